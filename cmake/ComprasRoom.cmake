@@ -1,0 +1,47 @@
+# One library per room: every .cpp of the folder, and every data file (.sql, .json, .tsv,
+# .layout, .png, .svg) as a Qt resource under ":/<room path>/", so that statements and
+# layouts stay files beside their owner.
+#
+#   compras_room(TARGET compras_session TYPE STATIC DEPS compras_db Qt6::Core)
+function(compras_room)
+  cmake_parse_arguments(R "" "TARGET;TYPE" "DEPS" ${ARGN})
+  if(NOT R_TYPE)
+    set(R_TYPE STATIC)
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(FILTER sources INCLUDE REGEX "\\.cpp$|\\.h$")
+  set(cpp ${sources})
+  list(FILTER cpp INCLUDE REGEX "\\.cpp$")
+  if(NOT cpp)
+    # A room whose first class is not written yet still links as an empty library.
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${R_TARGET}_empty.cpp "")
+    list(APPEND sources ${CMAKE_CURRENT_BINARY_DIR}/${R_TARGET}_empty.cpp)
+  endif()
+  add_library(${R_TARGET} ${R_TYPE} ${sources})
+  target_link_libraries(${R_TARGET} PUBLIC ${R_DEPS})
+  file(RELATIVE_PATH prefix ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  file(GLOB_RECURSE data CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.sql ${CMAKE_CURRENT_SOURCE_DIR}/*.json ${CMAKE_CURRENT_SOURCE_DIR}/*.tsv
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.layout ${CMAKE_CURRENT_SOURCE_DIR}/*.png ${CMAKE_CURRENT_SOURCE_DIR}/*.svg)
+  if(data)
+    qt_add_resources(${R_TARGET} "${R_TARGET}_data" PREFIX "/${prefix}" FILES ${data})
+  endif()
+endfunction()
+
+# Every .cpp in the calling folder becomes one QtTest executable and one ctest test,
+# named <folder>_<file>, linked to the given libraries.
+function(compras_tests)
+  cmake_parse_arguments(T "" "" "DEPS;LABELS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  foreach(src IN LISTS tests)
+    get_filename_component(base ${src} NAME_WE)
+    set(name ${folder}_${base})
+    add_executable(${name} ${src})
+    target_link_libraries(${name} PRIVATE ${T_DEPS} compras_testsupport Qt6::Test)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;COMPRAS_BIN=${CMAKE_BINARY_DIR}/bin;COMPRAS_SOURCE=${CMAKE_SOURCE_DIR}"
+      LABELS "${folder};${T_LABELS}")
+  endforeach()
+endfunction()

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+
+enum class Dialect { Sqlite, Postgres };
+
+// "sqlite" or "postgres": the suffix of per-dialect statement files (NAME.sqlite.sql).
+QString dialectName(Dialect dialect);
+
+// The text of a statement kept as a resource beside its owner. For base
+// ":/reports/purchase_summary/Q_Relatorio" it reads "<base>.<dialect>.sql" when that file
+// exists, else "<base>.sql". Throws DatabaseError when neither exists.
+QString statementText(const QString &resourceBase, Dialect dialect);
+
+} // namespace db

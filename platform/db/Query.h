@@ -1,0 +1,78 @@
+#pragma once
+
+#include "Field.h"
+
+#include <QDate>
+#include <QMap>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+namespace db {
+
+class Database;
+
+// A statement on the database named by alias. Its SQL is a list of entries joined by
+// line breaks. Parameters are bound by name (":NAME" in the SQL), typed, and every
+// occurrence of a name receives the one value. Opening with a parameter nobody bound is
+// refused. Rows are read whole on open, so navigation and recordCount are cheap.
+class Query {
+public:
+    explicit Query(const QString &databaseAlias = QStringLiteral("Data_Base"));
+    ~Query();
+    Query(const Query &) = delete;
+    Query &operator=(const Query &) = delete;
+
+    // Changing the SQL closes the query; values of parameters whose names survive stay.
+    void setSql(const QStringList &entries);
+    void setSql(const QString &text);
+    QStringList sql() const { return m_sql; }
+    QString sqlText() const { return m_sql.join(QLatin1Char('\n')); }
+    QStringList paramNames() const; // in order of first occurrence
+
+    void setFloat(const QString &name, double value);
+    void setDate(const QString &name, const QDate &value);
+    void setText(const QString &name, const QString &value);
+    void setInteger(const QString &name, qint64 value);
+    void setNull(const QString &name);
+    QVariant paramValue(const QString &name) const;
+
+    void open();  // a statement that returns rows
+    void exec();  // a statement that returns none
+    void close();
+    bool isActive() const { return m_active; }
+
+    void first();
+    void next();
+    bool eof() const;
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    int recordCount() const { return int(m_rows.size()); }
+    int recNo() const { return m_row; }
+
+    int fieldCount() const { return int(m_columns.size()); }
+    QStringList fieldNames() const { return m_columns; }
+    Field field(int index) const;
+    Field field(const QString &name) const; // case-insensitive; throws when absent
+    bool hasField(const QString &name) const;
+
+    Database *database() const; // throws when the alias names no database
+
+private:
+    struct Param {
+        QVariant value; // typed; a null of the right type for setNull
+        bool bound = false;
+    };
+    QVariant runAndCollect(bool wantRows);
+    int columnIndex(const QString &name) const;
+
+    QString m_alias;
+    QStringList m_sql;
+    QMap<QString, Param> m_params;
+    QStringList m_columns;
+    QVector<QVector<QVariant>> m_rows;
+    int m_row = 0;
+    bool m_active = false;
+    Database *m_openOn = nullptr;
+};
+
+} // namespace db

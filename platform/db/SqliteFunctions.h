@@ -1,0 +1,22 @@
+#pragma once
+
+struct sqlite3;
+
+namespace db {
+
+// Functions the SQLite side needs to behave like the ERP's server database:
+//  - dround(x, n): x rounded to n decimals, half away from zero, as exact decimal
+//    arithmetic would (x is first read as its shortest 15-significant-digit decimal, so
+//    10.70/4 rounds to 2.68); null for null.
+//  - ddiv(a, b): a / b as a real division; null when either is null; fails the statement
+//    with "division by zero" when b is 0.
+//  - norva_user(): the database user name of the connection.
+void registerArithmetic(sqlite3 *handle, const char *userName);
+
+// The ERP's routines: every row of norva.erp_routine (name, n_args, body) becomes an
+// application function `name` with n_args arguments that runs body (one statement with
+// ?1..?n) and returns the first column of its first row, or null. Nothing happens when the
+// table does not exist. Must run after every open: functions vanish with the connection.
+void registerErpRoutines(sqlite3 *handle);
+
+} // namespace db
