@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace ui {
+
+// The two kinds of message the module shows itself: the platform dialog with an icon and
+// standard buttons, and the plain box with a framed caption like ".:: Advertência ::.".
+class MessageBoxes {
+public:
+    static QMessageBox::StandardButton warning(QWidget *parent, const QString &text,
+                                               QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+    static QMessageBox::StandardButton information(QWidget *parent, const QString &text,
+                                                   QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+    static QMessageBox::StandardButton confirmation(QWidget *parent, const QString &text,
+                                                    QMessageBox::StandardButtons buttons =
+                                                        QMessageBox::Yes | QMessageBox::No);
+    static void plain(QWidget *parent, const QString &caption, const QString &text);
+
+    // ".:: Advertência ::." from "Advertência".
+    static QString framedCaption(const QString &word);
+
+    // Tests replace the modal dialogs by a recorder; production never sets it.
+    struct Shown {
+        QMessageBox::Icon icon;
+        QString caption;
+        QString text;
+    };
+    using Interceptor = std::function<QMessageBox::StandardButton(const Shown &)>;
+    static void setInterceptor(Interceptor interceptor);
+
+private:
+    static QMessageBox::StandardButton show(QWidget *parent, QMessageBox::Icon icon, const QString &caption,
+                                            const QString &text, QMessageBox::StandardButtons buttons);
+};
+
+} // namespace ui
