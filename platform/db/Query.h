@@ -62,7 +62,7 @@ private:
         QVariant value; // typed; a null of the right type for setNull
         bool bound = false;
     };
-    QVariant runAndCollect(bool wantRows);
+    void runAndCollect(bool wantRows);
     int columnIndex(const QString &name) const;
 
     QString m_alias;

@@ -20,3 +20,11 @@ void registerArithmetic(sqlite3 *handle, const char *userName);
 void registerErpRoutines(sqlite3 *handle);
 
 } // namespace db
+
+namespace db {
+
+// Finalizes the statements the routines keep prepared; the connection cannot close while
+// any is alive. Call before closing the connection.
+void releaseErpRoutines(sqlite3 *handle);
+
+} // namespace db

@@ -1,0 +1,192 @@
+#include "Handle.h"
+
+#include "DatabaseError.h"
+#include "Session.h"
+#include "SqliteFunctions.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+const QStringList kErpSchemas = {
+    QStringLiteral("norva"),     QStringLiteral("norva_fis"), QStringLiteral("norva_pec"),
+    QStringLiteral("norva_mat"), QStringLiteral("norva_ven"), QStringLiteral("norva_fin"),
+};
+
+QSet<Handle *> &liveHandles()
+{
+    static QSet<Handle *> handles;
+    return handles;
+}
+
+QString nextConnectionName()
+{
+    static int counter = 0;
+    return QStringLiteral("erp-handle-%1").arg(++counter);
+}
+
+QString locationOf(const QString &url)
+{
+    return url.section(QLatin1Char(':'), 1);
+}
+
+// Never let a password reach a message.
+QString redacted(QString text)
+{
+    static const QRegularExpression password(QStringLiteral("(password\\s*=\\s*)('[^']*'|\\S+)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    return text.replace(password, QStringLiteral("\\1***"));
+}
+
+void execOrThrow(QSqlQuery &query, const QString &sql)
+{
+    if (!query.exec(sql))
+        throw DatabaseError(query.lastError().databaseText().isEmpty() ? query.lastError().text()
+                                                                       : query.lastError().databaseText());
+}
+
+QString osUserName()
+{
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty())
+        user = qEnvironmentVariable("LOGNAME");
+    return user.isEmpty() ? QStringLiteral("norva") : user;
+}
+
+void openSqlite(QSqlDatabase &connection, const QString &folder)
+{
+    const QDir dir(folder);
+    if (!QFileInfo(folder).isDir())
+        throw DatabaseError(QStringLiteral("A pasta %1 não existe.").arg(folder));
+    if (!dir.exists(QStringLiteral("norva.db")))
+        throw DatabaseError(QStringLiteral("A pasta %1 não é um banco de dados do ERP (falta norva.db).").arg(folder));
+
+    connection.setDatabaseName(QStringLiteral(":memory:"));
+    if (!connection.open())
+        throw DatabaseError(connection.lastError().text());
+
+    QSqlQuery query(connection);
+    for (const QString &schema : kErpSchemas) {
+        const QString file = dir.absoluteFilePath(schema + QStringLiteral(".db"));
+        if (!QFileInfo::exists(file))
+            continue;
+        query.prepare(QStringLiteral("ATTACH DATABASE ? AS ") + schema);
+        query.addBindValue(file);
+        if (!query.exec())
+            throw DatabaseError(query.lastError().databaseText());
+    }
+    execOrThrow(query, QStringLiteral("CREATE TEMP TABLE erp_session (key TEXT PRIMARY KEY, value)"));
+    query.finish();
+
+    auto *handle = *static_cast<sqlite3 **>(connection.driver()->handle().data());
+    const QByteArray user = osUserName().toUtf8();
+    registerArithmetic(handle, user.constData());
+    registerErpRoutines(handle);
+}
+
+void openPostgres(QSqlDatabase &connection, const QString &conninfo)
+{
+    // QPSQL appends the connect options to its own conninfo: the whole libpq string goes there.
+    QString options = conninfo.trimmed();
+    if (!options.contains(QStringLiteral("connect_timeout")))
+        options += QStringLiteral(" connect_timeout=10");
+    connection.setConnectOptions(options);
+    if (!connection.open())
+        throw DatabaseError(redacted(connection.lastError().databaseText().isEmpty()
+                                         ? connection.lastError().text()
+                                         : connection.lastError().databaseText()));
+    QSqlQuery query(connection);
+    execOrThrow(query, QStringLiteral("SET client_min_messages = warning"));
+}
+
+} // namespace
+
+Dialect dialectOfUrl(const QString &url)
+{
+    if (url.startsWith(QStringLiteral("sqlite:")))
+        return Dialect::Sqlite;
+    if (url.startsWith(QStringLiteral("postgres:")))
+        return Dialect::Postgres;
+    throw DatabaseError(QStringLiteral("Endereço de banco de dados desconhecido: %1 (use sqlite:PASTA ou "
+                                      "postgres:CONNINFO).")
+                            .arg(redacted(url)));
+}
+
+Handle::Handle(const QString &url, Dialect dialect, Session *session, const QString &connectionName)
+    : m_url(url), m_dialect(dialect), m_session(session), m_connectionName(connectionName)
+{
+}
+
+Handle *Handle::open(const QString &url, Session *session)
+{
+    const Dialect dialect = dialectOfUrl(url);
+    const QString name = nextConnectionName();
+    {
+        QSqlDatabase connection = QSqlDatabase::addDatabase(
+            dialect == Dialect::Sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), name);
+        try {
+            if (!connection.isValid())
+                throw DatabaseError(QStringLiteral("O driver de banco de dados para %1 não está instalado.")
+                                        .arg(dialectName(dialect)));
+            if (dialect == Dialect::Sqlite)
+                openSqlite(connection, locationOf(url));
+            else
+                openPostgres(connection, locationOf(url));
+        } catch (...) {
+            if (dialect == Dialect::Sqlite && connection.isOpen())
+                releaseErpRoutines(*static_cast<sqlite3 **>(connection.driver()->handle().data()));
+            connection.close();
+            connection = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            throw;
+        }
+    }
+    auto *handle = new Handle(url, dialect, session ? session : Session::current(), name);
+    liveHandles().insert(handle);
+    return handle;
+}
+
+Handle::~Handle()
+{
+    liveHandles().remove(this);
+    {
+        QSqlDatabase connection = QSqlDatabase::database(m_connectionName, false);
+        if (m_dialect == Dialect::Sqlite && connection.isOpen())
+            releaseErpRoutines(*static_cast<sqlite3 **>(connection.driver()->handle().data()));
+        connection.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+QSqlDatabase Handle::connection() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+QString Handle::userName() const
+{
+    if (m_dialect == Dialect::Sqlite)
+        return osUserName();
+    QSqlQuery query(connection());
+    if (!query.exec(QStringLiteral("SELECT current_user")) || !query.next())
+        throw DatabaseError(query.lastError().databaseText());
+    return query.value(0).toString();
+}
+
+Handle *Handle::fromOpaque(void *opaque)
+{
+    auto *candidate = static_cast<Handle *>(opaque);
+    return liveHandles().contains(candidate) ? candidate : nullptr;
+}
+
+} // namespace db

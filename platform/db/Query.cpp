@@ -1,0 +1,208 @@
+#include "Query.h"
+
+#include "Database.h"
+#include "DatabaseError.h"
+#include "ParameterScanner.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace db {
+
+namespace {
+
+QString keyOf(const QString &name)
+{
+    return name.toUpper();
+}
+
+QString messageOf(const QSqlError &error)
+{
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
+} // namespace
+
+Query::Query(const QString &databaseAlias) : m_alias(databaseAlias) {}
+
+Query::~Query()
+{
+    close();
+}
+
+void Query::setSql(const QStringList &entries)
+{
+    close();
+    m_sql = entries;
+    // Values survive for the names the new text still uses.
+    QMap<QString, Param> kept;
+    for (const QString &name : paramNames()) {
+        const QString key = keyOf(name);
+        kept.insert(key, m_params.value(key));
+    }
+    m_params = kept;
+}
+
+void Query::setSql(const QString &text)
+{
+    setSql(text.split(QLatin1Char('\n')));
+}
+
+QStringList Query::paramNames() const
+{
+    QStringList names;
+    for (const QString &name : scanNamedParameters(sqlText()).occurrences)
+        if (!names.contains(name, Qt::CaseInsensitive))
+            names.append(name);
+    return names;
+}
+
+void Query::setFloat(const QString &name, double value)
+{
+    m_params[keyOf(name)] = {QVariant(value), true};
+}
+
+void Query::setDate(const QString &name, const QDate &value)
+{
+    m_params[keyOf(name)] = {value.isValid() ? QVariant(value) : QVariant(QMetaType(QMetaType::QDate)), true};
+}
+
+void Query::setText(const QString &name, const QString &value)
+{
+    m_params[keyOf(name)] = {QVariant(value), true};
+}
+
+void Query::setInteger(const QString &name, qint64 value)
+{
+    m_params[keyOf(name)] = {QVariant(value), true};
+}
+
+void Query::setNull(const QString &name)
+{
+    m_params[keyOf(name)] = {QVariant(QMetaType(QMetaType::QString)), true};
+}
+
+QVariant Query::paramValue(const QString &name) const
+{
+    return m_params.value(keyOf(name)).value;
+}
+
+Database *Query::database() const
+{
+    Database *database = Database::find(m_alias);
+    if (!database)
+        throw DatabaseError(QStringLiteral("Banco de dados '%1' não encontrado.").arg(m_alias));
+    return database;
+}
+
+void Query::open()
+{
+    close();
+    runAndCollect(true);
+}
+
+void Query::exec()
+{
+    close();
+    runAndCollect(false);
+    close();
+}
+
+void Query::runAndCollect(bool wantRows)
+{
+    Database *database = this->database();
+    const ScannedSql scanned = scanNamedParameters(sqlText());
+    for (const QString &name : scanned.occurrences)
+        if (!m_params.value(keyOf(name)).bound)
+            throw DatabaseError(QStringLiteral("O parâmetro :%1 não recebeu valor.").arg(name));
+
+    QSqlQuery query(database->connection());
+    query.setForwardOnly(true);
+    if (!query.prepare(scanned.positional))
+        throw DatabaseError(messageOf(query.lastError()));
+    for (const QString &name : scanned.occurrences)
+        query.addBindValue(m_params.value(keyOf(name)).value);
+    if (!query.exec())
+        throw DatabaseError(messageOf(query.lastError()));
+
+    if (wantRows && query.isSelect()) {
+        const QSqlRecord record = query.record();
+        for (int i = 0; i < record.count(); ++i)
+            m_columns.append(record.fieldName(i));
+        while (query.next()) {
+            QVector<QVariant> row(record.count());
+            for (int i = 0; i < record.count(); ++i)
+                row[i] = query.value(i);
+            m_rows.append(std::move(row));
+        }
+        // A failing function in a row surfaces only here, after the loop stops early.
+        if (query.lastError().isValid()) {
+            m_columns.clear();
+            m_rows.clear();
+            throw DatabaseError(messageOf(query.lastError()));
+        }
+    }
+    m_active = true;
+    m_row = 0;
+    m_openOn = database;
+    database->registerOpenQuery(this);
+}
+
+void Query::close()
+{
+    if (m_openOn)
+        m_openOn->unregisterOpenQuery(this);
+    m_openOn = nullptr;
+    m_active = false;
+    m_columns.clear();
+    m_rows.clear();
+    m_row = 0;
+}
+
+void Query::first()
+{
+    m_row = 0;
+}
+
+void Query::next()
+{
+    if (m_row < m_rows.size())
+        ++m_row;
+}
+
+bool Query::eof() const
+{
+    return m_row >= m_rows.size();
+}
+
+int Query::columnIndex(const QString &name) const
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+bool Query::hasField(const QString &name) const
+{
+    return columnIndex(name) >= 0;
+}
+
+Field Query::field(int index) const
+{
+    if (!m_active || index < 0 || index >= m_columns.size())
+        throw DatabaseError(QStringLiteral("Campo de índice %1 inexistente.").arg(index));
+    const QVariant value = m_row < m_rows.size() ? m_rows.at(m_row).at(index) : QVariant();
+    return Field(m_columns.at(index), value);
+}
+
+Field Query::field(const QString &name) const
+{
+    const int index = columnIndex(name);
+    if (index < 0)
+        throw DatabaseError(QStringLiteral("Campo '%1' não encontrado.").arg(name));
+    return field(index);
+}
+
+} // namespace db
