@@ -1,0 +1,130 @@
+#include "ErpConnection.h"
+
+#include "SqlScript.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Handle.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace erpdb {
+
+namespace {
+
+QString nextConnectionName()
+{
+    static int counter = 0;
+    return QStringLiteral("erpdb-%1").arg(++counter);
+}
+
+QString errorText(const QSqlError &error)
+{
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
+} // namespace
+
+const QStringList &ErpConnection::schemas()
+{
+    static const QStringList names = {
+        QStringLiteral("norva"),     QStringLiteral("norva_fis"), QStringLiteral("norva_pec"),
+        QStringLiteral("norva_mat"), QStringLiteral("norva_ven"), QStringLiteral("norva_fin"),
+    };
+    return names;
+}
+
+QString ErpConnection::location(const QString &url)
+{
+    return url.section(QLatin1Char(':'), 1);
+}
+
+ErpConnection::ErpConnection(const QString &url)
+    : m_name(nextConnectionName()), m_dialect(db::dialectOfUrl(url))
+{
+    const bool sqlite = m_dialect == db::Dialect::Sqlite;
+    QSqlDatabase connection =
+        QSqlDatabase::addDatabase(sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), m_name);
+    if (sqlite) {
+        connection.setDatabaseName(QStringLiteral(":memory:"));
+    } else {
+        connection.setConnectOptions(location(url));
+    }
+    if (!connection.open()) {
+        const QString text = errorText(connection.lastError());
+        connection = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        throw db::DatabaseError(text);
+    }
+    if (sqlite) {
+        const QDir dir(location(url));
+        for (const QString &schema : schemas()) {
+            QSqlQuery attach(connection);
+            attach.prepare(QStringLiteral("ATTACH DATABASE ? AS ") + schema);
+            attach.addBindValue(dir.absoluteFilePath(schema + QStringLiteral(".db")));
+            if (!attach.exec())
+                throw db::DatabaseError(errorText(attach.lastError()));
+        }
+    } else {
+        exec(QStringLiteral("SET client_min_messages = warning"));
+    }
+}
+
+ErpConnection::~ErpConnection()
+{
+    {
+        QSqlDatabase connection = QSqlDatabase::database(m_name, false);
+        connection.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+QSqlDatabase ErpConnection::database() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+void ErpConnection::exec(const QString &statement)
+{
+    QSqlQuery query(database());
+    if (!query.exec(statement))
+        throw db::DatabaseError(errorText(query.lastError()));
+}
+
+void ErpConnection::runScript(const QString &script)
+{
+    for (const QString &statement : SqlScript::statements(script))
+        exec(statement);
+}
+
+void ErpConnection::runResource(const QString &base)
+{
+    QFile file(QStringLiteral(":/erpdb/sql/%1.%2.sql").arg(base, db::dialectName(m_dialect)));
+    if (!file.exists())
+        file.setFileName(QStringLiteral(":/erpdb/sql/%1.sql").arg(base));
+    if (!file.open(QIODevice::ReadOnly))
+        throw db::DatabaseError(QStringLiteral("Script %1 do banco de referência não encontrado.").arg(base));
+    runScript(QString::fromUtf8(file.readAll()));
+}
+
+QVariant ErpConnection::scalar(const QString &statement)
+{
+    QSqlQuery query(database());
+    if (!query.exec(statement))
+        throw db::DatabaseError(errorText(query.lastError()));
+    return query.next() ? query.value(0) : QVariant();
+}
+
+void ErpConnection::begin()
+{
+    exec(QStringLiteral("BEGIN"));
+}
+
+void ErpConnection::commit()
+{
+    exec(QStringLiteral("COMMIT"));
+}
+
+} // namespace erpdb
