@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <QVariant>
+
+namespace report {
+
+// A display format in the picture syntax of the original reports: "#,0.00;-#,0.00" for
+// numbers (positive;negative sections, ',' groups thousands, '.' places the decimal
+// separator), "dd/mm/yyyy hh:nn:ss" for dates ("nn" is minutes). The separators printed are
+// the locale's, never the characters of the picture. A value is converted by the format's
+// kind, not by its stored type: a date that arrives as ISO text prints as a date, a whole
+// number that arrives as an integer prints with the picture's decimals. Null prints as "".
+class DisplayFormat {
+public:
+    enum class Kind { Text, Number, Date };
+
+    DisplayFormat() = default;
+    explicit DisplayFormat(const QString &picture, const QLocale &locale = QLocale());
+
+    QString format(const QVariant &value) const;
+    Kind kind() const { return m_kind; }
+    QString picture() const { return m_picture; }
+
+    // Half away from zero, on the decimal digits of the value as the database gave it.
+    static QString formatNumber(double value, int minDecimals, int maxDecimals, bool grouping,
+                                int minIntegerDigits, const QLocale &locale);
+
+private:
+    struct Section {
+        QString prefix;
+        QString suffix;
+        int minDecimals = 0;
+        int maxDecimals = 0;
+        int minIntegerDigits = 0;
+        bool grouping = false;
+    };
+    static Section parseSection(const QString &text);
+    QString formatNumberValue(const QVariant &value) const;
+    QString formatDateValue(const QVariant &value) const;
+
+    QString m_picture;
+    Kind m_kind = Kind::Text;
+    QLocale m_locale;
+    Section m_positive;
+    Section m_negative;
+    bool m_hasNegative = false;
+    QString m_qtDatePattern;
+    bool m_hasTime = false;
+};
+
+} // namespace report

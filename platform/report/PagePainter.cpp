@@ -1,0 +1,71 @@
+#include "PagePainter.h"
+
+#include <QHash>
+#include <QPaintDevice>
+#include <QPainter>
+
+namespace report {
+
+QString PagePainter::family(const QString &requested)
+{
+    static const QHash<QString, QString> twins = {
+        {QStringLiteral("arial"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("helvetica"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("ms sans serif"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("times new roman"), QStringLiteral("Liberation Serif")},
+        {QStringLiteral("courier new"), QStringLiteral("Liberation Mono")},
+    };
+    return twins.value(requested.toLower(), requested);
+}
+
+QFont PagePainter::font(const FontSpec &spec, double pointSize)
+{
+    QFont f(family(spec.family));
+    f.setPointSizeF(pointSize);
+    f.setBold(spec.bold);
+    f.setItalic(spec.italic);
+    f.setKerning(false);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+void PagePainter::paint(const Document &doc, int pageIndex, QPainter &painter, double pixelsPerMm, QPointF origin)
+{
+    if (pageIndex < 0 || pageIndex >= doc.pageCount())
+        return;
+    const Page &page = doc.pages[size_t(pageIndex)];
+    const int dpi = painter.device() ? painter.device()->logicalDpiY() : 72;
+    // Point sizes are resolved against the device's DPI; scale them so a 7 pt text is 7/72 in
+    // on paper whatever the zoom.
+    const double pointScale = pixelsPerMm * 25.4 / dpi;
+    QVector<QFont> fonts;
+    fonts.reserve(doc.fonts.size());
+    for (const FontSpec &spec : doc.fonts)
+        fonts.append(font(spec, spec.pointSize * pointScale));
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    for (const PageLine &l : page.lines) {
+        QPen pen(Qt::black);
+        pen.setWidthF(l.weight / 72.0 * 25.4 * pixelsPerMm);
+        pen.setCapStyle(Qt::FlatCap);
+        painter.setPen(pen);
+        painter.drawLine(QLineF(origin + l.line.p1() * pixelsPerMm, origin + l.line.p2() * pixelsPerMm));
+    }
+    int current = -1;
+    for (const PageText &t : page.texts) {
+        if (t.text.isEmpty())
+            continue;
+        if (t.font != current) {
+            current = t.font;
+            painter.setFont(fonts[current]);
+            painter.setPen(doc.fonts[current].color);
+        }
+        const QRectF r(origin + t.rect.topLeft() * pixelsPerMm, t.rect.size() * pixelsPerMm);
+        painter.drawText(r, int(t.flags) | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, t.text);
+    }
+    painter.restore();
+}
+
+} // namespace report

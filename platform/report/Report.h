@@ -1,0 +1,69 @@
+#pragma once
+
+#include "DataPipeline.h"
+#include "Document.h"
+#include "ReportLayout.h"
+
+#include <QHash>
+#include <QLocale>
+
+#include <functional>
+#include <memory>
+
+namespace report {
+
+// A banded report: its layout, the pipelines it reads, the handlers of its band events and
+// the pages of its last generation. Devices draw document(); generate() builds it anew.
+class Report {
+public:
+    using Event = std::function<void()>;
+    using Progress = std::function<void(int pageNumber)>;
+
+    explicit Report(ReportLayout layout);
+
+    const ReportLayout &layout() const { return m_layout; }
+
+    // Pipelines by the names the layout uses ("Relatorio", "Sub_Relatorio"); not owned.
+    void setPipeline(const QString &name, DataPipeline *pipeline);
+    DataPipeline *pipeline(const QString &name) const { return m_pipelines.value(name); }
+
+    // Band events are bound by the name the layout gives them. An event named in the layout
+    // without a handler makes generate() fail rather than print a band silently wrong.
+    void setEventHandler(const QString &eventName, Event handler);
+
+    // What events change: a label's caption for the pages generated after the call.
+    void setCaption(const QString &itemName, const QString &text);
+    QString caption(const QString &itemName) const;
+
+    // Separators of numbers; the workstation's unless set.
+    void setLocale(const QLocale &locale) { m_locale = locale; }
+    QLocale locale() const { return m_locale; }
+
+    // Called as each page begins to be generated (1-based).
+    void setProgressHandler(Progress progress) { m_progress = std::move(progress); }
+
+    // Generates every page; throws whatever a pipeline or an event throws, and then keeps
+    // the previous document.
+    const Document &generate();
+    bool isGenerated() const { return bool(m_document); }
+    const Document &document() const; // throws when nothing has been generated
+    int pageCount() const { return m_document ? m_document->pageCount() : 0; }
+    void discardPages() { m_document.reset(); }
+
+    // Wording of the page-number variable: "Página 3 de 12".
+    static QString pageNofM(int page, int count);
+
+private:
+    friend class ReportGenerator;
+    void fire(const QString &eventName) const;
+
+    ReportLayout m_layout;
+    QHash<QString, DataPipeline *> m_pipelines;
+    QHash<QString, Event> m_events;
+    QHash<QString, QString> m_captions;
+    QLocale m_locale;
+    Progress m_progress;
+    std::unique_ptr<Document> m_document;
+};
+
+} // namespace report
