@@ -1,0 +1,239 @@
+// The reference ERP database: objects and routines on both backends, refusal to touch a
+// place that holds other data, and demo data that is deterministic, complete and scalable.
+#include "tests/support/TestErp.h"
+#include "erpdb/ErpDatabaseBuilder.h"
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Handle.h"
+#include "platform/db/Query.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using testsupport::TestErp;
+
+namespace {
+
+TestErp::Options demo(quint64 seed = 1, int scale = 1, int months = 2)
+{
+    TestErp::Options options;
+    options.demo = true;
+    options.data.seed = seed;
+    options.data.scale = scale;
+    options.data.months = months;
+    return options;
+}
+
+// A fingerprint of the generated activity: counts and sums of every table that varies.
+QString fingerprint(TestErp &erp)
+{
+    const QStringList probes = {
+        QStringLiteral("SELECT count(*) || '/' || sum(codigo_empresa) || '/' || min(data_abate) || '/' || max(data_abate) FROM norva_pec.ordem_compra_gado"),
+        QStringLiteral("SELECT count(*) || '/' || sum(valor_total_acerto) FROM norva_pec.acerto"),
+        QStringLiteral("SELECT count(*) || '/' || sum(quantidade_acerto) || '/' || sum(peso_liquido) || '/' || sum(valor_unitario) FROM norva_pec.lote_abate_preco"),
+        QStringLiteral("SELECT count(*) || '/' || sum(valor) FROM norva_ven.conta_corrente_entidade"),
+        QStringLiteral("SELECT count(*) || '/' || sum(nota_entrada) FROM norva_mat.nota_entrada"),
+    };
+    QStringList parts;
+    for (const QString &probe : probes)
+        parts << erp.scalar(probe).toString();
+    return parts.join(QLatin1Char(' '));
+}
+
+qint64 count(TestErp &erp, const QString &fromWhere)
+{
+    return erp.scalar(QStringLiteral("SELECT count(*) FROM ") + fromWhere).toLongLong();
+}
+
+} // namespace
+
+class TestErpdb : public QObject {
+    Q_OBJECT
+
+private slots:
+    void routinesAnswerThroughTheModuleHandle_data();
+    void routinesAnswerThroughTheModuleHandle();
+    void sessionCompanyIsNullUntilSet_data();
+    void sessionCompanyIsNullUntilSet();
+    void refusesAFolderThatHoldsOtherFiles();
+    void refusesAServerDatabaseThatHoldsObjects();
+    void demoDataIsDeterministicForASeed_data();
+    void demoDataIsDeterministicForASeed();
+    void demoDataHoldsEveryCaseTheReportMeets();
+    void scaleGrowsTheDataLinearly();
+};
+
+void TestErpdb::routinesAnswerThroughTheModuleHandle_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("expected");
+    const struct {
+        const char *tag;
+        const char *sqlite;
+        const char *postgres;
+        const char *expected;
+    } cases[] = {
+        {"arroba unit", "SELECT pkg_param_ordem_compra_gado_unidade_compra(1) AS r",
+         "SELECT pkg_param_ordem_compra_gado.unidade_compra(1) AS r", "@"},
+        {"kilogram unit", "SELECT pkg_param_ordem_compra_gado_unidade_compra(2) AS r",
+         "SELECT pkg_param_ordem_compra_gado.unidade_compra(2) AS r", "K"},
+        {"settlement total", "SELECT pkg_acerto_valor_total_acerto(7) AS r",
+         "SELECT pkg_acerto.valor_total_acerto(7) AS r", "1234.56"},
+        {"worded failure", "SELECT pkg_erro_mensagem_erro('ERROR: division by zero') AS r",
+         "SELECT pkg_erro.mensagem_erro('ERROR: division by zero') AS r",
+         "Divisão por zero: há totais sem cabeças ou sem peso no período escolhido."},
+        {"unknown failure as it came", "SELECT pkg_erro_mensagem_erro('ORA-99999 xyz') AS r",
+         "SELECT pkg_erro.mensagem_erro('ORA-99999 xyz') AS r", "ORA-99999 xyz"},
+    };
+    for (const QString &backend : TestErp::backends()) {
+        for (const auto &c : cases) {
+            QTest::addRow("%s %s", qPrintable(backend), c.tag)
+                << backend << QString::fromUtf8(backend == QLatin1String("sqlite") ? c.sqlite : c.postgres)
+                << QString::fromUtf8(c.expected);
+        }
+    }
+}
+
+void TestErpdb::routinesAnswerThroughTheModuleHandle()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, sql);
+    QFETCH(QString, expected);
+    TestErp erp(backend);
+    QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
+    erp.exec(QStringLiteral(
+        "INSERT INTO norva_pec.parametro_ordem_compra_gado (codigo_empresa, unidade_compra) VALUES (1, 'A'), (2, 'K');"
+        "INSERT INTO norva_pec.acerto (id_acerto, id_ordem_compra_gado, valor_total_acerto) VALUES (7, 1, 1234.56)"));
+    db::Database base(QStringLiteral("Data_Base"));
+    base.attach(erp.handle());
+    db::Query query;
+    query.setSql(sql);
+    query.open();
+    QCOMPARE(query.field(QStringLiteral("r")).asString(), expected);
+}
+
+void TestErpdb::sessionCompanyIsNullUntilSet_data()
+{
+    QTest::addColumn<QString>("backend");
+    for (const QString &backend : TestErp::backends())
+        QTest::newRow(qPrintable(backend)) << backend;
+}
+
+void TestErpdb::sessionCompanyIsNullUntilSet()
+{
+    QFETCH(QString, backend);
+    TestErp erp(backend);
+    QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
+    const bool sqlite = backend == QLatin1String("sqlite");
+    db::Database base(QStringLiteral("Data_Base"));
+    base.attach(erp.handle());
+    db::Query get;
+    get.setSql(sqlite ? QStringLiteral("SELECT pkg_norva_get_empresa() AS empresa")
+                      : QStringLiteral("SELECT pkg_norva.get_empresa() AS empresa"));
+    get.open();
+    QVERIFY(get.field(QStringLiteral("empresa")).isNull());
+
+    db::Query set;
+    set.setSql(sqlite ? QStringLiteral("SELECT pkg_norva_set_empresa(:empresa)")
+                      : QStringLiteral("SELECT pkg_norva.set_empresa(CAST(:empresa AS numeric))"));
+    set.setFloat(QStringLiteral("empresa"), 3.0);
+    set.open();
+    get.close();
+    get.open();
+    QCOMPARE(get.field(QStringLiteral("empresa")).asFloat(), 3.0);
+}
+
+void TestErpdb::refusesAFolderThatHoldsOtherFiles()
+{
+    QTemporaryDir dir;
+    QFile other(dir.filePath(QStringLiteral("notes.txt")));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write("kept");
+    other.close();
+    try {
+        erpdb::ErpDatabaseBuilder::create(QStringLiteral("sqlite:") + dir.path(), {});
+        QFAIL("a folder with other files was accepted");
+    } catch (const db::DatabaseError &error) {
+        QVERIFY2(error.text().contains(QStringLiteral("já contém arquivos")), qPrintable(error.text()));
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("notes.txt")});
+}
+
+void TestErpdb::refusesAServerDatabaseThatHoldsObjects()
+{
+    TestErp erp(QStringLiteral("postgres"));
+    QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
+    const qint64 before = erp.scalar(QStringLiteral("SELECT count(*) FROM pg_class")).toLongLong();
+    try {
+        erpdb::ErpDatabaseBuilder::create(erp.url(), {});
+        QFAIL("a database holding objects was accepted");
+    } catch (const db::DatabaseError &error) {
+        QVERIFY2(error.text().contains(QStringLiteral("já contém outros objetos")), qPrintable(error.text()));
+    }
+    QCOMPARE(erp.scalar(QStringLiteral("SELECT count(*) FROM pg_class")).toLongLong(), before);
+}
+
+void TestErpdb::demoDataIsDeterministicForASeed_data()
+{
+    QTest::addColumn<QString>("backend");
+    for (const QString &backend : TestErp::backends())
+        QTest::newRow(qPrintable(backend)) << backend;
+}
+
+void TestErpdb::demoDataIsDeterministicForASeed()
+{
+    QFETCH(QString, backend);
+    TestErp first(backend, demo(5));
+    TestErp again(backend, demo(5));
+    TestErp other(backend, demo(6));
+    QVERIFY2(first.isValid() && again.isValid() && other.isValid(), qPrintable(first.errorText()));
+    QCOMPARE(fingerprint(again), fingerprint(first));
+    QVERIFY(fingerprint(other) != fingerprint(first));
+}
+
+void TestErpdb::demoDataHoldsEveryCaseTheReportMeets()
+{
+    TestErp erp(QStringLiteral("sqlite"), demo());
+    QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
+    QVERIFY(count(erp, QStringLiteral("norva_fis.empresa")) >= 3);
+    QCOMPARE(count(erp, QStringLiteral("norva_pec.parametro_ordem_compra_gado WHERE unidade_compra = 'A'")) > 0, true);
+    QCOMPARE(count(erp, QStringLiteral("norva_pec.parametro_ordem_compra_gado WHERE unidade_compra = 'K'")) > 0, true);
+    QVERIFY(count(erp, QStringLiteral("norva_fis.empresa WHERE codigo_empresa NOT IN "
+                                      "(SELECT codigo_empresa FROM norva.empresas_permitidas)")) >= 1);
+    QCOMPARE(erp.scalar(QStringLiteral("SELECT count(DISTINCT substr(data_abate, 1, 7)) FROM norva_pec.ordem_compra_gado")).toInt(), 2);
+    const QString linesOf = QStringLiteral(
+        "norva_pec.lote_abate_preco l JOIN norva_pec.classificacao_pesagem c ON c.id_classificacao_pesagem = "
+        "l.id_classificacao_pesagem JOIN norva_pec.especie_gado e ON e.id_especie_gado = c.id_especie_gado WHERE ");
+    QVERIFY(count(erp, linesOf + QStringLiteral("e.sexo = 'M'")) > 0);
+    QVERIFY(count(erp, linesOf + QStringLiteral("e.sexo = 'F'")) > 0);
+    QVERIFY(count(erp, linesOf + QStringLiteral("e.sexo IS NULL")) > 0);
+    QVERIFY(count(erp, QStringLiteral("(SELECT id_acerto FROM norva_pec.acerto_nota_fiscal GROUP BY id_acerto "
+                                      "HAVING count(*) > 1) x")) > 0);
+    QVERIFY(count(erp, QStringLiteral("norva_ven.conta_corrente_entidade WHERE id_tipo_entidade = 10 AND "
+                                      "sequencial_especie_comissao = 1")) > 0);
+    QVERIFY(count(erp, QStringLiteral("norva_ven.conta_corrente_entidade WHERE id_tipo_entidade = 10 AND "
+                                      "sequencial_especie_comissao = 2")) > 0);
+    QVERIFY(count(erp, QStringLiteral("norva_ven.conta_corrente_entidade WHERE tipo = 'FG' AND id_recebimento_gado IS NULL")) > 0);
+    QVERIFY(count(erp, QStringLiteral("norva_ven.conta_corrente_entidade WHERE tipo = 'FG' AND id_recebimento_gado IS NOT NULL")) > 0);
+    QVERIFY(count(erp, QStringLiteral("norva_mat.nota_entrada WHERE situacao = 'C'")) > 0);
+    QVERIFY(count(erp, QStringLiteral("norva_mat.nota_entrada WHERE situacao = 'R'")) > 0);
+    QVERIFY(count(erp, QStringLiteral("norva_mat.nota_entrada WHERE origem NOT IN ('F', 'E')")) > 0);
+    QVERIFY(count(erp, QStringLiteral("norva_pec.acerto_nota_fiscal WHERE tipo_nota = 'C'")) > 0);
+    QVERIFY(count(erp, QStringLiteral("norva_pec.lote_abate_preco WHERE tipo_peso = 'V'")) > 0);
+}
+
+void TestErpdb::scaleGrowsTheDataLinearly()
+{
+    TestErp one(QStringLiteral("sqlite"), demo(1, 1, 1));
+    TestErp four(QStringLiteral("sqlite"), demo(1, 4, 1));
+    QVERIFY2(one.isValid() && four.isValid(), qPrintable(one.errorText() + four.errorText()));
+    const double ratio = double(count(four, QStringLiteral("norva_pec.lote_abate_preco"))) /
+                         double(count(one, QStringLiteral("norva_pec.lote_abate_preco")));
+    QVERIFY2(ratio > 3.3 && ratio < 4.7, qPrintable(QString::number(ratio)));
+}
+
+QTEST_GUILESS_MAIN(TestErpdb)
+#include "tst_erpdb.moc"
