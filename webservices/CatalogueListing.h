@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+namespace webservices {
+
+// Renders the registries' catalogue entries (built-in schema types left out) as the
+// tab-separated listing of `erp-host --catalog`.
+class CatalogueListing final
+{
+public:
+    static QString text();
+};
+
+}

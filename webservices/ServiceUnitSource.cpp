@@ -1,0 +1,10 @@
+#include "webservices/ServiceUnitSource.h"
+
+namespace webservices {
+
+QString ServiceUnitSource::dataResource() const
+{
+    return QStringLiteral(":/webservices/%1.tsv").arg(name);
+}
+
+}

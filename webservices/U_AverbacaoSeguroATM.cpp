@@ -1,0 +1,11 @@
+#include "webservices/ServiceUnitSource.h"
+
+namespace webservices {
+
+// Cargo-insurance endorsement.
+ServiceUnitSource U_AverbacaoSeguroATM()
+{
+    return {QStringLiteral("U_AverbacaoSeguroATM"), {}};
+}
+
+}

@@ -1,0 +1,11 @@
+#include "webservices/ServiceUnitSource.h"
+
+namespace webservices {
+
+// Freight management: MDF-e.
+ServiceUnitSource WSMDFe()
+{
+    return {QStringLiteral("WSMDFe"), {}};
+}
+
+}

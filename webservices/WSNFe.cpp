@@ -1,0 +1,11 @@
+#include "webservices/ServiceUnitSource.h"
+
+namespace webservices {
+
+// Freight management: NF-e and delivery receipts.
+ServiceUnitSource WSNFe()
+{
+    return {QStringLiteral("WSNFe"), {}};
+}
+
+}

@@ -1,0 +1,76 @@
+#include "webservices/WebServiceCatalogue.h"
+
+#include "platform/soap/SoapRegistries.h"
+#include "webservices/CatalogueListing.h"
+#include "webservices/ServiceUnit.h"
+#include "webservices/ServiceUnitSource.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using webservices::ServiceUnit;
+using webservices::ServiceUnitSource;
+
+// Link order of the original module, which is also the order of registration.
+std::vector<ServiceUnitSource> unitSources()
+{
+    using namespace webservices;
+    return {WS_CEP(),   WSIntegracaoRavex(),    WSIntegracaoSafeTrace(), WSCargas(),
+            WSNFe(),    WSCTe(),                WSMDFe(),                InvoiceCareServices1(),
+            WS_MDE(),   U_RoterizacaoVisilogWS(), WS_PamCard(),          U_AverbacaoSeguroATM()};
+}
+
+QMutex g_mutex;
+std::vector<std::unique_ptr<ServiceUnit>> g_units;
+
+}
+
+void RegisterWebServiceCatalogue()
+{
+    QMutexLocker lock(&g_mutex);
+    if (!g_units.empty())
+        return;
+    std::vector<std::unique_ptr<ServiceUnit>> units;
+    for (const ServiceUnitSource &source : unitSources())
+        units.push_back(std::make_unique<ServiceUnit>(source));
+    // Every unit read before the first is filed: a damaged data file leaves the registries untouched.
+    for (const std::unique_ptr<ServiceUnit> &unit : units)
+        unit->registerAll();
+    g_units = std::move(units);
+}
+
+void ReleaseWebServiceCatalogue()
+{
+    QMutexLocker lock(&g_mutex);
+    // The registries point into the units' descriptions: they go first.
+    soap::ReleaseSoapRegistries();
+    g_units.clear();
+}
+
+QString WebServiceCatalogueListing()
+{
+    return webservices::CatalogueListing::text();
+}
+
+QStringList WebServiceCatalogueUnitNames()
+{
+    QStringList names;
+    for (const ServiceUnitSource &source : unitSources())
+        names.append(source.name);
+    return names;
+}
+
+const webservices::ServiceUnit *WebServiceCatalogueUnit(const QString &name)
+{
+    QMutexLocker lock(&g_mutex);
+    for (const std::unique_ptr<ServiceUnit> &unit : g_units) {
+        if (unit->name() == name)
+            return unit.get();
+    }
+    return nullptr;
+}

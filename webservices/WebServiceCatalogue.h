@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace webservices {
+class ServiceUnit;
+}
+
+// Registers the twelve service units, in their order, with the SOAP registries; once per load
+// (a second call does nothing until the catalogue is released).
+void RegisterWebServiceCatalogue();
+// Frees the registries and the units' descriptions together.
+void ReleaseWebServiceCatalogue();
+// What the registries hold, one tab-separated line per entry, in registration order.
+QString WebServiceCatalogueListing();
+
+// The units in registration order, and a loaded unit by name (null before registration).
+QStringList WebServiceCatalogueUnitNames();
+const webservices::ServiceUnit *WebServiceCatalogueUnit(const QString &name);
