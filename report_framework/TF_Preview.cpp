@@ -1,0 +1,456 @@
+#include "TF_Preview.h"
+
+#include "TNumEdit.h"
+
+#include "platform/report/Report.h"
+#include "platform/report/ReportViewer.h"
+#include "platform/ui/GuardedHandler.h"
+
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace {
+
+const QColor Navy(0, 0, 128);
+
+// The zoom list: item text and what it does to the viewer.
+struct ZoomChoice {
+    const char *text;
+    report::ReportViewer::ZoomSetting setting;
+    int percent;
+};
+constexpr ZoomChoice ZoomChoices[] = {
+    {"Largura da Página", report::ReportViewer::ZoomSetting::PageWidth, 100},
+    {"Página Inteira", report::ReportViewer::ZoomSetting::WholePage, 100},
+    {"Tamanho Normal", report::ReportViewer::ZoomSetting::Percentage, 100},
+    {"10%", report::ReportViewer::ZoomSetting::Percentage, 10},
+    {"25%", report::ReportViewer::ZoomSetting::Percentage, 25},
+    {"50%", report::ReportViewer::ZoomSetting::Percentage, 50},
+    {"75%", report::ReportViewer::ZoomSetting::Percentage, 75},
+    {"100%", report::ReportViewer::ZoomSetting::Percentage, 100},
+    {"150%", report::ReportViewer::ZoomSetting::Percentage, 150},
+};
+
+// Glyphs of our own, drawn rather than shipped: arrows for paging, a door and a printer.
+enum class Glyph { First, Prior, Next, Last, Exit, Print };
+
+QIcon glyph(Glyph kind)
+{
+    QPixmap pm(24, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Navy);
+    auto triangle = [&](double x, bool left) {
+        QPainterPath path;
+        if (left) {
+            path.moveTo(x + 7, 5);
+            path.lineTo(x, 12);
+            path.lineTo(x + 7, 19);
+        } else {
+            path.moveTo(x, 5);
+            path.lineTo(x + 7, 12);
+            path.lineTo(x, 19);
+        }
+        path.closeSubpath();
+        p.drawPath(path);
+    };
+    switch (kind) {
+    case Glyph::First:
+        p.drawRect(QRectF(5, 5, 2.5, 14));
+        triangle(9, true);
+        break;
+    case Glyph::Prior:
+        triangle(8, true);
+        break;
+    case Glyph::Next:
+        triangle(9, false);
+        break;
+    case Glyph::Last:
+        triangle(7, false);
+        p.drawRect(QRectF(16.5, 5, 2.5, 14));
+        break;
+    case Glyph::Exit:
+        p.setBrush(QColor(150, 90, 40));
+        p.drawRect(QRectF(6, 3, 11, 18));
+        p.setBrush(QColor(240, 200, 60));
+        p.drawEllipse(QPointF(14, 12), 1.3, 1.3);
+        break;
+    case Glyph::Print:
+        p.setBrush(Qt::white);
+        p.setPen(QPen(Qt::darkGray, 1));
+        p.drawRect(QRectF(7, 3, 10, 8));
+        p.setBrush(QColor(120, 120, 120));
+        p.drawRoundedRect(QRectF(3, 10, 18, 8), 2, 2);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(7, 15, 10, 6));
+        break;
+    }
+    return QIcon(pm);
+}
+
+QToolButton *speedButton(QWidget *parent, const QString &name, const QString &hint, Glyph kind)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    b->setFixedSize(25, 25);
+    b->setIcon(glyph(kind));
+    b->setIconSize(QSize(16, 16));
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QLabel *groupCaption(QWidget *parent, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, Navy);
+    label->setPalette(pal);
+    label->setAlignment(Qt::AlignHCenter);
+    return label;
+}
+
+} // namespace
+
+TF_Preview::TF_Preview(QWidget *owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("F_Preview"));
+    setWindowTitle(QStringLiteral("Visualização"));
+    resize(979, 692);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildToolBar());
+
+    ppViewer1 = new report::ReportViewer(this);
+    ppViewer1->setObjectName(QStringLiteral("ppViewer1"));
+    ppViewer1->setFocusPolicy(Qt::NoFocus);
+    column->addWidget(ppViewer1, 1);
+
+    auto *Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(15);
+    L_Status = new QLabel(QStringLiteral("..."), Panel1);
+    L_Status->setObjectName(QStringLiteral("L_Status"));
+    L_Status->move(11, 0);
+    QFont statusFont = L_Status->font();
+    statusFont.setBold(true);
+    L_Status->setFont(statusFont);
+    L_Status->setMinimumWidth(400);
+    column->addWidget(Panel1);
+
+    buildPopupMenu();
+
+    connect(ppViewer1, &report::ReportViewer::pageChanged, this, [this] { ppViewer1PageChange(); });
+    connect(ppViewer1, &report::ReportViewer::statusChanged, this, [this] { ppViewer1StatusChange(); });
+    NumEdit1->installEventFilter(this);
+    NumEdit1->setFocus(Qt::OtherFocusReason);
+}
+
+TF_Preview::~TF_Preview() = default;
+
+QWidget *TF_Preview::buildToolBar()
+{
+    auto *ToolBar1 = new QFrame(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setFixedHeight(55);
+    ToolBar1->setFrameShape(QFrame::StyledPanel);
+    auto *row = new QHBoxLayout(ToolBar1);
+    row->setContentsMargins(0, 2, 0, 2);
+    row->setSpacing(0);
+
+    auto bigButton = [&](const QString &name, const QString &caption, const QString &hint, Glyph kind) {
+        auto *b = new QToolButton(ToolBar1);
+        b->setObjectName(name);
+        b->setText(caption);
+        b->setToolTip(hint);
+        b->setAutoRaise(true);
+        b->setFixedSize(65, 50);
+        b->setIcon(glyph(kind));
+        b->setIconSize(QSize(24, 24));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setFocusPolicy(Qt::NoFocus);
+        QFont f = b->font();
+        f.setBold(true);
+        b->setFont(f);
+        QPalette pal = b->palette();
+        pal.setColor(QPalette::ButtonText, Navy);
+        b->setPalette(pal);
+        row->addWidget(b);
+        return b;
+    };
+    B_Sair = bigButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"), Glyph::Exit);
+    B_Imprime = bigButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
+                          QStringLiteral("Imprimir o relatório"), Glyph::Print);
+    row->addSpacing(8);
+    auto *Panel4 = new QWidget(ToolBar1);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    auto *groups = new QHBoxLayout(Panel4);
+    groups->setContentsMargins(0, 0, 0, 0);
+    groups->setSpacing(3);
+    groups->addWidget(buildPagingGroup(Panel4));
+    groups->addWidget(buildZoomGroup(Panel4));
+    row->addWidget(Panel4);
+    row->addStretch(1);
+
+    connect(B_Sair, &QToolButton::clicked, this, [this] { ui::GuardedHandler::run([this] { B_SairClick(); }); });
+    connect(B_Imprime, &QToolButton::clicked, this, [this] { ui::GuardedHandler::run([this] { B_ImprimeClick(); }); });
+    return ToolBar1;
+}
+
+QWidget *TF_Preview::buildPagingGroup(QWidget *parent)
+{
+    auto *Panel2 = new QFrame(parent);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFixedSize(155, 49);
+    Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    groupCaption(Panel2, QStringLiteral("Paginação"))->setGeometry(0, 2, 155, 16);
+    SpeedButton3 = speedButton(Panel2, QStringLiteral("SpeedButton3"), QStringLiteral("Primeira página"), Glyph::First);
+    SpeedButton3->move(7, 20);
+    SpeedButton4 = speedButton(Panel2, QStringLiteral("SpeedButton4"), QStringLiteral("Página anterior"), Glyph::Prior);
+    SpeedButton4->move(34, 20);
+    NumEdit1 = new TNumEdit(Panel2);
+    NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
+    NumEdit1->setGeometry(61, 19, 34, 24);
+    NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
+    NumEdit1->SetAlignment(Qt::AlignHCenter);
+    NumEdit1->SetDecimals(0);
+    NumEdit1->SetShowSeparator(true);
+    QFont f = NumEdit1->font();
+    f.setPixelSize(13);
+    f.setBold(true);
+    NumEdit1->setFont(f);
+    NumEdit1->SetValue(1);
+    SpeedButton5 = speedButton(Panel2, QStringLiteral("SpeedButton5"), QStringLiteral("Próxima página"), Glyph::Next);
+    SpeedButton5->move(98, 20);
+    SpeedButton6 = speedButton(Panel2, QStringLiteral("SpeedButton6"), QStringLiteral("Última página"), Glyph::Last);
+    SpeedButton6->move(125, 20);
+
+    auto guard = [this](void (TF_Preview::*handler)()) {
+        return [this, handler] { ui::GuardedHandler::run([this, handler] { (this->*handler)(); }); };
+    };
+    connect(SpeedButton3, &QToolButton::clicked, this, guard(&TF_Preview::SpeedButton3Click));
+    connect(SpeedButton4, &QToolButton::clicked, this, guard(&TF_Preview::SpeedButton4Click));
+    connect(SpeedButton5, &QToolButton::clicked, this, guard(&TF_Preview::SpeedButton5Click));
+    connect(SpeedButton6, &QToolButton::clicked, this, guard(&TF_Preview::SpeedButton6Click));
+    connect(NumEdit1, &TNumEdit::entered, this, guard(&TF_Preview::NumEdit1Enter));
+    connect(NumEdit1, &TNumEdit::exited, this, guard(&TF_Preview::NumEdit1Exit));
+    return Panel2;
+}
+
+QWidget *TF_Preview::buildZoomGroup(QWidget *parent)
+{
+    auto *Panel3 = new QFrame(parent);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3->setFixedSize(138, 49);
+    Panel3->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    groupCaption(Panel3, QStringLiteral("Zoom"))->setGeometry(0, 3, 138, 16);
+    KelvorComboBox1 = new QComboBox(Panel3);
+    KelvorComboBox1->setObjectName(QStringLiteral("KelvorComboBox1"));
+    KelvorComboBox1->setGeometry(7, 21, 124, 22);
+    KelvorComboBox1->setToolTip(QStringLiteral("Zoom"));
+    KelvorComboBox1->setEditable(false);
+    for (const ZoomChoice &choice : ZoomChoices)
+        KelvorComboBox1->addItem(QString::fromUtf8(choice.text));
+    // activated: only a user's choice runs the handler, selecting by code does not.
+    connect(KelvorComboBox1, &QComboBox::activated, this,
+            [this] { ui::GuardedHandler::run([this] { KelvorComboBox1Change(); }); });
+    return Panel3;
+}
+
+void TF_Preview::buildPopupMenu()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    auto item = [this](const QString &name, const QString &caption, const QKeySequence &shortcut,
+                       void (TF_Preview::*handler)()) {
+        auto *action = PopupMenu1->addAction(caption);
+        action->setObjectName(name);
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action); // the shortcut works anywhere in the window, menu shown or not
+        connect(action, &QAction::triggered, this,
+                [this, handler] { ui::GuardedHandler::run([this, handler] { (this->*handler)(); }); });
+        return action;
+    };
+    Imprime1 = item(QStringLiteral("Imprime1"), QStringLiteral("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P),
+                    &TF_Preview::Imprime1Click);
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
+    Irparapgina1 = item(QStringLiteral("Irparapgina1"), QStringLiteral("Ir para página ..."),
+                        QKeySequence(Qt::CTRL | Qt::Key_G), &TF_Preview::Irparapgina1Click);
+    Zoom1 = item(QStringLiteral("Zoom1"), QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+                 &TF_Preview::Zoom1Click);
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N3"));
+    Sair1 = item(QStringLiteral("Sair1"), QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape), &TF_Preview::Sair1Click);
+}
+
+void TF_Preview::contextMenuEvent(QContextMenuEvent *event) { PopupMenu1->popup(event->globalPos()); }
+
+void TF_Preview::attach(report::Report &report) { ppViewer1->setReport(&report); }
+
+void TF_Preview::Execute(report::Report &report)
+{
+    attach(report);
+    exec();
+}
+
+void TF_Preview::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TF_Preview::FormShow()
+{
+    Executed = false;
+    const QSignalBlocker block(KelvorComboBox1);
+    KelvorComboBox1->setCurrentIndex(0);
+}
+
+void TF_Preview::NumEdit1Enter()
+{
+    if (Executed)
+        return;
+    // Set first: a failing generation must not be retried on every later entry.
+    Executed = true;
+    ppViewer1->printToDevices();
+}
+
+void TF_Preview::NumEdit1Exit()
+{
+    const QString asText = QString::number(double(NumEdit1->Value()), 'g', 20);
+    bool ok = false;
+    const int page = asText.toInt(&ok);
+    if (!ok)
+        throw std::runtime_error(QStringLiteral("'%1' não é um valor inteiro válido").arg(asText).toStdString());
+    ppViewer1->gotoPage(page);
+}
+
+void TF_Preview::NumEdit1KeyDown(int &key, Qt::KeyboardModifiers shift)
+{
+    QScrollBar *v = ppViewer1->verticalScrollBar();
+    QScrollBar *h = ppViewer1->horizontalScrollBar();
+    const bool onlyCtrl = (shift & ~Qt::KeypadModifier) == Qt::ControlModifier;
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        NumEdit1Exit();
+        break;
+    case Qt::Key_PageUp:
+        if (v->value() == 0) {
+            ppViewer1->priorPage();
+            v->setValue(v->maximum());
+        } else {
+            v->setValue(v->value() - 10 * v->singleStep());
+        }
+        break;
+    case Qt::Key_PageDown:
+        if (v->value() == v->maximum()) {
+            ppViewer1->nextPage();
+            v->setValue(0);
+        } else {
+            v->setValue(v->value() + 10 * v->singleStep());
+        }
+        break;
+    case Qt::Key_End:
+        if (onlyCtrl)
+            ppViewer1->lastPage();
+        else
+            v->setValue(v->maximum());
+        break;
+    case Qt::Key_Home:
+        if (onlyCtrl)
+            ppViewer1->firstPage();
+        else
+            v->setValue(0);
+        break;
+    case Qt::Key_Left:
+        h->setValue(h->value() - h->singleStep());
+        break;
+    case Qt::Key_Up:
+        v->setValue(v->value() - v->singleStep());
+        break;
+    case Qt::Key_Right:
+        h->setValue(h->value() + h->singleStep());
+        break;
+    case Qt::Key_Down:
+        v->setValue(v->value() + v->singleStep());
+        break;
+    default:
+        break;
+    }
+}
+
+bool TF_Preview::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == NumEdit1) {
+        if (event->type() == QEvent::ShortcutOverride) {
+            // The edit box would claim Ctrl+Z (undo) and friends; the window's menu owns them.
+            auto *key = static_cast<QKeyEvent *>(event);
+            for (QAction *action : {Imprime1, Irparapgina1, Zoom1, Sair1}) {
+                if (QKeySequence(key->keyCombination()) == action->shortcut())
+                    return true;
+            }
+        } else if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            int code = key->key();
+            const Qt::KeyboardModifiers shift = key->modifiers();
+            ui::GuardedHandler::run([&] { NumEdit1KeyDown(code, shift); });
+            // The key still reaches the box: Home, End and the arrows move its caret too.
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TF_Preview::ppViewer1PageChange() { NumEdit1->SetValue(ppViewer1->absolutePageNo()); }
+
+void TF_Preview::ppViewer1StatusChange() { L_Status->setText(ppViewer1->status()); }
+
+void TF_Preview::SpeedButton3Click() { ppViewer1->firstPage(); }
+void TF_Preview::SpeedButton4Click() { ppViewer1->priorPage(); }
+void TF_Preview::SpeedButton5Click() { ppViewer1->nextPage(); }
+void TF_Preview::SpeedButton6Click() { ppViewer1->lastPage(); }
+
+void TF_Preview::KelvorComboBox1Change()
+{
+    const QString current = KelvorComboBox1->currentText();
+    for (const ZoomChoice &choice : ZoomChoices) {
+        if (current == QString::fromUtf8(choice.text)) {
+            if (choice.setting == report::ReportViewer::ZoomSetting::Percentage)
+                ppViewer1->setZoomPercentage(choice.percent);
+            else
+                ppViewer1->setZoomSetting(choice.setting);
+            break;
+        }
+    }
+    NumEdit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_Preview::B_ImprimeClick() { ppViewer1->print(); }
+
+void TF_Preview::B_SairClick() { close(); }
+
+void TF_Preview::Imprime1Click() { B_Imprime->click(); }
+
+void TF_Preview::Irparapgina1Click() { NumEdit1->setFocus(Qt::ShortcutFocusReason); }
+
+void TF_Preview::Zoom1Click() { KelvorComboBox1->setFocus(Qt::ShortcutFocusReason); }
+
+void TF_Preview::Sair1Click() { B_Sair->click(); }

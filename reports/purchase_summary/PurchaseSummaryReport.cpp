@@ -1,0 +1,52 @@
+#include "PurchaseSummaryReport.h"
+
+#include "platform/report/LayoutReader.h"
+#include "platform/report/PdfDevice.h"
+#include "platform/report/PrinterDevice.h"
+#include "report_framework/TF_Preview.h"
+
+#include <stdexcept>
+
+PurchaseSummaryReport::PurchaseSummaryReport(report::DataPipeline &relatorio, report::DataPipeline &subRelatorio,
+                                             ReopenSubReport reopenSubRelatorio)
+    : m_reopen(std::move(reopenSubRelatorio)),
+      m_report(std::make_unique<report::Report>(
+          report::LayoutReader::fromFile(QString::fromLatin1(LayoutResource))))
+{
+    if (!m_reopen)
+        throw std::invalid_argument("the summary band needs a way to reopen Q_Sub_Relatorio");
+    m_report->setPipeline(QStringLiteral("Relatorio"), &relatorio);
+    m_report->setPipeline(QStringLiteral("Sub_Relatorio"), &subRelatorio);
+    m_report->setEventHandler(QStringLiteral("ppHeaderBand1BeforePrint"), [this] { ppHeaderBand1BeforePrint(); });
+    m_report->setEventHandler(QStringLiteral("ppSummaryBand1BeforePrint"), [this] { ppSummaryBand1BeforePrint(); });
+}
+
+PurchaseSummaryReport::~PurchaseSummaryReport() = default;
+
+void PurchaseSummaryReport::ppHeaderBand1BeforePrint()
+{
+    m_report->setCaption(QStringLiteral("ppLabel16"), m_parameters.periodo());
+}
+
+void PurchaseSummaryReport::ppSummaryBand1BeforePrint()
+{
+    m_reopen(m_parameters);
+}
+
+int PurchaseSummaryReport::renderPdf(const QString &fileName)
+{
+    const report::Document &doc = m_report->generate();
+    report::PdfDevice::write(doc, fileName, QStringLiteral("Resumo de Compra de Animais"));
+    return doc.pageCount();
+}
+
+void PurchaseSummaryReport::preview(QWidget *owner)
+{
+    TF_Preview preview(owner);
+    preview.Execute(*m_report);
+}
+
+bool PurchaseSummaryReport::print(QWidget *parent)
+{
+    return report::PrinterDevice::print(m_report->generate(), parent);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "SummaryParameters.h"
+
+#include "platform/report/Report.h"
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace report { class DataPipeline; }
+
+// PP_Relatorio: the printed summary on the rows of Q_Relatorio (pipeline "Relatorio") with
+// the summary by sex of Q_Sub_Relatorio (pipeline "Sub_Relatorio") at its end. The layout is
+// the data file PP_Relatorio.layout; this class binds its two band events.
+class PurchaseSummaryReport {
+public:
+    // Closes Q_Sub_Relatorio, binds company and period from the parameters and reopens it.
+    using ReopenSubReport = std::function<void(const SummaryParameters &)>;
+
+    static constexpr const char *LayoutResource = ":/reports/purchase_summary/PP_Relatorio.layout";
+
+    PurchaseSummaryReport(report::DataPipeline &relatorio, report::DataPipeline &subRelatorio,
+                          ReopenSubReport reopenSubRelatorio);
+    ~PurchaseSummaryReport();
+
+    SummaryParameters &parameters() { return m_parameters; }
+    void setParameters(const SummaryParameters &parameters) { m_parameters = parameters; }
+
+    report::Report &report() { return *m_report; }
+
+    // Generates the pages and writes them to a PDF file; returns the page count.
+    int renderPdf(const QString &fileName);
+    // Shows the report in the preview window, modally, owned by owner.
+    void preview(QWidget *owner);
+    // Generates the pages and prints them through the print dialog; false when cancelled.
+    bool print(QWidget *parent);
+
+    // The band events, bound by name as the layout names them.
+    void ppHeaderBand1BeforePrint();
+    void ppSummaryBand1BeforePrint();
+
+private:
+    SummaryParameters m_parameters;
+    ReopenSubReport m_reopen;
+    std::unique_ptr<report::Report> m_report;
+};
