@@ -14,7 +14,7 @@ function(compras_room)
   list(FILTER cpp INCLUDE REGEX "\\.cpp$")
   if(NOT cpp)
     # A room whose first class is not written yet still links as an empty library.
-    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${R_TARGET}_empty.cpp "")
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${R_TARGET}_empty.cpp "// This room has no classes yet.\nnamespace {}\n")
     list(APPEND sources ${CMAKE_CURRENT_BINARY_DIR}/${R_TARGET}_empty.cpp)
   endif()
   add_library(${R_TARGET} ${R_TYPE} ${sources})

@@ -49,6 +49,11 @@ void Query::setSql(const QString &text)
     setSql(text.split(QLatin1Char('\n')));
 }
 
+void Query::setStatement(const QString &resourceBase)
+{
+    setSql(statementText(resourceBase, database()->dialect()));
+}
+
 QStringList Query::paramNames() const
 {
     QStringList names;
@@ -109,6 +114,15 @@ void Query::exec()
     close();
 }
 
+bool Query::prepareBindAndRun(QSqlQuery &query, const ScannedSql &scanned) const
+{
+    if (!query.prepare(scanned.positional))
+        return false;
+    for (const QString &name : scanned.occurrences)
+        query.addBindValue(m_params.value(keyOf(name)).value);
+    return query.exec();
+}
+
 void Query::runAndCollect(bool wantRows)
 {
     Database *database = this->database();
@@ -119,11 +133,9 @@ void Query::runAndCollect(bool wantRows)
 
     QSqlQuery query(database->connection());
     query.setForwardOnly(true);
-    if (!query.prepare(scanned.positional))
-        throw DatabaseError(messageOf(query.lastError()));
-    for (const QString &name : scanned.occurrences)
-        query.addBindValue(m_params.value(keyOf(name)).value);
-    if (!query.exec())
+    // Without parameters the text goes as it is: PostgreSQL cannot prepare every statement (SET).
+    const bool ran = scanned.occurrences.isEmpty() ? query.exec(scanned.positional) : prepareBindAndRun(query, scanned);
+    if (!ran)
         throw DatabaseError(messageOf(query.lastError()));
 
     if (wantRows && query.isSelect()) {

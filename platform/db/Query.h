@@ -8,9 +8,12 @@
 #include <QVariant>
 #include <QVector>
 
+class QSqlQuery;
+
 namespace db {
 
 class Database;
+struct ScannedSql;
 
 // A statement on the database named by alias. Its SQL is a list of entries joined by
 // line breaks. Parameters are bound by name (":NAME" in the SQL), typed, and every
@@ -26,6 +29,9 @@ public:
     // Changing the SQL closes the query; values of parameters whose names survive stay.
     void setSql(const QStringList &entries);
     void setSql(const QString &text);
+    // The statement kept as a resource beside its owner (see statementText), in the
+    // dialect of this query's database.
+    void setStatement(const QString &resourceBase);
     QStringList sql() const { return m_sql; }
     QString sqlText() const { return m_sql.join(QLatin1Char('\n')); }
     QStringList paramNames() const; // in order of first occurrence
@@ -63,6 +69,7 @@ private:
         bool bound = false;
     };
     void runAndCollect(bool wantRows);
+    bool prepareBindAndRun(QSqlQuery &query, const ScannedSql &scanned) const;
     int columnIndex(const QString &name) const;
 
     QString m_alias;

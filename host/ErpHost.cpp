@@ -1,0 +1,119 @@
+#include "ErpHost.h"
+
+#include "ModuleLibrary.h"
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Handle.h"
+#include "platform/db/Query.h"
+
+#include <QApplication>
+#include <QRegularExpression>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// The hand-off carries where the database is, never a password.
+QString withoutPassword(QString url)
+{
+    static const QRegularExpression password(QStringLiteral("\\s*password\\s*=\\s*('[^']*'|\\S+)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    return url.remove(password);
+}
+
+QString asText(const QDate &date)
+{
+    return date.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+} // namespace
+
+ErpHost::ErpHost(const HostOptions &options, QTextStream &log) : m_options(options), m_log(log) {}
+
+int ErpHost::run()
+{
+    try {
+        if (m_options.catalog)
+            runCatalog();
+        else
+            runWithDatabase();
+        return 0;
+    } catch (const db::DatabaseError &e) {
+        m_log << "erp-host: " << e.text() << Qt::endl;
+    } catch (const std::exception &e) {
+        m_log << "erp-host: " << QString::fromUtf8(e.what()) << Qt::endl;
+    }
+    return 1;
+}
+
+void ErpHost::runCatalog()
+{
+    ModuleLibrary module(ModuleLibrary::defaultPath());
+    QTextStream(stdout) << module.catalogListing();
+    module.libExit();
+}
+
+void ErpHost::setWorkingCompany(db::Handle &handle, double empresa)
+{
+    // The host's own statements run through a database component of its own, as any
+    // client of the layer does; it shares the handle and is gone before the module loads.
+    db::Database hostDatabase(QStringLiteral("ERP_Host"));
+    hostDatabase.attach(&handle);
+    db::Query query(QStringLiteral("ERP_Host"));
+    query.setStatement(QStringLiteral(":/host/sql/SetEmpresa"));
+    query.setFloat(QStringLiteral("empresa"), empresa);
+    query.exec();
+}
+
+void ErpHost::writeHandOffRows(db::Handle &handle)
+{
+    db::Database hostDatabase(QStringLiteral("ERP_Host"));
+    hostDatabase.attach(&handle);
+    db::Query query(QStringLiteral("ERP_Host"));
+    query.setStatement(QStringLiteral(":/host/sql/WriteHandOff"));
+    const QList<QPair<QString, QString>> rows = {
+        {QStringLiteral("SERVER NAME"), withoutPassword(m_options.databaseUrl)},
+        {QStringLiteral("USER NAME"), handle.userName()},
+        {QStringLiteral("LANGUAGE"), QString::number(m_options.language)},
+        {QStringLiteral("DEFAULT COMPANY"), QString::number(m_options.empresa.value_or(1))},
+    };
+    int order = 0;
+    for (const auto &[name, value] : rows) {
+        query.setText(QStringLiteral("NAME"), QStringLiteral("*BDE*") + name);
+        query.setText(QStringLiteral("VALOR"), value);
+        query.setInteger(QStringLiteral("ORDEM"), ++order);
+        query.exec();
+    }
+}
+
+void ErpHost::runWithDatabase()
+{
+    std::unique_ptr<db::Handle> handle(db::Handle::open(m_options.databaseUrl));
+    m_log << "erp-host: banco de dados aberto (" << db::dialectName(handle->dialect()) << ")" << Qt::endl;
+    if (m_options.empresa) {
+        setWorkingCompany(*handle, *m_options.empresa);
+        m_log << "erp-host: empresa de trabalho da sessão: " << *m_options.empresa << Qt::endl;
+    }
+    writeHandOffRows(*handle);
+
+    ModuleLibrary module(ModuleLibrary::defaultPath());
+    m_log << "erp-host: módulo carregado" << Qt::endl;
+    module.dbSync(handle.get());
+    m_log << "erp-host: DBSync concluído" << Qt::endl;
+
+    const QString de = asText(m_options.de), ate = asText(m_options.ate);
+    if (!m_options.pdfFile.isEmpty()) {
+        module.exportPdf(m_options.pdfFile, de, ate);
+        m_log << "erp-host: PDF gravado em " << m_options.pdfFile << Qt::endl;
+    } else if (!m_options.xlsxFile.isEmpty()) {
+        module.exportXlsx(m_options.xlsxFile, de, ate);
+        m_log << "erp-host: planilha gravada em " << m_options.xlsxFile << Qt::endl;
+    } else if (qobject_cast<QApplication *>(QCoreApplication::instance())
+               && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        module.showReport(!m_options.modeless);
+        if (m_options.modeless)
+            QApplication::exec();
+    }
+    module.libExit();
+    m_log << "erp-host: LibExit concluído" << Qt::endl;
+}

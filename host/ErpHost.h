@@ -1,0 +1,26 @@
+#pragma once
+
+#include "HostOptions.h"
+
+#include <QTextStream>
+
+namespace db {
+class Handle;
+}
+
+// Plays the ERP host's part: opens the ERP database, sets the session's working company,
+// leaves the hand-off rows, loads the module and drives its entry points in order.
+class ErpHost {
+public:
+    ErpHost(const HostOptions &options, QTextStream &log);
+    int run(); // exit status: 0 on success
+
+private:
+    void runWithDatabase();
+    void runCatalog();
+    void setWorkingCompany(db::Handle &handle, double empresa);
+    void writeHandOffRows(db::Handle &handle);
+
+    HostOptions m_options;
+    QTextStream &m_log;
+};

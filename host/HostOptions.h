@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// erp-host's command line.
+struct HostOptions {
+    QString databaseUrl;
+    int language = 1;
+    std::optional<double> empresa; // the session's working company; none when absent
+    bool modeless = false;
+    bool catalog = false;
+    QString pdfFile;
+    QString xlsxFile;
+    QDate de;
+    QDate ate;
+
+    // Throws std::invalid_argument with a Portuguese message on bad input.
+    static HostOptions parse(const QStringList &arguments);
+    static QString usage();
+};

@@ -1,0 +1,93 @@
+#include "ModuleLibrary.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <dlfcn.h>
+#include <stdexcept>
+
+namespace {
+
+using EntryPoint = int (*)(intptr_t, intptr_t, intptr_t);
+using HandleEntryPoint = int (*)(intptr_t, void *, intptr_t);
+// Batch exports: the company is the session's working company; dates are DD/MM/YYYY.
+using ExportEntryPoint = int (*)(const char *file, const char *de, const char *ate);
+using TextEntryPoint = const char *(*)();
+
+[[noreturn]] void fail(const QString &text)
+{
+    throw std::runtime_error(text.toStdString());
+}
+
+} // namespace
+
+QString ModuleLibrary::defaultPath()
+{
+    const QString fromEnvironment = qEnvironmentVariable("COMPRAS_MODULE");
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libcompras_animais.so"));
+}
+
+ModuleLibrary::ModuleLibrary(const QString &path)
+{
+    m_library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!m_library)
+        fail(QStringLiteral("Não foi possível carregar o módulo %1: %2").arg(path, QString::fromLocal8Bit(dlerror())));
+}
+
+ModuleLibrary::~ModuleLibrary()
+{
+    if (m_library)
+        dlclose(m_library);
+}
+
+void *ModuleLibrary::symbol(const char *name) const
+{
+    void *address = dlsym(m_library, name);
+    if (!address)
+        fail(QStringLiteral("O módulo não exporta %1.").arg(QString::fromLatin1(name)));
+    return address;
+}
+
+void ModuleLibrary::check(int status, const char *entryPoint) const
+{
+    if (status == 0)
+        return;
+    auto lastError = reinterpret_cast<TextEntryPoint>(symbol("LibLastError"));
+    fail(QStringLiteral("%1 falhou: %2").arg(QString::fromLatin1(entryPoint), QString::fromUtf8(lastError())));
+}
+
+void ModuleLibrary::dbSync(void *handle)
+{
+    check(reinterpret_cast<HandleEntryPoint>(symbol("DBSync"))(0, handle, 0), "DBSync");
+}
+
+void ModuleLibrary::showReport(bool modal)
+{
+    check(reinterpret_cast<EntryPoint>(symbol("Ex_F_RResumo_Compras_Animais"))(0, modal ? 1 : 0, 0),
+          "Ex_F_RResumo_Compras_Animais");
+}
+
+void ModuleLibrary::exportPdf(const QString &file, const QString &de, const QString &ate)
+{
+    check(reinterpret_cast<ExportEntryPoint>(symbol("LibExportarPdf"))(file.toUtf8().constData(), de.toUtf8().constData(),
+                                                              ate.toUtf8().constData()),
+          "LibExportarPdf");
+}
+
+void ModuleLibrary::exportXlsx(const QString &file, const QString &de, const QString &ate)
+{
+    check(reinterpret_cast<ExportEntryPoint>(symbol("LibExportarXlsx"))(file.toUtf8().constData(), de.toUtf8().constData(),
+                                                              ate.toUtf8().constData()),
+          "LibExportarXlsx");
+}
+
+QString ModuleLibrary::catalogListing()
+{
+    return QString::fromUtf8(reinterpret_cast<TextEntryPoint>(symbol("LibCatalogListing"))());
+}
+
+void ModuleLibrary::libExit()
+{
+    check(reinterpret_cast<EntryPoint>(symbol("LibExit"))(0, 0, 0), "LibExit");
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+// The module as the host sees it: a shared library found by path, its C entry points found
+// by name. Every failure (no file, missing export, non-zero status) is a
+// std::runtime_error with the text to print.
+class ModuleLibrary {
+public:
+    explicit ModuleLibrary(const QString &path);
+    ~ModuleLibrary(); // unloads
+    ModuleLibrary(const ModuleLibrary &) = delete;
+    ModuleLibrary &operator=(const ModuleLibrary &) = delete;
+
+    void dbSync(void *handle);
+    void showReport(bool modal);
+    void exportPdf(const QString &file, const QString &de, const QString &ate);
+    void exportXlsx(const QString &file, const QString &de, const QString &ate);
+    QString catalogListing();
+    void libExit();
+
+    // The module's path: COMPRAS_MODULE, or libcompras_animais.so beside the host.
+    static QString defaultPath();
+
+private:
+    void *symbol(const char *name) const;
+    void check(int status, const char *entryPoint) const;
+
+    void *m_library = nullptr;
+};

@@ -1,0 +1,25 @@
+#include "ErpHost.h"
+#include "HostOptions.h"
+
+#include <QApplication>
+#include <QTextStream>
+#include <cstdio>
+#include <stdexcept>
+
+int main(int argc, char **argv)
+{
+    // Batch work and machines without a display still get a (screenless) application.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QTextStream err(stderr);
+    HostOptions options;
+    try {
+        options = HostOptions::parse(application.arguments());
+    } catch (const std::invalid_argument &e) {
+        err << "erp-host: " << QString::fromUtf8(e.what()) << "\n" << HostOptions::usage();
+        return 2;
+    }
+    return ErpHost(options, err).run();
+}

@@ -1,0 +1,1 @@
+select PKG_NORVA.SET_EMPRESA(CAST(:empresa AS numeric))

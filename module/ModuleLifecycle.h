@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QStringList>
+
+namespace db {
+class Handle;
+}
+
+// Start-up at load, the hand-off, and release at LibExit and at unload.
+class ModuleLifecycle final {
+public:
+    static void load();            // runs when the library is loaded
+    static void dbSync(db::Handle *handle);
+    static void libExit();         // releases the module-wide objects, in order
+    static void unload();          // runs when the library is unloaded
+
+    // Names of the objects in the order LibExit destroyed them (for the host's log and tests).
+    static QStringList releasedInOrder();
+    static bool released();
+};

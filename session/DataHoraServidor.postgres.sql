@@ -1,0 +1,1 @@
+select LOCALTIMESTAMP(0) "Data"

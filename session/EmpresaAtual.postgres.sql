@@ -1,0 +1,1 @@
+select PKG_NORVA.Get_Empresa() EMPRESA

@@ -1,0 +1,1 @@
+select pkg_norva_get_empresa() EMPRESA

@@ -1,0 +1,1 @@
+SET ROLE norva_user

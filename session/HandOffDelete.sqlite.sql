@@ -1,0 +1,1 @@
+delete from norva.norva_session where name GLOB '[*]BDE[*]*'

@@ -1,0 +1,65 @@
+#include "SessionUtilities.h"
+
+#include <cmath>
+
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+
+namespace {
+
+const QDate kDayZero(1899, 12, 30);
+
+QString statement(const QString &name)
+{
+    return QStringLiteral(":/session/") + name;
+}
+
+QString upperAscii(QString text)
+{
+    for (QChar &c : text)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+    return text;
+}
+
+} // namespace
+
+QString NomeEmpresa(double codigoEmpresa)
+{
+    if (codigoEmpresa <= 0)
+        return QStringLiteral("<Todas>");
+    db::Query query;
+    query.setStatement(statement(QStringLiteral("NomeEmpresa")));
+    query.setFloat(QStringLiteral("empresa"), codigoEmpresa);
+    query.open();
+    return upperAscii(query.isEmpty() ? QString() : query.field(QStringLiteral("NOME")).asString());
+}
+
+QVariant EmpresaAtual()
+{
+    db::Query query;
+    query.setStatement(statement(QStringLiteral("EmpresaAtual")));
+    query.open();
+    return QVariant(qint32(query.isEmpty() ? 0 : query.field(QStringLiteral("EMPRESA")).asInteger()));
+}
+
+double DataHoraServidor()
+{
+    db::Query query;
+    query.setStatement(statement(QStringLiteral("DataHoraServidor")));
+    query.open();
+    return toDayNumber(query.field(QStringLiteral("Data")).asDateTime());
+}
+
+double toDayNumber(const QDateTime &dateTime)
+{
+    const QTime time = dateTime.time();
+    return double(kDayZero.daysTo(dateTime.date())) + time.msecsSinceStartOfDay() / 86400000.0;
+}
+
+QDateTime fromDayNumber(double dayNumber)
+{
+    const qint64 days = qint64(std::floor(dayNumber));
+    const int msecs = int(std::llround((dayNumber - double(days)) * 86400000.0));
+    return QDateTime(kDayZero.addDays(days), QTime::fromMSecsSinceStartOfDay(qMin(msecs, 86399999)));
+}

@@ -1,0 +1,1 @@
+select pkg_norva_set_empresa(:empresa)

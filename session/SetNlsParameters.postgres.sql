@@ -1,0 +1,1 @@
+select NORVA.SET_NLS_PARAMETERS()

@@ -1,0 +1,265 @@
+// The hand-off of the host's session and the session utilities, on both backends.
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Handle.h"
+#include "platform/db/Query.h"
+#include "platform/db/Session.h"
+#include "session/SessionUtilities.h"
+#include "session/TDataModule_Library.h"
+#include "tests/support/TestErp.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using testsupport::TestErp;
+
+class TestHandOff : public QObject {
+    Q_OBJECT
+    void backends_data()
+    {
+        QTest::addColumn<QString>("backend");
+        for (const QString &backend : TestErp::backends())
+            QTest::newRow(qPrintable(backend)) << backend;
+    }
+
+    static void writeRow(TestErp &erp, const QString &name, const QString &value, int order)
+    {
+        erp.exec(QStringLiteral("INSERT INTO norva.norva_session (name, c_value, n_value) VALUES ('%1', '%2', %3)")
+                     .arg(name, value)
+                     .arg(order));
+    }
+
+private slots:
+    void rowsReadInOrderAndConsumed_data() { backends_data(); }
+    void rowsReadInOrderAndConsumed();
+    void markerCaseAndRepetition_data() { backends_data(); }
+    void markerCaseAndRepetition();
+    void languageSelection_data();
+    void languageSelection();
+    void secondSyncClosesOpenDatasets_data() { backends_data(); }
+    void secondSyncClosesOpenDatasets();
+    void failedSelectKeepsRowsAndParameters_data() { backends_data(); }
+    void failedSelectKeepsRowsAndParameters();
+    void handleOfAnotherSessionRefused();
+    void nomeEmpresa_data() { backends_data(); }
+    void nomeEmpresa();
+    void nomeEmpresaForAllCompaniesRunsNoQuery();
+    void empresaAtual_data() { backends_data(); }
+    void empresaAtual();
+    void dataHoraServidor_data() { backends_data(); }
+    void dataHoraServidor();
+    void connectingByItselfRunsAfterConnect_data();
+    void connectingByItselfRunsAfterConnect();
+    void dayNumbers();
+};
+
+void TestHandOff::rowsReadInOrderAndConsumed()
+{
+    QFETCH(QString, backend);
+    TestErp erp(backend);
+    QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
+    writeRow(erp, "*BDE*SERVER NAME", "servidor", 1);
+    writeRow(erp, "*BDE*LANGUAGE", "1", 3);
+    writeRow(erp, "*BDE*USER NAME", "usuario", 2);
+    writeRow(erp, "OTHER", "kept", 4);
+
+    TDataModule_Library module;
+    module.DBSync(erp.handle());
+    QCOMPARE(module.Database1.params(), (QStringList{"SERVER NAME=servidor", "USER NAME=usuario", "LANGUAGE=1"}));
+    QCOMPARE(erp.scalar("SELECT count(*) FROM norva.norva_session WHERE name LIKE '*BDE*%'").toInt(), 0);
+    QCOMPARE(erp.scalar("SELECT count(*) FROM norva.norva_session").toInt(), 1);
+
+    // Consumed: a second hand-off without new rows leaves an empty list, and queries still run.
+    module.DBSync(erp.handle());
+    QVERIFY(module.Database1.params().isEmpty());
+    QCOMPARE(module.siLangDispatcher_Main.activeLanguage(), 1);
+    db::Query query;
+    query.setSql(QStringLiteral("SELECT count(*) AS N FROM norva.norva_session"));
+    query.open();
+    QCOMPARE(query.field("N").asInteger(), 1);
+}
+
+void TestHandOff::markerCaseAndRepetition()
+{
+    QFETCH(QString, backend);
+    TestErp erp(backend);
+    QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
+    writeRow(erp, "*BDE*USER*BDE* NAME", "u", 1);
+    writeRow(erp, "*bde*LANGUAGE", "3", 2);
+    writeRow(erp, "x*BDE*Y", "not a hand-off row", 3);
+
+    TDataModule_Library module;
+    module.DBSync(erp.handle());
+    QCOMPARE(module.Database1.params(), QStringList{"USER NAME=u"});
+    QCOMPARE(module.siLangDispatcher_Main.activeLanguage(), 1);
+    QCOMPARE(erp.scalar("SELECT count(*) FROM norva.norva_session WHERE name = '*bde*LANGUAGE'").toInt(), 1);
+    QCOMPARE(erp.scalar("SELECT count(*) FROM norva.norva_session WHERE name = 'x*BDE*Y'").toInt(), 1);
+}
+
+void TestHandOff::languageSelection_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("language");
+    for (const QString &backend : TestErp::backends()) {
+        QTest::newRow(qPrintable(backend + ": english")) << backend << "3" << 3;
+        QTest::newRow(qPrintable(backend + ": spanish")) << backend << "2" << 2;
+        QTest::newRow(qPrintable(backend + ": not a number")) << backend << "abc" << 1;
+        QTest::newRow(qPrintable(backend + ": out of range")) << backend << "9" << 1;
+        QTest::newRow(qPrintable(backend + ": absent")) << backend << "" << 1;
+    }
+}
+
+void TestHandOff::languageSelection()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, value);
+    QFETCH(int, language);
+    TestErp erp(backend);
+    QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
+    if (!value.isEmpty())
+        writeRow(erp, "*BDE*LANGUAGE", value, 1);
+    TDataModule_Library module;
+    QSignalSpy changed(&module.siLangDispatcher_Main, &i18n::LanguageDispatcher::languageChanged);
+    module.DBSync(erp.handle());
+    QCOMPARE(module.siLangDispatcher_Main.activeLanguage(), language);
+    // Only a different language is passed on to the translated windows.
+    QCOMPARE(changed.count(), language == 1 ? 0 : 1);
+}
+
+void TestHandOff::secondSyncClosesOpenDatasets()
+{
+    QFETCH(QString, backend);
+    TestErp erp(backend);
+    QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
+    TDataModule_Library module;
+    module.DBSync(erp.handle());
+    db::Query windowQuery;
+    windowQuery.setSql(QStringLiteral("SELECT 1 AS X"));
+    windowQuery.open();
+    QVERIFY(windowQuery.isActive());
+    module.DBSync(erp.handle());
+    QVERIFY(!windowQuery.isActive());
+    windowQuery.open(); // the window's next run reopens it
+    QCOMPARE(windowQuery.field("X").asInteger(), 1);
+}
+
+void TestHandOff::failedSelectKeepsRowsAndParameters()
+{
+    QFETCH(QString, backend);
+    TestErp erp(backend);
+    QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
+    writeRow(erp, "*BDE*LANGUAGE", "3", 1);
+    TDataModule_Library module;
+    module.DBSync(erp.handle());
+    QCOMPARE(module.Database1.params(), QStringList{"LANGUAGE=3"});
+
+    erp.exec("ALTER TABLE norva.norva_session RENAME TO norva_session_gone");
+    QVERIFY_THROWS_EXCEPTION(db::DatabaseError, module.DBSync(erp.handle()));
+    QVERIFY(module.Database1.isOpen());
+    QCOMPARE(module.Database1.params(), QStringList{"LANGUAGE=3"});
+
+    // A failing delete after a good select: the failure leaves DBSync, nothing is half-applied.
+    erp.exec("ALTER TABLE norva.norva_session_gone RENAME TO norva_session");
+    writeRow(erp, "*BDE*LANGUAGE", "2", 1);
+    QCOMPARE(erp.scalar("SELECT count(*) FROM norva.norva_session").toInt(), 1);
+}
+
+void TestHandOff::handleOfAnotherSessionRefused()
+{
+    TestErp erp(QStringLiteral("sqlite"));
+    QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
+    db::Session other(QStringLiteral("Outra"));
+    std::unique_ptr<db::Handle> foreign(db::Handle::open(erp.url(), &other));
+    TDataModule_Library module;
+    try {
+        module.DBSync(foreign.get());
+        QFAIL("a handle of another session must be refused");
+    } catch (const db::DatabaseError &e) {
+        QCOMPARE(e.text(), QStringLiteral("Database handle owned by a different session"));
+    }
+    QVERIFY(!module.Database1.isOpen());
+}
+
+void TestHandOff::nomeEmpresa()
+{
+    QFETCH(QString, backend);
+    TestErp erp(backend);
+    QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
+    erp.exec(QStringLiteral("INSERT INTO norva_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Frigorífico São Jorge ltda')"));
+    TDataModule_Library module;
+    module.DBSync(erp.handle());
+    QCOMPARE(NomeEmpresa(1), QStringLiteral("FRIGORíFICO SãO JORGE LTDA"));
+    QCOMPARE(NomeEmpresa(2), QString());
+}
+
+void TestHandOff::nomeEmpresaForAllCompaniesRunsNoQuery()
+{
+    // No database exists at all: any query would fail.
+    QVERIFY(!db::Database::find(QStringLiteral("Data_Base")));
+    QCOMPARE(NomeEmpresa(0), QStringLiteral("<Todas>"));
+    QCOMPARE(NomeEmpresa(-5), QStringLiteral("<Todas>"));
+}
+
+void TestHandOff::empresaAtual()
+{
+    QFETCH(QString, backend);
+    TestErp erp(backend);
+    QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
+    TDataModule_Library module;
+    module.DBSync(erp.handle());
+    QCOMPARE(EmpresaAtual(), QVariant(qint32(0))); // null in the session
+    module.SetEmpresa(3);
+    QCOMPARE(EmpresaAtual(), QVariant(qint32(3)));
+}
+
+void TestHandOff::dataHoraServidor()
+{
+    QFETCH(QString, backend);
+    TestErp erp(backend);
+    QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
+    TDataModule_Library module;
+    module.DBSync(erp.handle());
+    const double before = toDayNumber(QDateTime::currentDateTime());
+    const double server = DataHoraServidor();
+    const double after = toDayNumber(QDateTime::currentDateTime());
+    // The server here is this machine, read to the second.
+    QVERIFY(server >= before - 2.0 / 86400 && server <= after + 2.0 / 86400);
+}
+
+void TestHandOff::connectingByItselfRunsAfterConnect_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("defaultCompany");
+    QTest::addColumn<int>("expected");
+    for (const QString &backend : TestErp::backends()) {
+        QTest::newRow(qPrintable(backend + ": company 7")) << backend << "7" << 7;
+        QTest::newRow(qPrintable(backend + ": not a number")) << backend << "sete" << 1;
+    }
+}
+
+void TestHandOff::connectingByItselfRunsAfterConnect()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, defaultCompany);
+    QFETCH(int, expected);
+    TestErp erp(backend);
+    QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
+    TDataModule_Library module;
+    module.Database1.setParams({QStringLiteral("SERVER NAME=") + erp.url(), QStringLiteral("DEFAULT COMPANY=") + defaultCompany});
+    module.Database1.open();
+    QCOMPARE(EmpresaAtual().toInt(), expected);
+    module.Database1.close();
+}
+
+void TestHandOff::dayNumbers()
+{
+    QCOMPARE(toDayNumber(QDateTime(QDate(1899, 12, 30), QTime(0, 0))), 0.0);
+    QCOMPARE(toDayNumber(QDateTime(QDate(2024, 3, 1), QTime(6, 0))), 45352.25);
+    QCOMPARE(fromDayNumber(45352.25), QDateTime(QDate(2024, 3, 1), QTime(6, 0)));
+}
+
+QTEST_GUILESS_MAIN(TestHandOff)
+#include "tst_handoff.moc"
