@@ -1,0 +1,303 @@
+#include "Tools.h"
+
+#include "platform/report/MemoryPipeline.h"
+#include "platform/report/PdfDevice.h"
+#include "platform/report/PrinterDevice.h"
+#include "platform/report/Report.h"
+
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace report;
+
+// Small layouts on A4 portrait with 10 mm margins: a 10 mm header and footer leave a body
+// of 257 mm; detail lines are 10 mm, so 25 fit on a page.
+class PaginationTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void groupThatWouldSplitMovesToTheNextPage();
+    void groupLongerThanAPageIsSplitAndContinues();
+    void pageNofMIsRightOnEveryPage_data();
+    void pageNofMIsRightOnEveryPage();
+    void summaryGrowsWithItsSubReport();
+    void subReportLongerThanAPageContinuesOnNextPages();
+    void eventsRunPerPageAndBeforeTheSummary();
+    void eventWithoutHandlerFails();
+    void failingEventKeepsThePreviousPages();
+    void pdfHasThePagesAndTheirSize();
+    void printerHonoursRangeAndCopies();
+
+private:
+    static ReportLayout layout(bool withGroup, bool withSub = false);
+    static ItemDef text(const QString &name, const QString &field, double left = 0, double width = 40);
+    static void rows(MemoryPipeline &p, const QVector<int> &groupSizes);
+    QTemporaryDir m_dir;
+};
+
+void PaginationTest::initTestCase() { QVERIFY(m_dir.isValid()); }
+
+ItemDef PaginationTest::text(const QString &name, const QString &field, double left, double width)
+{
+    ItemDef d;
+    d.kind = field.isEmpty() ? ItemKind::Label : ItemKind::DataText;
+    d.name = name;
+    d.field = field;
+    d.caption = name;
+    d.rect = QRectF(left, 0, width, 0);
+    return d;
+}
+
+ReportLayout PaginationTest::layout(bool withGroup, bool withSub)
+{
+    ReportLayout l;
+    l.name = "fixture";
+    l.pipeline = "main";
+    l.page.marginLeft = l.page.marginTop = l.page.marginRight = l.page.marginBottom = 10;
+    l.pageHeader = BandDef{"header", 10, "headerBeforePrint", {text("Cabecalho", "")}};
+    ItemDef pageNo;
+    pageNo.kind = ItemKind::SystemVariable;
+    pageNo.variable = SystemVariableKind::PageNofM;
+    pageNo.name = "pageNo";
+    pageNo.rect = QRectF(100, 0, 40, 0);
+    l.pageFooter = BandDef{"footer", 10, {}, {pageNo}};
+    l.detail = BandDef{"detail", 10, {}, {text("key", "KEY"), text("n", "N", 50)}};
+    if (withGroup) {
+        GroupDef g;
+        g.name = "group";
+        g.breakField = "KEY";
+        g.header = BandDef{"gh", 10, {}, {text("gkey", "KEY")}};
+        g.footer = BandDef{"gf", 10, {}, {text("Fim", "")}};
+        l.groups.append(g);
+    }
+    l.summary = BandDef{"summary", 20, "summaryBeforePrint", {text("Total", "")}};
+    if (withSub) {
+        SubReportDef s;
+        s.name = "sub";
+        s.pipeline = "sub";
+        s.top = 15;
+        s.title = BandDef{"subTitle", 10, {}, {text("Titulo", "")}};
+        s.detail = BandDef{"subDetail", 10, {}, {text("subN", "N")}};
+        s.summary = BandDef{"subSummary", 10, {}, {text("FimSub", "")}};
+        l.subReport = s;
+    }
+    return l;
+}
+
+void PaginationTest::rows(MemoryPipeline &p, const QVector<int> &groupSizes)
+{
+    p.setFields({"KEY", "N"});
+    int n = 0;
+    for (int g = 0; g < groupSizes.size(); ++g)
+        for (int i = 0; i < groupSizes[g]; ++i)
+            p.addRow({QString("G%1").arg(g + 1), ++n});
+}
+
+namespace {
+Report makeReport(ReportLayout l, MemoryPipeline &main, MemoryPipeline *sub = nullptr)
+{
+    Report r(std::move(l));
+    r.setPipeline("main", &main);
+    if (sub)
+        r.setPipeline("sub", sub);
+    r.setEventHandler("headerBeforePrint", [] {});
+    r.setEventHandler("summaryBeforePrint", [] {});
+    return r;
+}
+
+// Which page (1-based) a text first appears on; 0 when nowhere.
+int pageOf(const Document &doc, const QString &text)
+{
+    for (int i = 0; i < doc.pageCount(); ++i)
+        if (doc.texts(i).contains(text))
+            return i + 1;
+    return 0;
+}
+} // namespace
+
+void PaginationTest::groupThatWouldSplitMovesToTheNextPage()
+{
+    // Group 1 takes 2 + 15 detail + footer = 17 bands; group 2 needs 12 and only 8 remain.
+    MemoryPipeline main;
+    rows(main, {15, 10});
+    Report r = makeReport(layout(true), main);
+    const Document &doc = r.generate();
+    QCOMPARE(doc.pageCount(), 2);
+    const QStringList first = doc.texts(0);
+    QCOMPARE(first.count("G1"), 16); // group header plus 15 lines
+    QVERIFY(!first.contains("G2"));
+    QCOMPARE(doc.texts(1).count("G2"), 11);
+    QCOMPARE(pageOf(doc, "Total"), 2);
+}
+
+void PaginationTest::groupLongerThanAPageIsSplitAndContinues()
+{
+    MemoryPipeline main;
+    rows(main, {3, 40});
+    Report r = makeReport(layout(true), main);
+    const Document &doc = r.generate();
+    // Group 2 cannot fit any page: it starts right after group 1 instead of on a new page.
+    QCOMPARE(pageOf(doc, "G2"), 1);
+    int lines = 0;
+    for (int i = 0; i < doc.pageCount(); ++i)
+        lines += doc.texts(i).count("G2");
+    QCOMPARE(lines, 40 + 1); // every line once, its header once (this layout does not repeat it)
+    for (int n = 1; n <= 43; ++n)
+        QVERIFY2(pageOf(doc, QString::number(n)) > 0, qPrintable(QString("line %1 lost").arg(n)));
+}
+
+void PaginationTest::pageNofMIsRightOnEveryPage_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("empty") << 0 << 1;
+    QTest::newRow("one page") << 10 << 1;
+    QTest::newRow("exactly full then summary") << 25 << 2;
+    QTest::newRow("many") << 230 << 10;
+}
+
+void PaginationTest::pageNofMIsRightOnEveryPage()
+{
+    QFETCH(int, lines);
+    QFETCH(int, pages);
+    MemoryPipeline main;
+    rows(main, {lines});
+    if (lines == 0)
+        main.clear();
+    Report r = makeReport(layout(false), main);
+    const Document &doc = r.generate();
+    QCOMPARE(doc.pageCount(), pages);
+    for (int i = 0; i < doc.pageCount(); ++i)
+        QVERIFY2(doc.texts(i).contains(QString("Página %1 de %2").arg(i + 1).arg(pages)),
+                 qPrintable(doc.texts(i).join('|')));
+}
+
+void PaginationTest::summaryGrowsWithItsSubReport()
+{
+    MemoryPipeline main, sub;
+    rows(main, {2});
+    sub.setFields({"N"});
+    for (int i = 0; i < 5; ++i)
+        sub.addRow({100 + i});
+    Report r = makeReport(layout(false, true), main, &sub);
+    const Document &doc = r.generate();
+    QCOMPARE(doc.pageCount(), 1);
+    // Summary starts at 10 + 10 (header) + 2 details = 40 mm; sub-report at 15 mm inside it.
+    auto top = [&](const QString &t) {
+        for (const PageText &pt : doc.pages[0].texts)
+            if (pt.text == t)
+                return pt.rect.top();
+        return -1.0;
+    };
+    QCOMPARE(top("Total"), 40.0);
+    QCOMPARE(top("Titulo"), 55.0);
+    QCOMPARE(top("100"), 65.0);
+    QCOMPARE(top("104"), 105.0);
+    QCOMPARE(top("FimSub"), 115.0); // the band grew from 20 mm to 15 + 10 + 50 + 10
+}
+
+void PaginationTest::subReportLongerThanAPageContinuesOnNextPages()
+{
+    MemoryPipeline main, sub;
+    rows(main, {20});
+    sub.setFields({"N"});
+    for (int i = 0; i < 40; ++i)
+        sub.addRow({1000 + i});
+    Report r = makeReport(layout(false, true), main, &sub);
+    const Document &doc = r.generate();
+    QCOMPARE(pageOf(doc, "Total"), 1); // not moved: it could not fit any page whole
+    QVERIFY(doc.pageCount() >= 3);
+    for (int i = 0; i < 40; ++i)
+        QVERIFY(pageOf(doc, QString::number(1000 + i)) > 0);
+    QCOMPARE(pageOf(doc, "FimSub"), doc.pageCount());
+    QVERIFY(doc.texts(doc.pageCount() - 1).contains(QString("Página %1 de %1").arg(doc.pageCount())));
+}
+
+void PaginationTest::eventsRunPerPageAndBeforeTheSummary()
+{
+    MemoryPipeline main, sub;
+    rows(main, {60});
+    sub.setFields({"N"});
+    Report r = makeReport(layout(false, true), main, &sub);
+    int headers = 0;
+    QStringList order;
+    r.setEventHandler("headerBeforePrint", [&] {
+        ++headers;
+        r.setCaption("Cabecalho", QString("Cabeçalho %1").arg(headers));
+    });
+    r.setEventHandler("summaryBeforePrint", [&] {
+        order << "summary";
+        sub.addRow({777}); // what the event binds is what the sub-report prints
+    });
+    const Document &doc = r.generate();
+    QCOMPARE(headers, doc.pageCount());
+    QVERIFY(doc.texts(0).contains("Cabeçalho 1"));
+    QVERIFY(doc.texts(doc.pageCount() - 1).contains(QString("Cabeçalho %1").arg(doc.pageCount())));
+    QCOMPARE(order, QStringList{"summary"});
+    QVERIFY(pageOf(doc, "777") > 0);
+}
+
+void PaginationTest::eventWithoutHandlerFails()
+{
+    MemoryPipeline main;
+    rows(main, {1});
+    Report r(layout(false));
+    r.setPipeline("main", &main);
+    r.setEventHandler("headerBeforePrint", [] {});
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, r.generate());
+    QVERIFY(!r.isGenerated());
+}
+
+void PaginationTest::failingEventKeepsThePreviousPages()
+{
+    MemoryPipeline main, sub;
+    rows(main, {30});
+    sub.setFields({"N"});
+    Report r = makeReport(layout(false, true), main, &sub);
+    QCOMPARE(r.generate().pageCount(), 2);
+    r.setEventHandler("summaryBeforePrint", [] { throw std::runtime_error("ORA-01476: divisor is equal to zero"); });
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, r.generate());
+    QCOMPARE(r.pageCount(), 2);
+}
+
+void PaginationTest::pdfHasThePagesAndTheirSize()
+{
+    MemoryPipeline main;
+    rows(main, {230});
+    Report r = makeReport(layout(false), main);
+    const QString file = m_dir.filePath("pages.pdf");
+    PdfDevice::write(r.generate(), file);
+    QCOMPARE(tools::pdfPages(file), 10);
+    const QString info = tools::pdfInfo(file);
+    QVERIFY2(info.contains(QRegularExpression("Page size: +595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)")), qPrintable(info));
+    QVERIFY(tools::pdfText(file, 10, 10).contains("Página 10 de 10"));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, PdfDevice::write(r.document(), "/nonexistent/dir/x.pdf"));
+}
+
+void PaginationTest::printerHonoursRangeAndCopies()
+{
+    MemoryPipeline main;
+    rows(main, {230});
+    Report r = makeReport(layout(false), main);
+    const Document &doc = r.generate();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString file = m_dir.filePath("printed.pdf");
+    printer.setOutputFileName(file);
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(3, 4);
+    printer.setCopyCount(2);
+    printer.setCollateCopies(true);
+    QCOMPARE(PrinterDevice::printTo(doc, printer), 4);
+    QCOMPARE(tools::pdfPages(file), 4);
+    const QString text = tools::pdfText(file);
+    QCOMPARE(text.count("Página 3 de 10"), 2);
+    QCOMPARE(text.count("Página 4 de 10"), 2);
+    QVERIFY(!text.contains("Página 5 de 10"));
+    QVERIFY(text.indexOf("Página 4 de 10") < text.lastIndexOf("Página 3 de 10")); // collated: 3 4 3 4
+}
+
+QTEST_MAIN(PaginationTest)
+#include "PaginationTest.moc"
