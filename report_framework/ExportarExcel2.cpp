@@ -1,0 +1,180 @@
+#include "ExportarExcel2.h"
+
+#include "platform/db/Query.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaType>
+#include <QVariant>
+
+#include <stdexcept>
+#include <xlsxwriter.h>
+
+namespace {
+
+std::runtime_error failure(const QString &text)
+{
+    return std::runtime_error(text.toStdString());
+}
+
+TipoCampo tipoDoValor(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return TipoCampo::Float;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return TipoCampo::Integer;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return TipoCampo::Date;
+    default:
+        return TipoCampo::Text;
+    }
+}
+
+// Types from the first non-null value of each field, for drivers that return typed values.
+QVector<TipoCampo> tiposDosValores(db::Query &query)
+{
+    QVector<TipoCampo> tipos(query.fieldCount(), TipoCampo::Text);
+    QVector<bool> found(query.fieldCount(), false);
+    for (query.first(); !query.eof(); query.next()) {
+        for (int c = 0; c < query.fieldCount(); ++c) {
+            if (!found[c] && !query.field(c).isNull()) {
+                tipos[c] = tipoDoValor(query.field(c).value());
+                found[c] = true;
+            }
+        }
+    }
+    return tipos;
+}
+
+lxw_datetime dataHora(const db::Field &field)
+{
+    const QDateTime moment = field.asDateTime();
+    const QDate day = moment.date();
+    const QTime time = moment.time();
+    return lxw_datetime{day.year(), day.month(), day.day(), time.hour(), time.minute(),
+                        time.second() + time.msec() / 1000.0};
+}
+
+class Workbook {
+public:
+    explicit Workbook(const QString &path) : m_path(QFile::encodeName(path))
+    {
+        m_book = workbook_new(m_path.constData());
+        if (!m_book)
+            throw failure(QStringLiteral("Não foi possível criar a planilha %1.").arg(path));
+    }
+    ~Workbook()
+    {
+        if (m_book)
+            workbook_close(m_book);
+    }
+    lxw_workbook *get() const { return m_book; }
+    void close()
+    {
+        const lxw_error error = workbook_close(m_book);
+        m_book = nullptr;
+        if (error != LXW_NO_ERROR)
+            throw failure(QStringLiteral("Erro ao gravar a planilha: %1.").arg(QString::fromUtf8(lxw_strerror(error))));
+    }
+
+private:
+    QByteArray m_path;
+    lxw_workbook *m_book = nullptr;
+};
+
+void check(lxw_error error)
+{
+    if (error != LXW_NO_ERROR)
+        throw failure(QStringLiteral("Erro ao escrever a planilha: %1.").arg(QString::fromUtf8(lxw_strerror(error))));
+}
+
+void escreverCelula(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, const db::Field &field, TipoCampo tipo,
+                    lxw_format *formatoData)
+{
+    switch (tipo) {
+    case TipoCampo::Float:
+        check(worksheet_write_number(sheet, row, col, field.asFloat(), nullptr));
+        return;
+    case TipoCampo::Integer:
+        check(worksheet_write_number(sheet, row, col, double(field.asInteger()), nullptr));
+        return;
+    case TipoCampo::Date: {
+        // A null date is the date-time value 0, the first day of the spreadsheet calendar.
+        if (field.isNull()) {
+            check(worksheet_write_number(sheet, row, col, 0.0, formatoData));
+            return;
+        }
+        lxw_datetime moment = dataHora(field);
+        check(worksheet_write_datetime(sheet, row, col, &moment, formatoData));
+        return;
+    }
+    case TipoCampo::Text: {
+        const QByteArray text = field.asString().toUtf8();
+        check(worksheet_write_string(sheet, row, col, text.constData(), nullptr));
+        return;
+    }
+    }
+}
+
+} // namespace
+
+void exportarExcel2(db::Query &query, const QString &caminho, const QVector<TipoCampo> &tipos)
+{
+    const QVector<TipoCampo> tiposCampos = tipos.isEmpty() ? tiposDosValores(query) : tipos;
+    if (tiposCampos.size() != query.fieldCount())
+        throw failure(QStringLiteral("A consulta tem %1 campos e a lista de tipos %2.")
+                          .arg(query.fieldCount())
+                          .arg(tiposCampos.size()));
+    // libxlsxwriter writes to a temporary file first; an existing file is replaced on close.
+    Workbook book(caminho);
+    lxw_worksheet *sheet = workbook_add_worksheet(book.get(), "Relatório");
+    if (!sheet || !workbook_add_worksheet(book.get(), "Sheet2"))
+        throw failure(QStringLiteral("Não foi possível criar as folhas da planilha."));
+    // Date-time cells need a number format to read as dates; this is the workbook default
+    // a spreadsheet component gives them.
+    lxw_format *formatoData = workbook_add_format(book.get());
+    format_set_num_format(formatoData, "dd/mm/yyyy");
+
+    const QStringList nomes = query.fieldNames();
+    for (int c = 0; c < nomes.size(); ++c) {
+        const QByteArray nome = nomes[c].toUtf8();
+        check(worksheet_write_string(sheet, 0, lxw_col_t(c), nome.constData(), nullptr));
+    }
+    lxw_row_t row = 0;
+    for (query.first(); !query.eof(); query.next()) {
+        ++row;
+        for (int c = 0; c < nomes.size(); ++c)
+            escreverCelula(sheet, row, lxw_col_t(c), query.field(c), tiposCampos[c], formatoData);
+    }
+    book.close();
+}
+
+QVector<TipoCampo> lerTiposCampos(const QString &resourcePath)
+{
+    QFile file(resourcePath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw failure(QStringLiteral("Lista de campos %1 não encontrada.").arg(resourcePath));
+    QVector<TipoCampo> tipos;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        const QString tipo = line.section(QLatin1Char('\t'), 1).trimmed();
+        if (tipo == QLatin1String("float"))
+            tipos << TipoCampo::Float;
+        else if (tipo == QLatin1String("integer"))
+            tipos << TipoCampo::Integer;
+        else if (tipo == QLatin1String("date"))
+            tipos << TipoCampo::Date;
+        else if (tipo == QLatin1String("text"))
+            tipos << TipoCampo::Text;
+        else
+            throw failure(QStringLiteral("Tipo de campo desconhecido em %1: %2").arg(resourcePath, line));
+    }
+    return tipos;
+}
