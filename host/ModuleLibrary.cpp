@@ -84,7 +84,10 @@ void ModuleLibrary::exportXlsx(const QString &file, const QString &de, const QSt
 
 QString ModuleLibrary::catalogListing()
 {
-    return QString::fromUtf8(reinterpret_cast<TextEntryPoint>(symbol("LibCatalogListing"))());
+    const char *listing = reinterpret_cast<TextEntryPoint>(symbol("LibCatalogListing"))();
+    if (!listing)
+        check(1, "LibCatalogListing");
+    return QString::fromUtf8(listing);
 }
 
 void ModuleLibrary::libExit()

@@ -1,11 +1,17 @@
 // The module's C entry points. Each stays a few lines and calls into C++; none lets an
 // exception cross the C ABI: a failure is a non-zero status with its text in LibLastError.
+#include "BatchExports.h"
 #include "LastError.h"
 #include "ModuleLifecycle.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Handle.h"
 
+#include "webservices/WebServiceCatalogue.h"
+
+#include <QByteArray>
+#include <QString>
 #include <cstdint>
+#include <cstdio>
 
 namespace {
 
@@ -17,28 +23,53 @@ db::Handle *handleOrThrow(void *opaque)
     return handle;
 }
 
-__attribute__((constructor)) void moduleLoaded()
-{
-    ModuleLifecycle::load();
-}
-
-__attribute__((destructor)) void moduleUnloaded()
-{
-    ModuleLifecycle::unload();
-}
-
 } // namespace
 
 extern "C" {
 
 __attribute__((visibility("default"))) int DBSync(intptr_t, void *handle, intptr_t)
 {
-    return runEntryPoint([&] { ModuleLifecycle::dbSync(handleOrThrow(handle)); });
+    return runEntryPoint([&] {
+        ModuleLifecycle::ensureLoaded();
+        ModuleLifecycle::dbSync(handleOrThrow(handle));
+    });
 }
 
 __attribute__((visibility("default"))) int LibExit(intptr_t, intptr_t, intptr_t)
 {
-    return runEntryPoint([] { ModuleLifecycle::libExit(); });
+    return runEntryPoint([] {
+        ModuleLifecycle::ensureLoaded();
+        ModuleLifecycle::libExit();
+    });
+}
+
+// Batch additions: the summary of the session's working company for a period (DD/MM/YYYY).
+__attribute__((visibility("default"))) int LibExportarPdf(const char *file, const char *de, const char *ate)
+{
+    return runEntryPoint([&] {
+        ModuleLifecycle::ensureLoaded();
+        const int pages = BatchExports::exportarPdf(QString::fromUtf8(file), QString::fromUtf8(de), QString::fromUtf8(ate));
+        std::printf("%d %s\n", pages, pages == 1 ? "página" : "páginas");
+        std::fflush(stdout);
+    });
+}
+
+__attribute__((visibility("default"))) int LibExportarXlsx(const char *file, const char *de, const char *ate)
+{
+    return runEntryPoint([&] {
+        ModuleLifecycle::ensureLoaded();
+        BatchExports::exportarXlsx(QString::fromUtf8(file), QString::fromUtf8(de), QString::fromUtf8(ate));
+    });
+}
+
+// The web-service registries as tab-separated lines; valid until the next call.
+__attribute__((visibility("default"))) const char *LibCatalogListing()
+{
+    static QByteArray listing;
+    if (runEntryPoint([] { ModuleLifecycle::ensureLoaded(); }) != 0)
+        return nullptr;
+    listing = WebServiceCatalogueListing().toUtf8();
+    return listing.constData();
 }
 
 __attribute__((visibility("default"))) const char *LibLastError()

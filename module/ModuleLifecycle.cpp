@@ -4,7 +4,10 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Handle.h"
 #include "platform/ui/GuardedHandler.h"
+#include "errors/TF_Erro.h"
+#include "forms/DeDadosParaJSON.h"
 #include "session/TDataModule_Library.h"
+#include "webservices/WebServiceCatalogue.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -15,6 +18,7 @@
 namespace {
 
 QStringList g_releasedInOrder;
+bool g_loaded = false;
 bool g_released = false;
 std::unique_ptr<QApplication> g_ownApplication; // only when the host has none
 QWidget *g_owner = nullptr;
@@ -50,12 +54,31 @@ QWidget *moduleOwner()
     return g_owner;
 }
 
+void ModuleLifecycle::ensureLoaded()
+{
+    if (g_loaded)
+        return;
+    // Unloading the library (or leaving the process) destroys this after the start-up's
+    // own statics were made, so the release runs before any of them is torn down.
+    static struct UnloadAtEnd {
+        ~UnloadAtEnd() { ModuleLifecycle::unload(); }
+    } unloadAtEnd;
+    load();
+}
+
 void ModuleLifecycle::load()
 {
+    g_loaded = true;
+    // Units first, as a linker would initialise them: the catalogue, then the field map.
+    RegisterWebServiceCatalogue();
+    InicializarDeDadosParaJSON();
     ensureApplication();
     g_released = false;
     g_releasedInOrder.clear();
+    // The lookup dialogs are not part of this module yet; their references stay null.
+    F_Erro = new TF_Erro(moduleOwner());
     DataModule_Library = new TDataModule_Library;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 }
 
 void ModuleLifecycle::dbSync(db::Handle *handle)
@@ -63,6 +86,10 @@ void ModuleLifecycle::dbSync(db::Handle *handle)
     if (!DataModule_Library)
         throw db::DatabaseError(QStringLiteral("O módulo já foi liberado (LibExit)."));
     moduleOwner();
+    ui::GuardedHandler::install([](std::exception_ptr failure) {
+        if (auto *presenter = static_cast<TF_Erro *>(F_Erro))
+            presenter->Translate(nullptr, failure);
+    });
     DataModule_Library->DBSync(handle);
 }
 
@@ -81,12 +108,19 @@ void ModuleLifecycle::libExit()
 
 void ModuleLifecycle::unload()
 {
+    if (!g_loaded)
+        return;
     if (!g_released)
         libExit();
-    // Windows still owned by the module (modeless reports) go with their owner.
-    delete g_owner;
+    // Windows still owned by the module (modeless reports) go with their owner, while
+    // there is still an application to take them down; at process exit there is none.
+    if (QCoreApplication::instance())
+        delete g_owner;
     g_owner = nullptr;
     g_ownApplication.reset();
+    // Units last, in the reverse order of their start.
+    FinalizarDeDadosParaJSON();
+    ReleaseWebServiceCatalogue();
 }
 
 QStringList ModuleLifecycle::releasedInOrder()

@@ -9,7 +9,11 @@ class Handle;
 // Start-up at load, the hand-off, and release at LibExit and at unload.
 class ModuleLifecycle final {
 public:
-    static void load();            // runs when the library is loaded
+    // The start-up runs once, before the first entry point does anything. (Not in a load-time
+    // constructor: the resources of the module's rooms register themselves then too, in an
+    // order the linker does not promise.)
+    static void ensureLoaded();
+    static void load();
     static void dbSync(db::Handle *handle);
     static void libExit();         // releases the module-wide objects, in order
     static void unload();          // runs when the library is unloaded

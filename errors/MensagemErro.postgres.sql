@@ -1,0 +1,1 @@
+select pkg_erro.mensagem_erro(:1) mensagem

@@ -1,0 +1,1 @@
+select pkg_erro_mensagem_erro(:1) mensagem

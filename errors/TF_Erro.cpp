@@ -1,0 +1,125 @@
+#include "TF_Erro.h"
+
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Query.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString kStatements = QStringLiteral(":/errors/");
+
+void runStatement(const QString &name)
+{
+    db::Query query(QStringLiteral("Data_Base"));
+    query.setStatement(kStatements + name);
+    query.exec();
+}
+
+} // namespace
+
+TF_Erro::TF_Erro(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
+{
+    setObjectName(QStringLiteral("F_Erro"));
+    setWindowTitle(QStringLiteral("Mensagem"));
+    setFixedSize(479, 208);
+    setStyleSheet(QStringLiteral("TF_Erro { background: white; border: 1px solid #1f4e9c; }"));
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(159, 71, 305, 90);
+    Memo1->setReadOnly(true);
+    Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->setStyleSheet(QStringLiteral("color: navy; background: white;"));
+    Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    SpeedButton1 = new QPushButton(QStringLiteral("&OK"), this);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setGeometry(270, 169, 100, 25);
+    SpeedButton1->setFlat(true);
+    SpeedButton1->setCursor(Qt::PointingHandCursor);
+    SpeedButton1->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
+
+    PopupMenu1 = new QMenu(this);
+    Copiarinformaestcnicas1 = PopupMenu1->addAction(QStringLiteral("Copiar informações técnicas"));
+    Fechar1 = PopupMenu1->addAction(QStringLiteral("Fechar"));
+    Fechar1->setShortcut(QKeySequence(Qt::Key_Return));
+    Fechar1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(Fechar1);
+
+    connect(SpeedButton1, &QPushButton::clicked, this, &TF_Erro::SpeedButton1Click);
+    connect(Fechar1, &QAction::triggered, this, &TF_Erro::SpeedButton1Click);
+    connect(Copiarinformaestcnicas1, &QAction::triggered, this, &TF_Erro::Copiarinformaestcnicas1Click);
+    connect(Memo1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu1->popup(Memo1->mapToGlobal(at)); });
+}
+
+QString TF_Erro::textOf(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const db::DatabaseError &e) {
+        return e.text();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Falha desconhecida.");
+    }
+}
+
+void TF_Erro::Translate(QObject *, std::exception_ptr failure)
+{
+    const QString text = textOf(failure);
+    if (text.contains(QStringLiteral("CTB_ONLINE"), Qt::CaseSensitive)) {
+        handleAccountingFailure();
+        return;
+    }
+    sMensagemTecnica = text;
+    showMessage(text);
+    exec();
+}
+
+void TF_Erro::showMessage(const QString &text)
+{
+    db::Query query(QStringLiteral("Data_Base"));
+    query.setStatement(kStatements + QStringLiteral("MensagemErro"));
+    query.setText(QStringLiteral("1"), text);
+    query.open();
+    QString message = query.isEmpty() ? QString() : query.field(QStringLiteral("mensagem")).asString();
+    message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    Memo1->setPlainText(message);
+}
+
+void TF_Erro::handleAccountingFailure()
+{
+    runStatement(QStringLiteral("GravaInconsistencia"));
+    // The inconsistency list window belongs to the accounting form, which this module
+    // does not carry yet; what was recorded is cleared again all the same.
+    runStatement(QStringLiteral("ZeraInconsistencia"));
+    runStatement(QStringLiteral("LimpaInconsistencia"));
+}
+
+void TF_Erro::SpeedButton1Click()
+{
+    accept();
+}
+
+QString TF_Erro::informacoesTecnicas() const
+{
+    const QString crlf = QStringLiteral("\r\n");
+    QString memo = Memo1->toPlainText();
+    memo.replace(QLatin1Char('\n'), crlf);
+    return QStringLiteral("****** Mensagem Exibida ******") + crlf + memo + crlf + crlf
+           + QStringLiteral("****** Mensagem Técnica ******") + crlf + sMensagemTecnica + crlf;
+}
+
+void TF_Erro::Copiarinformaestcnicas1Click()
+{
+    QApplication::clipboard()->setText(informacoesTecnicas());
+}

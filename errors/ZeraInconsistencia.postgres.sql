@@ -1,0 +1,1 @@
+select pkg_inconsistencia_contabil.zera_inconsistencia()

@@ -1,0 +1,64 @@
+#include "BatchExports.h"
+
+#include "platform/ui/HourglassGuard.h"
+#include "report_framework/ExportarExcel2.h"
+#include "report_framework/QueryPipeline.h"
+#include "reports/purchase_summary/PurchaseSummaryQueries.h"
+#include "reports/purchase_summary/PurchaseSummaryReport.h"
+#include "session/SessionUtilities.h"
+
+#include <QDate>
+#include <stdexcept>
+
+namespace {
+
+struct Period {
+    QDate de;
+    QDate ate;
+};
+
+QDate parseDate(const QString &text)
+{
+    const QDate date = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
+    if (!date.isValid())
+        throw std::invalid_argument(QStringLiteral("Data inválida: %1").arg(text).toStdString());
+    return date;
+}
+
+Period periodOf(const QString &de, const QString &ate)
+{
+    const Period period{parseDate(de), parseDate(ate)};
+    if (!(period.ate >= period.de))
+        throw std::invalid_argument("A Data inicial não pode ser maior que a final!");
+    return period;
+}
+
+double workingCompany()
+{
+    return EmpresaAtual().toDouble();
+}
+
+} // namespace
+
+int BatchExports::exportarPdf(const QString &file, const QString &de, const QString &ate)
+{
+    const Period period = periodOf(de, ate);
+    const double empresa = workingCompany();
+    PurchaseSummaryQueries queries;
+    queries.abrirRelatorio(empresa, period.de, period.ate);
+    QueryPipeline relatorio(queries.Q_Relatorio);
+    QueryPipeline subRelatorio(queries.Q_Sub_Relatorio);
+    PurchaseSummaryReport summary(relatorio, subRelatorio, [&queries](const SummaryParameters &p) {
+        queries.abrirSubRelatorio(p.codigoEmpresa, p.dataInicial, p.dataFinal);
+    });
+    summary.setParameters(SummaryParameters::of(empresa, period.de, period.ate));
+    return summary.renderPdf(file);
+}
+
+void BatchExports::exportarXlsx(const QString &file, const QString &de, const QString &ate)
+{
+    const Period period = periodOf(de, ate);
+    PurchaseSummaryQueries queries;
+    queries.abrirRelatorio(workingCompany(), period.de, period.ate);
+    exportarExcel2(queries.Q_Relatorio, file, PurchaseSummaryQueries::tiposRelatorio());
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The summary without a window, for scheduled and scripted use: the session's working
+// company (all companies when it has none) and a period given as DD/MM/YYYY texts.
+class BatchExports final {
+public:
+    // Returns the number of pages written.
+    static int exportarPdf(const QString &file, const QString &de, const QString &ate);
+    static void exportarXlsx(const QString &file, const QString &de, const QString &ate);
+};
