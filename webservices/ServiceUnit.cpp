@@ -17,23 +17,28 @@ using soap::ValueKind;
 
 namespace {
 
-// Fields each row kind carries after its kind word.
-int fieldCount(const QString &kind)
-{
-    static const QHash<QString, int> counts{
-        {QStringLiteral("interface"), 6}, {QStringLiteral("operation"), 4}, {QStringLiteral("method"), 4},
-        {QStringLiteral("param"), 5},     {QStringLiteral("class"), 4},     {QStringLiteral("member"), 5},
-        {QStringLiteral("itemname"), 3},  {QStringLiteral("array"), 4},     {QStringLiteral("enum"), 4},
-        {QStringLiteral("alias"), 3},
-    };
-    return counts.value(kind, -1);
-}
+enum class RowKind { Interface, Operation, Method, Param, Class, Member, ItemName, Array, Enum, Alias, Unknown };
 
-int flagsOf(const QString &text, bool *ok)
+struct RowShape {
+    const char *word;
+    RowKind kind;
+    int fields; // after the kind word
+};
+
+constexpr RowShape kShapes[] = {
+    {"interface", RowKind::Interface, 6}, {"operation", RowKind::Operation, 4}, {"method", RowKind::Method, 4},
+    {"param", RowKind::Param, 5},         {"class", RowKind::Class, 4},         {"member", RowKind::Member, 5},
+    {"itemname", RowKind::ItemName, 3},   {"array", RowKind::Array, 4},         {"enum", RowKind::Enum, 4},
+    {"alias", RowKind::Alias, 3},
+};
+
+const RowShape *shapeOf(QStringView word)
 {
-    const int v = text.toInt(ok);
-    *ok = *ok && v >= 0;
-    return v;
+    for (const RowShape &s : kShapes) {
+        if (word == QLatin1String(s.word))
+            return &s;
+    }
+    return nullptr;
 }
 
 }
@@ -42,9 +47,9 @@ ServiceUnit::ServiceUnit(const ServiceUnitSource &source)
     : m_source(source)
 {
     readRows();
-    for (const Row &row : std::as_const(m_rows))
+    for (const Row &row : m_rows)
         declare(row);
-    for (const Row &row : std::as_const(m_rows))
+    for (const Row &row : m_rows)
         describe(row);
 }
 
@@ -58,84 +63,115 @@ void ServiceUnit::fail(const Row &row, const QString &why) const
     throw std::runtime_error(QStringLiteral("%1.tsv line %2: %3").arg(m_source.name).arg(row.line).arg(why).toStdString());
 }
 
+QStringView ServiceUnit::field(const Row &row, int index) const
+{
+    return m_fields[std::size_t(row.first + index)];
+}
+
 void ServiceUnit::readRows()
 {
     QFile file(m_source.dataResource());
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("catalogue data missing: " + m_source.dataResource().toStdString());
-    const QString text = QString::fromUtf8(file.readAll());
+    m_text = QString::fromUtf8(file.readAll());
     int line = 0;
-    for (QStringView l : QStringView(text).split(QLatin1Char('\n'))) {
+    for (QStringView l : QStringView(m_text).split(QLatin1Char('\n'))) {
         ++line;
         if (l.isEmpty() || l.startsWith(QLatin1Char('#')))
             continue;
-        Row row{line, l.toString().split(QLatin1Char('\t'))};
-        if (fieldCount(row.fields.first()) != row.fields.size() - 1)
+        Row row{line, int(m_fields.size()), 0};
+        for (QStringView f : l.split(QLatin1Char('\t')))
+            m_fields.push_back(f);
+        row.count = int(m_fields.size()) - row.first;
+        const RowShape *shape = shapeOf(field(row, 0));
+        if (!shape || shape->fields != row.count - 1)
             fail(row, QStringLiteral("unexpected row"));
-        m_rows.append(row);
+        m_rows.push_back(row);
     }
 }
 
-QString ServiceUnit::ns(const QString &text) const
+QString ServiceUnit::ns(QStringView text) const
 {
-    return CatalogueNamespaces::expand(text, m_source.namespaces);
+    // A unit names few namespaces many times: expand each once and share the result.
+    auto it = m_expanded.constFind(text);
+    if (it == m_expanded.cend())
+        it = m_expanded.insert(text, CatalogueNamespaces::expand(text.toString(), m_source.namespaces));
+    return it.value();
+}
+
+int ServiceUnit::flags(const Row &row, int index) const
+{
+    bool ok = false;
+    const int v = field(row, index).toInt(&ok);
+    if (!ok || v < 0)
+        fail(row, QStringLiteral("bad flags"));
+    return v;
 }
 
 void ServiceUnit::declare(const Row &row)
 {
-    const QString &kind = row.fields.at(0);
-    const QString &name = row.fields.at(1);
-    if (kind == QLatin1String("interface")) {
+    const RowKind kind = shapeOf(field(row, 0))->kind;
+    const QStringView name = field(row, 1);
+    if (kind == RowKind::Interface) {
         if (m_interfaceByName.contains(name))
             fail(row, QStringLiteral("interface declared twice"));
         soap::InterfaceInfo &info = m_interfaces.emplace_back();
         info.unit = m_source.name;
-        info.name = name;
-        info.guid = row.fields.at(2);
-        m_interfaceByName.insert(name, &info);
+        info.name = name.toString();
+        info.guid = field(row, 2).toString();
+        m_interfaceByName.insert(info.name, &info);
         return;
     }
-    static const QHash<QString, TypeKind> typeKinds{{QStringLiteral("class"), TypeKind::Class},
-                                                    {QStringLiteral("array"), TypeKind::Array},
-                                                    {QStringLiteral("enum"), TypeKind::Enumeration},
-                                                    {QStringLiteral("alias"), TypeKind::Alias}};
-    if (!typeKinds.contains(kind))
+    TypeKind typeKind;
+    switch (kind) {
+    case RowKind::Class:
+        typeKind = TypeKind::Class;
+        break;
+    case RowKind::Array:
+        typeKind = TypeKind::Array;
+        break;
+    case RowKind::Enum:
+        typeKind = TypeKind::Enumeration;
+        break;
+    case RowKind::Alias:
+        typeKind = TypeKind::Alias;
+        break;
+    default:
         return;
+    }
     if (m_typeByName.contains(name))
-        fail(row, QStringLiteral("type declared twice: ") + name);
+        fail(row, QStringLiteral("type declared twice: ") + name.toString());
     TypeInfo &type = m_types.emplace_back();
     type.unit = m_source.name;
-    type.name = name;
-    type.kind = typeKinds.value(kind);
-    m_typeByName.insert(name, &type);
+    type.name = name.toString();
+    type.kind = typeKind;
+    m_typeByName.insert(type.name, &type);
 }
 
-TypeInfo &ServiceUnit::typeNamed(const Row &row, const QString &name)
+TypeInfo &ServiceUnit::typeNamed(const Row &row, QStringView name) const
 {
     TypeInfo *t = m_typeByName.value(name);
     if (!t)
-        fail(row, QStringLiteral("unknown type ") + name);
+        fail(row, QStringLiteral("unknown type ") + name.toString());
     return *t;
 }
 
-soap::InterfaceInfo &ServiceUnit::interfaceNamed(const Row &row, const QString &name)
+soap::InterfaceInfo &ServiceUnit::interfaceNamed(const Row &row, QStringView name) const
 {
     soap::InterfaceInfo *i = m_interfaceByName.value(name);
     if (!i)
-        fail(row, QStringLiteral("unknown interface ") + name);
+        fail(row, QStringLiteral("unknown interface ") + name.toString());
     return *i;
 }
 
-void ServiceUnit::resolveKind(const Row &row, const QString &word, ValueKind *kind, const TypeInfo **type) const
+void ServiceUnit::resolveKind(const Row &row, QStringView word, ValueKind *kind, const TypeInfo **type) const
 {
     *type = nullptr;
     if (soap::valueKindFromWord(word, kind))
         return;
-    const TypeInfo *t = m_typeByName.value(word);
-    if (!t)
-        fail(row, QStringLiteral("unknown type ") + word);
-    *type = t;
-    switch (t->kind) {
+    const TypeInfo &t = typeNamed(row, word);
+    *type = &t;
+    switch (t.kind) {
     case TypeKind::Class:
         *kind = ValueKind::Object;
         break;
@@ -147,7 +183,7 @@ void ServiceUnit::resolveKind(const Row &row, const QString &word, ValueKind *ki
         break;
     case TypeKind::Alias:
     case TypeKind::Scalar:
-        *kind = t->elementKind;
+        *kind = t.elementKind;
         break;
     }
 }
@@ -155,15 +191,15 @@ void ServiceUnit::resolveKind(const Row &row, const QString &word, ValueKind *ki
 soap::OperationInfo ServiceUnit::parseOperation(const Row &row) const
 {
     soap::OperationInfo op;
-    op.name = row.fields.at(2);
-    const QString &params = row.fields.at(3);
+    op.name = field(row, 2).toString();
+    const QStringView params = field(row, 3);
     if (!params.isEmpty()) {
-        for (const QString &p : params.split(QLatin1Char(','))) {
-            const QStringList parts = p.split(QLatin1Char(':'));
+        for (QStringView p : params.split(QLatin1Char(','))) {
+            const QList<QStringView> parts = p.split(QLatin1Char(':'));
             if (parts.size() < 2 || parts.size() > 3)
-                fail(row, QStringLiteral("bad parameter ") + p);
+                fail(row, QStringLiteral("bad parameter ") + p.toString());
             soap::ParamInfo param;
-            param.name = parts.at(0);
+            param.name = parts.at(0).toString();
             resolveKind(row, parts.at(1), &param.kind, &param.type);
             if (parts.size() == 3) {
                 if (parts.at(2) == QLatin1String("var"))
@@ -171,44 +207,64 @@ soap::OperationInfo ServiceUnit::parseOperation(const Row &row) const
                 else if (parts.at(2) == QLatin1String("out"))
                     param.mode = soap::ParamMode::Out;
                 else
-                    fail(row, QStringLiteral("bad parameter mode ") + p);
+                    fail(row, QStringLiteral("bad parameter mode ") + p.toString());
             }
             op.params.append(param);
         }
     }
-    if (!row.fields.at(4).isEmpty()) {
+    if (!field(row, 4).isEmpty()) {
         op.hasResult = true;
-        resolveKind(row, row.fields.at(4), &op.resultKind, &op.resultType);
+        resolveKind(row, field(row, 4), &op.resultKind, &op.resultType);
     }
     return op;
 }
 
 void ServiceUnit::describe(const Row &row)
 {
-    const QString &kind = row.fields.at(0);
-    if (kind == QLatin1String("operation")) {
-        interfaceNamed(row, row.fields.at(1)).operations.append(parseOperation(row));
-    } else if (kind == QLatin1String("class")) {
-        if (!row.fields.at(4).isEmpty())
-            typeNamed(row, row.fields.at(1)).base = &typeNamed(row, row.fields.at(4));
-    } else if (kind == QLatin1String("member")) {
-        TypeInfo &owner = typeNamed(row, row.fields.at(1));
+    switch (shapeOf(field(row, 0))->kind) {
+    case RowKind::Operation:
+        interfaceNamed(row, field(row, 1)).operations.append(parseOperation(row));
+        break;
+    case RowKind::Class:
+        if (!field(row, 4).isEmpty())
+            typeNamed(row, field(row, 1)).base = &typeNamed(row, field(row, 4));
+        break;
+    case RowKind::Member: {
+        TypeInfo &owner = typeNamed(row, field(row, 1));
         if (owner.kind != TypeKind::Class || owner.base)
             fail(row, QStringLiteral("members belong to type classes"));
-        soap::MemberInfo member;
-        member.name = row.fields.at(2);
-        resolveKind(row, row.fields.at(3), &member.kind, &member.type);
-        bool ok = false;
-        member.flags = flagsOf(row.fields.at(4), &ok);
-        if (!ok)
-            fail(row, QStringLiteral("bad flags"));
-        member.itemName = row.fields.at(5);
-        owner.ownMembers.append(member);
-    } else if (kind == QLatin1String("array") || kind == QLatin1String("alias")) {
-        TypeInfo &t = typeNamed(row, row.fields.at(1));
-        resolveKind(row, row.fields.at(kind == QLatin1String("array") ? 4 : 3), &t.elementKind, &t.elementType);
-    } else if (kind == QLatin1String("enum")) {
-        typeNamed(row, row.fields.at(1)).values = row.fields.at(4).split(QLatin1Char(','));
+        soap::MemberInfo &member = owner.ownMembers.emplace_back();
+        member.name = field(row, 2).toString();
+        resolveKind(row, field(row, 3), &member.kind, &member.type);
+        member.flags = flags(row, 4);
+        member.itemName = field(row, 5).toString();
+        break;
+    }
+    case RowKind::Array: {
+        TypeInfo &t = typeNamed(row, field(row, 1));
+        resolveKind(row, field(row, 4), &t.elementKind, &t.elementType);
+        break;
+    }
+    case RowKind::Alias: {
+        TypeInfo &t = typeNamed(row, field(row, 1));
+        resolveKind(row, field(row, 3), &t.elementKind, &t.elementType);
+        break;
+    }
+    case RowKind::Enum:
+        for (QStringView v : field(row, 4).split(QLatin1Char(',')))
+            typeNamed(row, field(row, 1)).values.append(v.toString());
+        break;
+    case RowKind::Method:
+    case RowKind::Param:
+        interfaceNamed(row, field(row, 1));
+        flags(row, row.count - 1);
+        break;
+    case RowKind::ItemName:
+        if (typeNamed(row, field(row, 1)).memberIndex(field(row, 2).toString()) < 0)
+            fail(row, QStringLiteral("item name of no member"));
+        break;
+    default:
+        break;
     }
 }
 
@@ -222,32 +278,50 @@ void ServiceUnit::registerRow(const Row &row) const
 {
     soap::TInvokableClassRegistry &inv = soap::InvRegistry();
     soap::TRemotableTypeRegistry &rem = soap::RemTypeRegistry();
-    const QStringList &f = row.fields;
-    const QString &kind = f.at(0);
-    bool ok = true;
-    if (kind == QLatin1String("interface")) {
-        const soap::InterfaceInfo *info = m_interfaceByName.value(f.at(1));
-        inv.RegisterInterface(info, ns(f.at(3)), f.at(4), QString(), QString());
-        inv.RegisterDefaultSOAPAction(info, ns(f.at(5)));
-        if (f.at(6) == QLatin1String("ioDocument"))
+    // Names are handed over as the descriptions hold them, so the registries share their text.
+    switch (shapeOf(field(row, 0))->kind) {
+    case RowKind::Interface: {
+        const soap::InterfaceInfo *info = &interfaceNamed(row, field(row, 1));
+        inv.RegisterInterface(info, ns(field(row, 3)), field(row, 4).toString(), QString(), QString());
+        inv.RegisterDefaultSOAPAction(info, ns(field(row, 5)));
+        if (field(row, 6) == QLatin1String("ioDocument"))
             inv.RegisterInvokeOptions(info, soap::InvokeOption::ioDocument);
-    } else if (kind == QLatin1String("method")) {
-        inv.RegisterMethodInfo(m_interfaceByName.value(f.at(1)), f.at(2), QString(), f.at(3), flagsOf(f.at(4), &ok));
-    } else if (kind == QLatin1String("param")) {
-        inv.RegisterParamInfo(m_interfaceByName.value(f.at(1)), f.at(2), f.at(3), QString(), ns(f.at(4)),
-                              flagsOf(f.at(5), &ok));
-    } else if (kind == QLatin1String("class")) {
-        rem.RegisterXSClass(m_typeByName.value(f.at(1)), ns(f.at(2)), f.at(1), f.at(3), false,
-                            soap::MultiRefOption::ocDefault);
-    } else if (kind == QLatin1String("itemname")) {
-        rem.RegisterExternalPropName(m_typeByName.value(f.at(1)), f.at(2), f.at(3));
-    } else if (kind == QLatin1String("array") || kind == QLatin1String("enum")) {
-        rem.RegisterXSInfo(m_typeByName.value(f.at(1)), ns(f.at(2)), f.at(1), f.at(3));
-    } else if (kind == QLatin1String("alias")) {
-        rem.RegisterXSInfo(m_typeByName.value(f.at(1)), ns(f.at(2)), f.at(1), QString());
+        break;
     }
-    if (!ok)
-        fail(row, QStringLiteral("bad flags"));
+    case RowKind::Method:
+        inv.RegisterMethodInfo(&interfaceNamed(row, field(row, 1)), field(row, 2).toString(), QString(),
+                               field(row, 3).toString(), flags(row, 4));
+        break;
+    case RowKind::Param:
+        inv.RegisterParamInfo(&interfaceNamed(row, field(row, 1)), field(row, 2).toString(), field(row, 3).toString(),
+                              QString(), ns(field(row, 4)), flags(row, 5));
+        break;
+    case RowKind::Class: {
+        const TypeInfo &t = typeNamed(row, field(row, 1));
+        rem.RegisterXSClass(&t, ns(field(row, 2)), t.name, field(row, 3).toString(), false,
+                            soap::MultiRefOption::ocDefault);
+        break;
+    }
+    case RowKind::ItemName: {
+        const TypeInfo &t = typeNamed(row, field(row, 1));
+        rem.RegisterExternalPropName(&t, t.members().at(t.memberIndex(field(row, 2).toString())).name,
+                                     field(row, 3).toString());
+        break;
+    }
+    case RowKind::Array:
+    case RowKind::Enum: {
+        const TypeInfo &t = typeNamed(row, field(row, 1));
+        rem.RegisterXSInfo(&t, ns(field(row, 2)), t.name, field(row, 3).toString());
+        break;
+    }
+    case RowKind::Alias: {
+        const TypeInfo &t = typeNamed(row, field(row, 1));
+        rem.RegisterXSInfo(&t, ns(field(row, 2)), t.name, QString());
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 const TypeInfo *ServiceUnit::findType(const QString &name) const

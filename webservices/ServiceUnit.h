@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <vector>
 
 namespace webservices {
 
@@ -32,28 +33,36 @@ public:
     QList<const soap::InterfaceInfo *> interfaces() const;
 
 private:
+    // A data row: views into m_text, so reading allocates nothing per field.
     struct Row {
         int line = 0;
-        QStringList fields;
+        int first = 0;
+        int count = 0;
     };
 
     void readRows();
     void declare(const Row &row);
     void describe(const Row &row);
     void registerRow(const Row &row) const;
-    void resolveKind(const Row &row, const QString &word, soap::ValueKind *kind, const soap::TypeInfo **type) const;
-    soap::TypeInfo &typeNamed(const Row &row, const QString &name);
-    soap::InterfaceInfo &interfaceNamed(const Row &row, const QString &name);
+    QStringView field(const Row &row, int index) const;
+    void resolveKind(const Row &row, QStringView word, soap::ValueKind *kind, const soap::TypeInfo **type) const;
+    soap::TypeInfo &typeNamed(const Row &row, QStringView name) const;
+    soap::InterfaceInfo &interfaceNamed(const Row &row, QStringView name) const;
     soap::OperationInfo parseOperation(const Row &row) const;
-    QString ns(const QString &text) const;
+    int flags(const Row &row, int index) const;
+    QString ns(QStringView text) const;
     [[noreturn]] void fail(const Row &row, const QString &why) const;
 
     ServiceUnitSource m_source;
-    QList<Row> m_rows;
+    QString m_text;
+    std::vector<QStringView> m_fields;
+    std::vector<Row> m_rows;
     std::deque<soap::TypeInfo> m_types;
     std::deque<soap::InterfaceInfo> m_interfaces;
-    QHash<QString, soap::TypeInfo *> m_typeByName;
-    QHash<QString, soap::InterfaceInfo *> m_interfaceByName;
+    // Keyed by views of the names the descriptions hold.
+    QHash<QStringView, soap::TypeInfo *> m_typeByName;
+    QHash<QStringView, soap::InterfaceInfo *> m_interfaceByName;
+    mutable QHash<QStringView, QString> m_expanded;
 };
 
 }

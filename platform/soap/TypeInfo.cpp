@@ -75,7 +75,7 @@ QString valueKindWord(ValueKind kind)
     return {};
 }
 
-bool valueKindFromWord(const QString &word, ValueKind *kind)
+bool valueKindFromWord(QStringView word, ValueKind *kind)
 {
     for (const auto &[k, w] : kWords) {
         if (word == QLatin1String(w)) {

@@ -60,6 +60,6 @@ struct TypeInfo {
 // The listing's word for a scalar kind ("text", "int32", ...); empty for the kinds that name a type.
 QString valueKindWord(ValueKind kind);
 // The reverse; false when the word is no scalar word.
-bool valueKindFromWord(const QString &word, ValueKind *kind);
+bool valueKindFromWord(QStringView word, ValueKind *kind);
 
 }
