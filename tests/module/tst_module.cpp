@@ -1,0 +1,163 @@
+// The module as the host drives it: entry points, failure contract, release order; and
+// erp-host end to end on both backends.
+#include "module/ModuleGlobals.h"
+#include "module/ModuleLifecycle.h"
+#include "platform/db/Handle.h"
+#include "platform/db/Session.h"
+#include "tests/support/TestErp.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdint>
+#include <memory>
+
+extern "C" {
+int DBSync(intptr_t, void *, intptr_t);
+int LibExit(intptr_t, intptr_t, intptr_t);
+const char *LibLastError();
+}
+
+using testsupport::TestErp;
+
+namespace {
+
+QString bin(const QString &name)
+{
+    return qEnvironmentVariable("COMPRAS_BIN") + QLatin1Char('/') + name;
+}
+
+struct HostRun {
+    int exitCode;
+    QString output;
+};
+
+HostRun runHost(const QStringList &arguments, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+{
+    QProcess host;
+    host.setProcessEnvironment(environment);
+    host.setProcessChannelMode(QProcess::MergedChannels);
+    host.start(bin(QStringLiteral("erp-host")), arguments);
+    host.waitForFinished(120000);
+    return {host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -1, QString::fromUtf8(host.readAll())};
+}
+
+} // namespace
+
+class TestModule : public QObject {
+    Q_OBJECT
+    void backends_data()
+    {
+        QTest::addColumn<QString>("backend");
+        for (const QString &backend : TestErp::backends())
+            QTest::newRow(qPrintable(backend)) << backend;
+    }
+
+private slots:
+    void dbSyncIgnoresItsOuterArguments_data() { backends_data(); }
+    void dbSyncIgnoresItsOuterArguments();
+    void failuresReturnStatusAndText();
+    void libExitReleasesInOrder();
+    void hostRendersPdfAndWorkbook_data() { backends_data(); }
+    void hostRendersPdfAndWorkbook();
+    void hostRefusesBadInput_data();
+    void hostRefusesBadInput();
+};
+
+void TestModule::dbSyncIgnoresItsOuterArguments()
+{
+    QFETCH(QString, backend);
+    TestErp erp(backend);
+    QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
+    for (const intptr_t outer : {intptr_t(0), intptr_t(-1), intptr_t(0x7fffffff)}) {
+        erp.exec("INSERT INTO norva.norva_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '3', 1)");
+        QCOMPARE(DBSync(outer, erp.handle(), outer), 0);
+        QCOMPARE(erp.scalar("SELECT count(*) FROM norva.norva_session").toInt(), 0);
+    }
+}
+
+void TestModule::failuresReturnStatusAndText()
+{
+    int notAHandle = 0;
+    QCOMPARE(DBSync(0, &notAHandle, 0), 1);
+    QCOMPARE(QString::fromUtf8(LibLastError()), QStringLiteral("Handle de banco de dados inválido."));
+
+    TestErp erp(QStringLiteral("sqlite"));
+    QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
+    db::Session other(QStringLiteral("Outra"));
+    std::unique_ptr<db::Handle> foreign(db::Handle::open(erp.url(), &other));
+    QCOMPARE(DBSync(0, foreign.get(), 0), 1);
+    QCOMPARE(QString::fromUtf8(LibLastError()), QStringLiteral("Database handle owned by a different session"));
+
+    QCOMPARE(DBSync(0, erp.handle(), 0), 0);
+    QCOMPARE(QString::fromUtf8(LibLastError()), QString());
+}
+
+void TestModule::libExitReleasesInOrder()
+{
+    ModuleLifecycle::ensureLoaded();
+    QVERIFY(F_Erro);
+    QVERIFY(DataModule_Library);
+    QCOMPARE(LibExit(0, 0, 0), 0);
+    // The lookup dialogs are not carried by this module, so they were never created.
+    QCOMPARE(ModuleLifecycle::releasedInOrder(), (QStringList{"F_Erro", "DataModule_Library"}));
+    QVERIFY(!F_PesquisaGlobal && !F_PesquisaGlobal2 && !F_PesquisaGlobal5 && !F_Erro && !DataModule_Library);
+    QVERIFY(ModuleLifecycle::released());
+    QCOMPARE(DBSync(0, nullptr, 0), 1); // released: nothing more to attach
+}
+
+void TestModule::hostRendersPdfAndWorkbook()
+{
+    QFETCH(QString, backend);
+    TestErp::Options options;
+    options.demo = true;
+    TestErp erp(backend, options);
+    QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
+    QTemporaryDir out;
+    const QString pdf = out.filePath("resumo.pdf"), xlsx = out.filePath("resumo.xlsx");
+    const QStringList period{"--de", "01/01/2024", "--ate", "31/01/2024"};
+
+    HostRun run = runHost(QStringList{"--db", erp.url(), "--empresa", "0", "--pdf", pdf} + period);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    QVERIFY(run.output.contains("DBSync concluído"));
+    QVERIFY(run.output.contains("LibExit concluído"));
+    QVERIFY(QRegularExpression("\\d+ páginas?").match(run.output).hasMatch());
+    QVERIFY(QFileInfo(pdf).size() > 0);
+
+    run = runHost(QStringList{"--db", erp.url(), "--xlsx", xlsx} + period);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    QVERIFY(QFileInfo(xlsx).size() > 0);
+    // Consumed on every run: the host wrote them, the module took them.
+    QCOMPARE(erp.scalar("SELECT count(*) FROM norva.norva_session").toInt(), 0);
+}
+
+void TestModule::hostRefusesBadInput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("module");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown database kind") << QStringList{"--db", "oracle:erp"} << "" << "desconhecido";
+    QTest::newRow("not an ERP folder") << QStringList{"--db", "sqlite:/tmp"} << "" << "não é um banco de dados do ERP";
+    QTest::newRow("unknown option") << QStringList{"--dbx"} << "" << "Opção desconhecida";
+    QTest::newRow("module missing") << QStringList{"--catalog"} << "/nonexistent/libcompras_animais.so"
+                                    << "Não foi possível carregar o módulo";
+    QTest::newRow("module lacks the exports") << QStringList{"--catalog"} << "libcompras_db.so"
+                                              << "O módulo não exporta LibCatalogListing";
+}
+
+void TestModule::hostRefusesBadInput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, module);
+    QFETCH(QString, message);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!module.isEmpty())
+        environment.insert("COMPRAS_MODULE", module.startsWith('/') ? module : bin(module));
+    const HostRun run = runHost(arguments, environment);
+    QVERIFY(run.exitCode != 0);
+    QVERIFY2(run.output.contains(message), qPrintable(run.output));
+}
+
+QTEST_MAIN(TestModule)
+#include "tst_module.moc"
