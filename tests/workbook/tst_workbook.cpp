@@ -1,0 +1,217 @@
+// The workbook of exportar_excel2, read back by openpyxl (a reader that did not write it):
+// sheet names, header of field names, cells typed by the field's type, nulls, no rows, and
+// the summary's own rows on both backends.
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "report_framework/ExportarExcel2.h"
+#include "reports/purchase_summary/PurchaseSummaryQueries.h"
+#include "tests/support/PurchaseFixture.h"
+#include "tests/support/TestErp.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using testsupport::TestErp;
+
+namespace {
+
+// Every sheet with every cell as [type, value]; dates as ISO text.
+const char *kReader = R"PY(
+import json, sys, datetime, openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+out = {"sheets": book.sheetnames, "rows": {}}
+for sheet in book.worksheets:
+    rows = []
+    for row in sheet.iter_rows(values_only=True):
+        cells = []
+        for v in row:
+            if isinstance(v, (datetime.datetime, datetime.time)):
+                cells.append(["date", v.isoformat()])
+            elif isinstance(v, bool) or v is None:
+                cells.append(["none", None])
+            elif isinstance(v, (int, float)):
+                cells.append(["number", v])
+            else:
+                cells.append(["text", v])
+        rows.append(cells)
+    out["rows"][sheet.title] = rows
+print(json.dumps(out))
+)PY";
+
+QJsonObject readBack(const QString &path)
+{
+    // Debian's interpreter, which python3-openpyxl serves, even when another one is first on PATH.
+    const QString interpreter = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                                 : QStringLiteral("python3");
+    QProcess python;
+    python.start(interpreter, {QStringLiteral("-c"), QString::fromUtf8(kReader), path});
+    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
+        qWarning("reader failed: %s", python.readAllStandardError().constData());
+        return {};
+    }
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+}
+
+QJsonArray rowsOf(const QJsonObject &book, const QString &sheet)
+{
+    return book.value(QStringLiteral("rows")).toObject().value(sheet).toArray();
+}
+
+QJsonArray cell(const QJsonArray &rows, int row, int column)
+{
+    return rows.at(row).toArray().at(column).toArray();
+}
+
+} // namespace
+
+class TestWorkbook : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cellsFollowTheFieldTypes();
+    void queryWithoutRowsGivesOnlyTheHeader();
+    void existingFileIsReplaced();
+    void summaryRowsMatchTheStatement_data();
+    void summaryRowsMatchTheStatement();
+    void unwritableFileFails();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestWorkbook::cellsFollowTheFieldTypes()
+{
+    TestErp erp(QStringLiteral("sqlite"));
+    QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
+    db::Database base(QStringLiteral("Data_Base"));
+    base.attach(erp.handle());
+    db::Query query;
+    query.setSql(QStringLiteral("SELECT 1.5 AS VALOR, 7 AS CONTA, '2024-03-10' AS DIA, '00123' AS CODIGO "
+                                "UNION ALL SELECT NULL, NULL, NULL, NULL"));
+    query.open();
+    const QString path = m_dir.filePath(QStringLiteral("tipos.xlsx"));
+    exportarExcel2(query, path, {TipoCampo::Float, TipoCampo::Integer, TipoCampo::Date, TipoCampo::Text});
+    QVERIFY(query.eof());
+
+    const QJsonObject book = readBack(path);
+    QCOMPARE(book.value(QStringLiteral("sheets")).toArray(),
+             (QJsonArray{QStringLiteral("Relatório"), QStringLiteral("Sheet2")}));
+    const QJsonArray rows = rowsOf(book, QStringLiteral("Relatório"));
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows.at(0).toArray(), (QJsonArray{QJsonArray{QStringLiteral("text"), QStringLiteral("VALOR")},
+                                               QJsonArray{QStringLiteral("text"), QStringLiteral("CONTA")},
+                                               QJsonArray{QStringLiteral("text"), QStringLiteral("DIA")},
+                                               QJsonArray{QStringLiteral("text"), QStringLiteral("CODIGO")}}));
+    QCOMPARE(cell(rows, 1, 0), (QJsonArray{QStringLiteral("number"), 1.5}));
+    QCOMPARE(cell(rows, 1, 1), (QJsonArray{QStringLiteral("number"), 7}));
+    QCOMPARE(cell(rows, 1, 2), (QJsonArray{QStringLiteral("date"), QStringLiteral("2024-03-10T00:00:00")}));
+    // A text that looks like a number stays text.
+    QCOMPARE(cell(rows, 1, 3), (QJsonArray{QStringLiteral("text"), QStringLiteral("00123")}));
+    // Nulls: numbers 0, the date-time value 0, and an empty text cell.
+    QCOMPARE(cell(rows, 2, 0), (QJsonArray{QStringLiteral("number"), 0}));
+    QCOMPARE(cell(rows, 2, 1), (QJsonArray{QStringLiteral("number"), 0}));
+    QCOMPARE(cell(rows, 2, 2).at(0).toString(), QStringLiteral("date"));
+    // openpyxl reads the date-time value 0 as the time of day 00:00 of day 0.
+    QCOMPARE(cell(rows, 2, 2).at(1).toString(), QStringLiteral("00:00:00"));
+    QVERIFY(cell(rows, 2, 3).at(1).toString().isEmpty());
+    QVERIFY(rowsOf(book, QStringLiteral("Sheet2")).isEmpty());
+}
+
+void TestWorkbook::queryWithoutRowsGivesOnlyTheHeader()
+{
+    TestErp erp(QStringLiteral("sqlite"));
+    QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
+    db::Database base(QStringLiteral("Data_Base"));
+    base.attach(erp.handle());
+    PurchaseSummaryQueries queries;
+    queries.abrirRelatorio(0, QDate(2024, 3, 1), QDate(2024, 3, 31));
+    QVERIFY(queries.Q_Relatorio.isEmpty());
+    const QString path = m_dir.filePath(QStringLiteral("vazio.xlsx"));
+    exportarExcel2(queries.Q_Relatorio, path, PurchaseSummaryQueries::tiposRelatorio());
+    const QJsonArray rows = rowsOf(readBack(path), QStringLiteral("Relatório"));
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.at(0).toArray().size(), 37);
+    QCOMPARE(cell(rows, 0, 16).at(1).toString(), QStringLiteral("TRIM(USER)"));
+}
+
+void TestWorkbook::existingFileIsReplaced()
+{
+    const QString path = m_dir.filePath(QStringLiteral("antigo.xlsx"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("not a workbook");
+    old.close();
+    TestErp erp(QStringLiteral("sqlite"));
+    QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
+    db::Database base(QStringLiteral("Data_Base"));
+    base.attach(erp.handle());
+    db::Query query;
+    query.setSql(QStringLiteral("SELECT 'novo' AS TEXTO"));
+    query.open();
+    exportarExcel2(query, path, {TipoCampo::Text});
+    QCOMPARE(cell(rowsOf(readBack(path), QStringLiteral("Relatório")), 1, 0).at(1).toString(), QStringLiteral("novo"));
+}
+
+void TestWorkbook::summaryRowsMatchTheStatement_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<bool>("declaredTypes");
+    for (const QString &backend : TestErp::backends())
+        QTest::newRow(qPrintable(backend)) << backend << true;
+    // PostgreSQL returns typed values, so the types can come from the values themselves.
+    QTest::newRow("postgres typed by values") << QStringLiteral("postgres") << false;
+}
+
+void TestWorkbook::summaryRowsMatchTheStatement()
+{
+    QFETCH(QString, backend);
+    QFETCH(bool, declaredTypes);
+    TestErp erp(backend);
+    QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
+    using namespace fixture;
+    erp.exec(catalogue() +
+             simpleOrder(1, 1, QStringLiteral("2024-03-10"), 1, QStringLiteral("450"), QStringLiteral("90"), QStringLiteral("2700"), 2) +
+             simpleOrder(2, 2, QStringLiteral("2024-03-11"), 2, QStringLiteral("900"), QStringLiteral("6"), QStringLiteral("5400"), 1));
+    db::Database base(QStringLiteral("Data_Base"));
+    base.attach(erp.handle());
+    PurchaseSummaryQueries queries;
+    queries.abrirRelatorio(0, QDate(2024, 3, 1), QDate(2024, 3, 31));
+    const QString path = m_dir.filePath(backend + QStringLiteral("-resumo.xlsx"));
+    exportarExcel2(queries.Q_Relatorio, path,
+                   declaredTypes ? PurchaseSummaryQueries::tiposRelatorio() : QVector<TipoCampo>{});
+
+    const QJsonArray rows = rowsOf(readBack(path), QStringLiteral("Relatório"));
+    QCOMPARE(rows.size(), 3);
+    const QStringList columns = PurchaseSummaryQueries::colunas(QStringLiteral("Q_Relatorio"));
+    for (int c = 0; c < columns.size(); ++c)
+        QCOMPARE(cell(rows, 0, c).at(1).toString(), columns[c]);
+    auto col = [&](const char *name) { return int(columns.indexOf(QString::fromLatin1(name))); };
+    QCOMPARE(cell(rows, 1, col("P_EMPRESA")), (QJsonArray{QStringLiteral("text"), QStringLiteral("<Todas>")}));
+    QCOMPARE(cell(rows, 1, col("DATA_EMISSAO")), (QJsonArray{QStringLiteral("date"), QStringLiteral("2024-03-10T00:00:00")}));
+    QCOMPARE(cell(rows, 1, col("P_DATA_FINAL")), (QJsonArray{QStringLiteral("date"), QStringLiteral("2024-03-31T00:00:00")}));
+    QCOMPARE(cell(rows, 1, col("SEXO")), (QJsonArray{QStringLiteral("text"), QStringLiteral("FEMEA")}));
+    QCOMPARE(cell(rows, 1, col("MEDIA_PRECO")), (QJsonArray{QStringLiteral("number"), 90}));
+    QCOMPARE(cell(rows, 2, col("MEDIA_ARROBA")), (QJsonArray{QStringLiteral("number"), 450}));
+    QCOMPARE(cell(rows, 2, col("VALOR_TOTAL_GERAL")), (QJsonArray{QStringLiteral("number"), 8100}));
+}
+
+void TestWorkbook::unwritableFileFails()
+{
+    TestErp erp(QStringLiteral("sqlite"));
+    QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
+    db::Database base(QStringLiteral("Data_Base"));
+    base.attach(erp.handle());
+    db::Query query;
+    query.setSql(QStringLiteral("SELECT 1 AS N"));
+    query.open();
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                             exportarExcel2(query, m_dir.filePath(QStringLiteral("falta/pasta/x.xlsx")), {TipoCampo::Integer}));
+}
+
+QTEST_GUILESS_MAIN(TestWorkbook)
+#include "tst_workbook.moc"
