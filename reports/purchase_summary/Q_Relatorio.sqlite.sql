@@ -8,16 +8,24 @@
 -- computed exactly and rounds away from zero.
 -- SQLite has no decimal type. ddiv divides as reals and rejects a zero divisor like the
 -- server does, and dround rounds the decimal that a real stands for, half away from zero.
-WITH ORDENS AS MATERIALIZED (
+WITH EMPRESAS AS MATERIALIZED (
     SELECT /*PRG# 8298*/
-           O.ID_ORDEM_COMPRA_GADO,
-           O.DATA_ABATE,
-           O.PESO_MORTO,
-           O.FUNRURAL_LIVRE,
            E.CODIGO_EMPRESA,
            E.CODIGO_EMPRESA || ' - ' || E.RAZAO_SOCIAL AS RAZAO_SOCIAL_EMPRESA,
            PAR.UNIDADE_COMPRA,
-           pkg_param_ordem_compra_gado_unidade_compra(E.CODIGO_EMPRESA) AS UNIDADE_VALOR,
+           pkg_param_ordem_compra_gado_unidade_compra(E.CODIGO_EMPRESA) AS UNIDADE_VALOR
+      FROM norva_fis.empresa E
+      JOIN norva_pec.parametro_ordem_compra_gado PAR ON PAR.CODIGO_EMPRESA = E.CODIGO_EMPRESA
+),
+ORDENS AS MATERIALIZED (
+    SELECT O.ID_ORDEM_COMPRA_GADO,
+           O.DATA_ABATE,
+           O.PESO_MORTO,
+           O.FUNRURAL_LIVRE,
+           EMP.CODIGO_EMPRESA,
+           EMP.RAZAO_SOCIAL_EMPRESA,
+           EMP.UNIDADE_COMPRA,
+           EMP.UNIDADE_VALOR,
            P.DESTACA_FUNRURAL,
            (SELECT COUNT(*)
               FROM norva_pec.recebimento_gado R
@@ -37,8 +45,7 @@ WITH ORDENS AS MATERIALIZED (
       FROM norva_pec.ordem_compra_gado O
       JOIN norva_ven.entidade ENT ON ENT.ID_ENTIDADE = O.ID_ENTIDADE_PROPRIETARIO
       JOIN norva_pec.pecuarista P ON P.ID_ENTIDADE = ENT.ID_ENTIDADE
-      JOIN norva_fis.empresa E ON E.CODIGO_EMPRESA = O.CODIGO_EMPRESA
-      JOIN norva_pec.parametro_ordem_compra_gado PAR ON PAR.CODIGO_EMPRESA = O.CODIGO_EMPRESA
+      JOIN EMPRESAS EMP ON EMP.CODIGO_EMPRESA = O.CODIGO_EMPRESA
      WHERE O.DATA_ABATE BETWEEN :DATA_INICIAL AND :DATA_FINAL
 ),
 ACERTOS AS MATERIALIZED (

@@ -6,19 +6,29 @@
 -- and by receipt id, which together give exactly the pairs of entry and receipt.
 -- Divisions multiply first and divide last, so a quotient that ends in a half cent is
 -- computed exactly and rounds away from zero.
+-- Each settlement reaches its invoices and its lines through index lookups of its own;
+-- OFFSET 0 keeps the planner from turning them into scans of the whole history.
 -- The apportioned settlement value is divided at 24 decimals, and every rounding first
 -- drops the noise beyond the twelfth decimal, so sums of apportioned values round as exact
 -- decimals would.
-WITH ORDENS AS MATERIALIZED (
+WITH EMPRESAS AS MATERIALIZED (
     SELECT /*PRG# 8298*/
-           O.ID_ORDEM_COMPRA_GADO,
-           O.DATA_ABATE,
-           O.PESO_MORTO,
-           O.FUNRURAL_LIVRE,
            E.CODIGO_EMPRESA,
            E.CODIGO_EMPRESA || ' - ' || E.RAZAO_SOCIAL AS RAZAO_SOCIAL_EMPRESA,
            PAR.UNIDADE_COMPRA,
-           pkg_param_ordem_compra_gado.unidade_compra(E.CODIGO_EMPRESA) AS UNIDADE_VALOR,
+           pkg_param_ordem_compra_gado.unidade_compra(E.CODIGO_EMPRESA) AS UNIDADE_VALOR
+      FROM norva_fis.empresa E
+      JOIN norva_pec.parametro_ordem_compra_gado PAR ON PAR.CODIGO_EMPRESA = E.CODIGO_EMPRESA
+),
+ORDENS AS MATERIALIZED (
+    SELECT O.ID_ORDEM_COMPRA_GADO,
+           O.DATA_ABATE,
+           O.PESO_MORTO,
+           O.FUNRURAL_LIVRE,
+           EMP.CODIGO_EMPRESA,
+           EMP.RAZAO_SOCIAL_EMPRESA,
+           EMP.UNIDADE_COMPRA,
+           EMP.UNIDADE_VALOR,
            P.DESTACA_FUNRURAL,
            (SELECT COUNT(*)
               FROM norva_pec.recebimento_gado R
@@ -38,8 +48,7 @@ WITH ORDENS AS MATERIALIZED (
       FROM norva_pec.ordem_compra_gado O
       JOIN norva_ven.entidade ENT ON ENT.ID_ENTIDADE = O.ID_ENTIDADE_PROPRIETARIO
       JOIN norva_pec.pecuarista P ON P.ID_ENTIDADE = ENT.ID_ENTIDADE
-      JOIN norva_fis.empresa E ON E.CODIGO_EMPRESA = O.CODIGO_EMPRESA
-      JOIN norva_pec.parametro_ordem_compra_gado PAR ON PAR.CODIGO_EMPRESA = O.CODIGO_EMPRESA
+      JOIN EMPRESAS EMP ON EMP.CODIGO_EMPRESA = O.CODIGO_EMPRESA
      WHERE O.DATA_ABATE BETWEEN CAST(:DATA_INICIAL AS DATE) AND CAST(:DATA_FINAL AS DATE)
 ),
 ACERTOS AS MATERIALIZED (
@@ -55,7 +64,10 @@ ACERTOS AS MATERIALIZED (
              WHERE CC.ID_ACERTO = A.ID_ACERTO
                AND CC.ID_TIPO_ENTIDADE = 10) AS COMISSAO
       FROM ORDENS ORD
-      JOIN norva_pec.acerto A ON A.ID_ORDEM_COMPRA_GADO = ORD.ID_ORDEM_COMPRA_GADO
+     CROSS JOIN LATERAL (SELECT A.ID_ACERTO, A.ALIQUOTA_FUNRURAL
+                           FROM norva_pec.acerto A
+                          WHERE A.ID_ORDEM_COMPRA_GADO = ORD.ID_ORDEM_COMPRA_GADO
+                         OFFSET 0) A
 ),
 FRETES AS MATERIALIZED (
     SELECT DISTINCT
@@ -73,12 +85,15 @@ FRETES AS MATERIALIZED (
                         AND CC.SEQUENCIAL_NOTA_SAIDA IS NULL), 0)
              + COALESCE(AC.FRETE_RECEBIMENTO, 0) AS FRETE
       FROM ACERTOS AC
-      JOIN norva_pec.acerto_nota_fiscal ANF ON ANF.ID_ACERTO = AC.ID_ACERTO
-      JOIN norva_mat.nota_entrada NE ON NE.SEQUENCIAL_NOTA_ENTRADA = ANF.SEQUENCIAL_NOTA_ENTRADA
-     WHERE (NE.CODIGO_EMPRESA = CAST(:CODIGO_EMPRESA AS NUMERIC) OR CAST(:CODIGO_EMPRESA AS NUMERIC) = 0)
-       AND NE.ORIGEM IN ('F', 'E')
-       AND NE.SITUACAO NOT IN ('C', 'R')
-       AND ANF.TIPO_NOTA <> 'C'
+     CROSS JOIN LATERAL (SELECT NE.NOTA_ENTRADA
+                           FROM norva_pec.acerto_nota_fiscal ANF
+                           JOIN norva_mat.nota_entrada NE ON NE.SEQUENCIAL_NOTA_ENTRADA = ANF.SEQUENCIAL_NOTA_ENTRADA
+                          WHERE ANF.ID_ACERTO = AC.ID_ACERTO
+                            AND (NE.CODIGO_EMPRESA = CAST(:CODIGO_EMPRESA AS NUMERIC) OR CAST(:CODIGO_EMPRESA AS NUMERIC) = 0)
+                            AND NE.ORIGEM IN ('F', 'E')
+                            AND NE.SITUACAO NOT IN ('C', 'R')
+                            AND ANF.TIPO_NOTA <> 'C'
+                         OFFSET 0) NE
 ),
 TMP2 AS (
     SELECT DISTINCT
@@ -110,12 +125,15 @@ TMP2 AS (
            AC.VALOR_TOTAL_ACERTO
       FROM ACERTOS AC
       JOIN FRETES F ON F.ID_ACERTO = AC.ID_ACERTO
-      JOIN norva_pec.acerto_lote AL ON AL.ID_ACERTO = AC.ID_ACERTO
-      JOIN norva_pec.lote_abate_preco L ON L.ID_LOTE_ABATE = AL.ID_LOTE_ABATE
+     CROSS JOIN LATERAL (SELECT L.*
+                           FROM norva_pec.acerto_lote AL
+                           JOIN norva_pec.lote_abate_preco L ON L.ID_LOTE_ABATE = AL.ID_LOTE_ABATE
+                          WHERE AL.ID_ACERTO = AC.ID_ACERTO
+                            AND L.TIPO_PESO <> 'V'
+                         OFFSET 0) L
       JOIN norva_pec.classificacao_pesagem C ON C.ID_CLASSIFICACAO_PESAGEM = L.ID_CLASSIFICACAO_PESAGEM
       JOIN norva_pec.especie_gado EP ON EP.ID_ESPECIE_GADO = C.ID_ESPECIE_GADO
       LEFT JOIN norva_pec.especie_gado EN ON EN.ID_ESPECIE_GADO = L.ID_ESPECIE_GADO_NOTA
-     WHERE L.TIPO_PESO <> 'V'
 ),
 VALORES AS (
     SELECT TMP2.*,
