@@ -87,20 +87,38 @@ int direct(int rounds)
 
 int module(const char *path)
 {
+    // The module starts up on its first entry point; the listing export is the one that
+    // needs nothing else, so the first call is load plus listing and a second call the
+    // listing alone.
+    using Listing = const char *(*)();
     const long heap0 = heapKb(), rss0 = rssKb();
     const double cpu0 = cpuMs();
     QElapsedTimer t;
     t.start();
     void *handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
-    const qint64 loaded = t.nsecsElapsed();
+    const qint64 opened = t.nsecsElapsed();
     if (!handle) {
         std::printf("module.error\t%s\n", dlerror());
         return 1;
     }
-    std::printf("module.dlopen_to_ready_ms\t%.3f\t(cpu %.3f)\n", loaded / 1e6, cpuMs() - cpu0);
-    std::printf("module.heap_kb\t%ld\n", heapKb() - heap0);
-    std::printf("module.rss_kb\t%ld\n", rssKb() - rss0);
-    dlclose(handle);
+    auto listing = reinterpret_cast<Listing>(dlsym(handle, "LibCatalogListing"));
+    if (!listing || !listing()) {
+        std::printf("module.error\tLibCatalogListing failed\n");
+        return 1;
+    }
+    const qint64 first = t.nsecsElapsed();
+    const double cpu1 = cpuMs();
+    const long heap1 = heapKb(), rss1 = rssKb();
+    t.restart();
+    const std::size_t bytes = std::strlen(listing());
+    const qint64 second = t.nsecsElapsed();
+    std::printf("module.dlopen_ms\t%.3f\n", opened / 1e6);
+    std::printf("module.dlopen_to_ready_ms\t%.3f\t(cpu %.3f, listing of %zu bytes excluded)\n",
+                (first - second) / 1e6, cpu1 - cpu0 - second / 1e6, bytes);
+    std::printf("module.heap_kb\t%ld\n", heap1 - heap0);
+    std::printf("module.rss_kb\t%ld\n", rss1 - rss0);
+    // The figures are out before the module's own release runs at exit.
+    std::fflush(stdout);
     return 0;
 }
 
@@ -108,9 +126,10 @@ int module(const char *path)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The module brings up its own application object when the host has none.
     if (argc >= 3 && std::strcmp(argv[1], "--module") == 0)
         return module(argv[2]);
+    QCoreApplication app(argc, argv);
     const int rounds = argc >= 3 && std::strcmp(argv[1], "--direct") == 0 ? std::max(2, std::atoi(argv[2])) : 21;
     return direct(rounds);
 }
