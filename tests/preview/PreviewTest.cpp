@@ -1,0 +1,216 @@
+#include "../report/SummaryFixture.h"
+
+#include "report_framework/TF_Preview.h"
+#include "report_framework/TNumEdit.h"
+#include "platform/report/ReportViewer.h"
+#include "reports/purchase_summary/PurchaseSummaryReport.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QTest>
+
+class PreviewTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void opensOnPageOneAtPageWidth();
+    void typedPageAndEnterGoesThere();
+    void typedPageAndTabGoesThere();
+    void pageDownAtTheBottomShowsTheNextTop();
+    void pageUpAtTheTopShowsThePreviousBottom();
+    void ctrlHomeAndHome();
+    void zoomChoiceLeavesTheFocusInThePageBox();
+    void ctrlZMovesToTheZoomList();
+    void escapeCloses();
+    void executeRunsModallyAndGeneratesOnce();
+
+private:
+    void typePage(const QString &page);
+    report::MemoryPipeline m_main, m_sub;
+    std::unique_ptr<PurchaseSummaryReport> m_summary;
+    TF_Preview *m_preview = nullptr;
+    int m_generations = 0;
+};
+
+void PreviewTest::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    fixture::fill(m_main, m_sub, fixture::lines(40, 6)); // several pages
+}
+
+void PreviewTest::init()
+{
+    m_generations = 0;
+    m_summary = std::make_unique<PurchaseSummaryReport>(m_main, m_sub, [this](const SummaryParameters &) {
+        ++m_generations;
+    });
+    m_summary->parameters() = SummaryParameters::of(1, QDate(2023, 3, 1), QDate(2023, 4, 9));
+    m_preview = new TF_Preview;
+    m_preview->setWindowState(Qt::WindowNoState); // a known size for the scroll positions
+    m_preview->resize(979, 692);
+    m_preview->attach(m_summary->report());
+    m_preview->show();
+    m_preview->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_preview));
+    QTRY_VERIFY(m_preview->executed());
+    QTRY_VERIFY(m_preview->NumEdit1->hasFocus());
+}
+
+void PreviewTest::cleanup()
+{
+    delete m_preview;
+    m_preview = nullptr;
+    m_summary.reset();
+}
+
+void PreviewTest::typePage(const QString &page)
+{
+    m_preview->NumEdit1->selectAll();
+    QTest::keyClicks(m_preview->NumEdit1, page);
+}
+
+void PreviewTest::opensOnPageOneAtPageWidth()
+{
+    QCOMPARE(m_generations, 1);
+    QVERIFY(m_preview->ppViewer1->pageCount() > 3);
+    QCOMPARE(m_preview->ppViewer1->absolutePageNo(), 1);
+    QCOMPARE(m_preview->ppViewer1->zoomSetting(), report::ReportViewer::ZoomSetting::PageWidth);
+    QCOMPARE(m_preview->KelvorComboBox1->currentText(), QString("Largura da Página"));
+    QCOMPARE(m_preview->NumEdit1->Value(), 1.0L);
+    QCOMPARE(m_preview->L_Status->text(),
+             QString("Página 1 de %1").arg(m_preview->ppViewer1->pageCount()));
+    QCOMPARE(m_preview->KelvorComboBox1->count(), 9);
+    // Entering the box again does not generate again.
+    m_preview->KelvorComboBox1->setFocus();
+    m_preview->NumEdit1->setFocus();
+    QTRY_VERIFY(m_preview->NumEdit1->hasFocus());
+    QCOMPARE(m_generations, 1);
+}
+
+void PreviewTest::typedPageAndEnterGoesThere()
+{
+    typePage("3");
+    QTest::keyClick(m_preview->NumEdit1, Qt::Key_Return);
+    QCOMPARE(m_preview->ppViewer1->absolutePageNo(), 3);
+    QVERIFY(m_preview->NumEdit1->hasFocus());
+    QCOMPARE(m_preview->NumEdit1->text(), QString("3"));
+}
+
+void PreviewTest::typedPageAndTabGoesThere()
+{
+    typePage("3");
+    QTest::keyClick(m_preview->NumEdit1, Qt::Key_Tab);
+    QTRY_COMPARE(m_preview->ppViewer1->absolutePageNo(), 3);
+}
+
+void PreviewTest::pageDownAtTheBottomShowsTheNextTop()
+{
+    QScrollBar *v = m_preview->ppViewer1->verticalScrollBar();
+    QVERIFY2(v->maximum() > 0, "the page must be taller than the viewer at page width");
+    QTest::keyClick(m_preview->NumEdit1, Qt::Key_PageDown);
+    QCOMPARE(m_preview->ppViewer1->absolutePageNo(), 1);
+    QCOMPARE(v->value(), std::min(v->maximum(), 10 * v->singleStep()));
+    QTest::keyClick(m_preview->NumEdit1, Qt::Key_End);
+    QCOMPARE(v->value(), v->maximum());
+    QTest::keyClick(m_preview->NumEdit1, Qt::Key_PageDown);
+    QCOMPARE(m_preview->ppViewer1->absolutePageNo(), 2);
+    QCOMPARE(v->value(), 0);
+    QCOMPARE(m_preview->NumEdit1->Value(), 2.0L);
+}
+
+void PreviewTest::pageUpAtTheTopShowsThePreviousBottom()
+{
+    m_preview->ppViewer1->gotoPage(2);
+    QScrollBar *v = m_preview->ppViewer1->verticalScrollBar();
+    QCOMPARE(v->value(), 0);
+    QTest::keyClick(m_preview->NumEdit1, Qt::Key_PageUp);
+    QCOMPARE(m_preview->ppViewer1->absolutePageNo(), 1);
+    QCOMPARE(v->value(), v->maximum());
+}
+
+void PreviewTest::ctrlHomeAndHome()
+{
+    QScrollBar *v = m_preview->ppViewer1->verticalScrollBar();
+    QTest::keyClick(m_preview->NumEdit1, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(m_preview->ppViewer1->absolutePageNo(), m_preview->ppViewer1->pageCount());
+    QTest::keyClick(m_preview->NumEdit1, Qt::Key_Down);
+    QVERIFY(v->value() > 0);
+    QTest::keyClick(m_preview->NumEdit1, Qt::Key_Home);
+    QCOMPARE(v->value(), 0);
+    QCOMPARE(m_preview->ppViewer1->absolutePageNo(), m_preview->ppViewer1->pageCount());
+    QTest::keyClick(m_preview->NumEdit1, Qt::Key_Down);
+    QTest::keyClick(m_preview->NumEdit1, Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(v->value(), 0); // not exactly Ctrl: only scrolls
+    QCOMPARE(m_preview->ppViewer1->absolutePageNo(), m_preview->ppViewer1->pageCount());
+    QTest::keyClick(m_preview->NumEdit1, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(m_preview->ppViewer1->absolutePageNo(), 1);
+}
+
+void PreviewTest::zoomChoiceLeavesTheFocusInThePageBox()
+{
+    QComboBox *zoom = m_preview->KelvorComboBox1;
+    const double pageWidth = m_preview->ppViewer1->pixelsPerMm();
+    zoom->setFocus();
+    QTRY_VERIFY(zoom->hasFocus());
+    QTest::keyClick(zoom, Qt::Key_Down); // "Página Inteira"
+    QCOMPARE(zoom->currentText(), QString("Página Inteira"));
+    QCOMPARE(m_preview->ppViewer1->zoomSetting(), report::ReportViewer::ZoomSetting::WholePage);
+    QVERIFY(m_preview->ppViewer1->pixelsPerMm() < pageWidth);
+    QTRY_VERIFY(m_preview->NumEdit1->hasFocus());
+    QTest::keyClick(zoom, Qt::Key_Down); // "Tamanho Normal"
+    const double normal = m_preview->ppViewer1->pixelsPerMm();
+    zoom->setCurrentIndex(6);
+    QTest::keyClick(zoom, Qt::Key_Down); // "100%"
+    QCOMPARE(zoom->currentText(), QString("100%"));
+    QCOMPARE(m_preview->ppViewer1->pixelsPerMm(), normal);
+    QCOMPARE(m_preview->ppViewer1->zoomPercentage(), 100);
+    QTRY_VERIFY(m_preview->NumEdit1->hasFocus());
+}
+
+void PreviewTest::ctrlZMovesToTheZoomList()
+{
+    typePage("4");
+    QTest::keyClick(m_preview->NumEdit1, Qt::Key_Z, Qt::ControlModifier);
+    QTRY_VERIFY(m_preview->KelvorComboBox1->hasFocus());
+    QCOMPARE(m_preview->NumEdit1->text(), QString("4")); // not undone
+    QTest::keyClick(m_preview->KelvorComboBox1, Qt::Key_G, Qt::ControlModifier);
+    QTRY_VERIFY(m_preview->NumEdit1->hasFocus());
+}
+
+void PreviewTest::escapeCloses()
+{
+    QTest::keyClick(m_preview->NumEdit1, Qt::Key_Escape);
+    QTRY_VERIFY(!m_preview->isVisible());
+}
+
+void PreviewTest::executeRunsModallyAndGeneratesOnce()
+{
+    delete m_preview;
+    m_preview = nullptr;
+    m_generations = 0;
+    m_summary->report().discardPages(); // pages of the window init() showed
+    TF_Preview preview;
+    int pagesSeen = 0;
+    QTimer closer;
+    int ticks = 0;
+    connect(&closer, &QTimer::timeout, &preview, [&] {
+        // Closes the window once its first entry into the page box has generated the pages.
+        if ((preview.executed() && preview.ppViewer1->pageCount() > 0) || ++ticks > 500) {
+            closer.stop();
+            pagesSeen = preview.ppViewer1->pageCount();
+            preview.B_Sair->click();
+        }
+    });
+    closer.start(10);
+    preview.Execute(m_summary->report());
+    QVERIFY(pagesSeen > 3);
+    QCOMPARE(m_generations, 1);
+}
+
+QTEST_MAIN(PreviewTest)
+#include "PreviewTest.moc"
