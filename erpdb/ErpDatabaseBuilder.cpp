@@ -55,8 +55,14 @@ void ErpDatabaseBuilder::create(const QString &url, const BuildOptions &options,
     connection.runResource(QStringLiteral("routines"));
     connection.runResource(QStringLiteral("messages"));
     connection.commit();
-    if (!sqlite)
+    if (!sqlite) {
         ensureRole(url);
+        // The report's layered statements are planned with row estimates far above what the
+        // period yields; JIT compilation then costs seconds for a query that runs in a
+        // fraction of one. An ERP database serves short statements: JIT stays off.
+        connection.exec(QStringLiteral(
+            "DO $$ BEGIN EXECUTE format('ALTER DATABASE %I SET jit = off', current_database()); END $$"));
+    }
 
     counts().clear();
     if (options.demo) {
