@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace report {
@@ -159,7 +160,8 @@ QString DisplayFormat::formatNumberValue(const QVariant &value) const
     const QString positive = formatNumber(std::fabs(number), m_positive.minDecimals, m_positive.maxDecimals,
                                           m_positive.grouping, m_positive.minIntegerDigits, m_locale);
     // A value that rounds to zero prints without a sign.
-    const bool roundsToZero = !positive.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const bool roundsToZero = std::none_of(positive.begin(), positive.end(),
+                                           [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
     if (number >= 0 || roundsToZero)
         return m_positive.prefix + positive + m_positive.suffix;
     const QString negative = formatNumber(std::fabs(number), m_negative.minDecimals, m_negative.maxDecimals,

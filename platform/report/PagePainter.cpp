@@ -1,5 +1,6 @@
 #include "PagePainter.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
@@ -53,6 +54,12 @@ void PagePainter::paint(const Document &doc, int pageIndex, QPainter &painter, d
         painter.setPen(pen);
         painter.drawLine(QLineF(origin + l.line.p1() * pixelsPerMm, origin + l.line.p2() * pixelsPerMm));
     }
+    // Texts are placed by their baseline and measured advance: the rectangle-and-flags form
+    // of drawText lays every string out as a paragraph and costs several times more.
+    QVector<QFontMetricsF> metrics;
+    metrics.reserve(fonts.size());
+    for (const QFont &f : fonts)
+        metrics.append(QFontMetricsF(f, painter.device()));
     int current = -1;
     for (const PageText &t : page.texts) {
         if (t.text.isEmpty())
@@ -62,8 +69,14 @@ void PagePainter::paint(const Document &doc, int pageIndex, QPainter &painter, d
             painter.setFont(fonts[current]);
             painter.setPen(doc.fonts[current].color);
         }
+        const QFontMetricsF &m = metrics[current];
         const QRectF r(origin + t.rect.topLeft() * pixelsPerMm, t.rect.size() * pixelsPerMm);
-        painter.drawText(r, int(t.flags) | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, t.text);
+        double x = r.left();
+        if (t.flags & (Qt::AlignRight | Qt::AlignHCenter)) {
+            const double advance = m.horizontalAdvance(t.text);
+            x = (t.flags & Qt::AlignRight) ? r.right() - advance : r.left() + (r.width() - advance) / 2;
+        }
+        painter.drawText(QPointF(x, r.top() + m.ascent()), t.text);
     }
     painter.restore();
 }

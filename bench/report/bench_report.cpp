@@ -1,0 +1,148 @@
+// Renders the purchase summary on 20,000 generated detail lines (40 per date) to PDF.
+//   bench_report engine FILE     the engine and the summary's layout: generation, then PDF
+//   bench_report straight FILE   the same pages' items drawn straight onto QPdfWriter
+//   bench_report viewer          time until the preview window shows page 1
+// Each mode prints one line of figures; peak memory is the process's own (run one mode
+// per process). The rows are generated in memory: the database is not what is measured.
+
+#include "../../tests/report/SummaryFixture.h"
+
+#include "platform/report/PagePainter.h"
+#include "platform/report/PdfDevice.h"
+#include "report_framework/TF_Preview.h"
+#include "platform/report/ReportViewer.h"
+#include "reports/purchase_summary/PurchaseSummaryReport.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int Dates = 500;
+constexpr int PerDate = 40;
+
+long peakMb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+struct Data {
+    report::MemoryPipeline main, sub;
+    Data() { fixture::fill(main, sub, fixture::lines(Dates, PerDate)); }
+};
+
+SummaryParameters parameters()
+{
+    return SummaryParameters::of(1, QDate(2023, 3, 1), QDate(2023, 3, 1).addDays(Dates - 1));
+}
+
+int engine(const QString &file)
+{
+    Data data;
+    PurchaseSummaryReport summary(data.main, data.sub, [](const SummaryParameters &) {});
+    summary.parameters() = parameters();
+    QElapsedTimer t;
+    t.start();
+    const report::Document &doc = summary.report().generate();
+    const qint64 generated = t.elapsed();
+    report::PdfDevice::write(doc, file);
+    const qint64 total = t.elapsed();
+    std::printf("engine: %d rows, %d pages, generate %lld ms, total %lld ms, %.0f pages/s, peak %ld MB\n",
+                data.main.rowCount(), doc.pageCount(), generated, total, doc.pageCount() * 1000.0 / total,
+                peakMb());
+    return 0;
+}
+
+// The limit: the same texts and lines, already positioned, drawn with the same calls.
+int straight(const QString &file)
+{
+    Data data;
+    PurchaseSummaryReport summary(data.main, data.sub, [](const SummaryParameters &) {});
+    summary.parameters() = parameters();
+    const report::Document doc = summary.report().generate(); // positions only; not timed
+    QElapsedTimer t;
+    t.start();
+    QPdfWriter writer(file);
+    writer.setResolution(report::PdfDevice::Resolution);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+    QPainter painter(&writer);
+    const double k = report::PdfDevice::Resolution / 25.4;
+    QVector<QFont> fonts;
+    for (const report::FontSpec &f : doc.fonts)
+        fonts.append(report::PagePainter::font(f, f.pointSize));
+    QVector<QFontMetricsF> metrics;
+    for (const QFont &f : fonts)
+        metrics.append(QFontMetricsF(f, &writer));
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        for (const report::PageLine &l : doc.pages[size_t(i)].lines) {
+            painter.setPen(QPen(Qt::black, l.weight / 72.0 * 25.4 * k));
+            painter.drawLine(QLineF(l.line.p1() * k, l.line.p2() * k));
+        }
+        for (const report::PageText &x : doc.pages[size_t(i)].texts) {
+            if (x.text.isEmpty())
+                continue;
+            painter.setFont(fonts[x.font]);
+            painter.setPen(Qt::black);
+            const QFontMetricsF &m = metrics[x.font];
+            double left = x.rect.left() * k;
+            if (x.flags & Qt::AlignRight)
+                left = x.rect.right() * k - m.horizontalAdvance(x.text);
+            painter.drawText(QPointF(left, x.rect.top() * k + m.ascent()), x.text);
+        }
+    }
+    painter.end();
+    const qint64 total = t.elapsed();
+    std::printf("straight QPdfWriter: %d pages, total %lld ms, %.0f pages/s\n", doc.pageCount(), total,
+                doc.pageCount() * 1000.0 / total);
+    return 0;
+}
+
+int viewer()
+{
+    Data data;
+    PurchaseSummaryReport summary(data.main, data.sub, [](const SummaryParameters &) {});
+    summary.parameters() = parameters();
+    TF_Preview preview;
+    QElapsedTimer t;
+    qint64 firstPage = -1;
+    QObject::connect(preview.ppViewer1, &report::ReportViewer::pageChanged, &preview, [&] {
+        if (firstPage < 0) {
+            firstPage = t.elapsed();
+            QTimer::singleShot(0, &preview, [&] { preview.close(); });
+        }
+    });
+    t.start();
+    preview.Execute(summary.report());
+    std::printf("viewer: page 1 of %d shown after %lld ms, peak %ld MB\n", summary.report().pageCount(), firstPage,
+                peakMb());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const QString file = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("/tmp/bench-summary.pdf");
+    if (mode == QLatin1String("engine"))
+        return engine(file);
+    if (mode == QLatin1String("straight"))
+        return straight(file);
+    if (mode == QLatin1String("viewer"))
+        return viewer();
+    std::fprintf(stderr, "usage: bench_report engine|straight FILE | viewer\n");
+    return 2;
+}
