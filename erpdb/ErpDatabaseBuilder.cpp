@@ -113,9 +113,7 @@ void ErpDatabaseBuilder::refuseUnlessEmpty(const QString &url)
     if (objects > 0)
         throw db::DatabaseError(QStringLiteral("O banco de dados %1 já contém outros objetos (%2); o banco de "
                                                "referência só é criado em um banco vazio. Nada foi alterado.")
-                                    .arg(connection.database().databaseName().isEmpty()
-                                             ? QStringLiteral("informado")
-                                             : connection.database().databaseName())
+                                    .arg(connection.scalar(QStringLiteral("SELECT current_database()")).toString())
                                     .arg(objects));
 }
 

@@ -11,6 +11,7 @@
 #include "tests/support/PurchaseFixture.h"
 #include "tests/support/TestErp.h"
 
+#include <QFile>
 #include <QTest>
 
 #include <cmath>
@@ -99,6 +100,8 @@ private slots:
     void emptyPeriodGivesNoRows_data() { addBackends(); }
     void emptyPeriodGivesNoRows();
     void demoDataAgreeToTheCentOnBothBackends();
+    void reportStatementsEqualTheirLiteralForm_data() { addBackends(); }
+    void reportStatementsEqualTheirLiteralForm();
 };
 
 void TestStatements::commissionIsSharedByHeadsOverTheOrder_data()
@@ -496,6 +499,40 @@ void TestStatements::demoDataAgreeToTheCentOnBothBackends()
         qb.abrirSubRelatorio(company, from, to);
         QVERIFY(qa.Q_Sub_Relatorio.recordCount() >= 2);
         compareRows(qa.Q_Sub_Relatorio, qb.Q_Sub_Relatorio, PurchaseSummaryQueries::tiposSubRelatorio());
+    }
+}
+
+// The statements as first written (every join in one layer, commission and freight per
+// joined row) are kept beside the tests; the report's formulation must give the same rows.
+void TestStatements::reportStatementsEqualTheirLiteralForm()
+{
+    QFETCH(QString, backend);
+    TestErp::Options demo;
+    demo.demo = true;
+    demo.data.seed = 11;
+    ENV(backend, demo);
+    const QString folder = qEnvironmentVariable("COMPRAS_SOURCE") + QStringLiteral("/tests/purchase_summary/literal/");
+    const QDate from(2024, 1, 1), to(2024, 2, 29);
+    for (const QString &name : {QStringLiteral("Q_Relatorio"), QStringLiteral("Q_Sub_Relatorio")}) {
+        QFile file(folder + name + QLatin1Char('.') + db::dialectName(env.erp.dialect()) + QStringLiteral(".sql"));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        db::Query literal;
+        literal.setSql(QString::fromUtf8(file.readAll()));
+        for (double company : {0.0, 3.0}) {
+            literal.close();
+            literal.setFloat(QStringLiteral("CODIGO_EMPRESA"), company);
+            literal.setDate(QStringLiteral("DATA_INICIAL"), from);
+            literal.setDate(QStringLiteral("DATA_FINAL"), to);
+            literal.open();
+            const bool main = name == QLatin1String("Q_Relatorio");
+            if (main)
+                env.q.abrirRelatorio(company, from, to);
+            else
+                env.q.abrirSubRelatorio(company, from, to);
+            QVERIFY(literal.recordCount() > 2);
+            compareRows(main ? env.q.Q_Relatorio : env.q.Q_Sub_Relatorio, literal,
+                        main ? PurchaseSummaryQueries::tiposRelatorio() : PurchaseSummaryQueries::tiposSubRelatorio());
+        }
     }
 }
 
