@@ -16,7 +16,7 @@ namespace {
 using webservices::ServiceUnit;
 using webservices::ServiceUnitSource;
 
-// Link order of the original module, which is also the order of registration.
+// The order in which the units initialise, which is also the order of registration.
 std::vector<ServiceUnitSource> unitSources()
 {
     using namespace webservices;
