@@ -132,6 +132,8 @@ void ErpDatabaseBuilder::ensureRole(const QString &url)
                 throw;
         }
     }
+    // The module enables the role on connections it opens itself; the owner must hold it.
+    connection.exec(QStringLiteral("GRANT norva_user TO CURRENT_USER"));
     const QString password = rolePassword();
     if (!password.isEmpty())
         connection.exec(QStringLiteral("ALTER ROLE norva_user PASSWORD %1").arg(BulkWriter::text(password)));
