@@ -42,6 +42,12 @@ void RemotableArray::append(const QVariant &value)
 {
     if (m_type.elementKind == ValueKind::Object)
         throw std::invalid_argument("array " + m_type.name.toStdString() + " holds objects");
+    if (m_type.elementKind == ValueKind::Enumeration && m_type.elementType) {
+        bool ok = false;
+        const int ordinal = value.toInt(&ok);
+        if (!ok || ordinal < 0 || ordinal >= m_type.elementType->values.size())
+            throw std::invalid_argument("no such value in " + m_type.elementType->name.toStdString());
+    }
     m_values.append(value);
 }
 

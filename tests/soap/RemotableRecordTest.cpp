@@ -27,7 +27,7 @@ MemberInfo member(const char *name, ValueKind kind, int flags, const TypeInfo *t
 // A small contract shaped like the freight ones: optional value members, optional nillable
 // text and structures, one list of structures, two required members.
 struct Types {
-    TypeInfo pessoa, produto, arrayOfProduto, tipo, notaFiscal, elemento, arrayOfInt, dataset;
+    TypeInfo pessoa, produto, arrayOfProduto, tipo, notaFiscal, elemento, arrayOfInt, arrayOfTipo, dataset;
 
     Types()
     {
@@ -45,6 +45,10 @@ struct Types {
         tipo.name = "TipoOperacaoNotaFiscal";
         tipo.kind = TypeKind::Enumeration;
         tipo.values = {"Entrada", "Saida"};
+        arrayOfTipo.name = "ArrayOfTipoOperacaoNotaFiscal";
+        arrayOfTipo.kind = TypeKind::Array;
+        arrayOfTipo.elementKind = ValueKind::Enumeration;
+        arrayOfTipo.elementType = &tipo;
         notaFiscal.name = "NotaFiscal4";
         notaFiscal.ownMembers = {
             member("Chave", ValueKind::Text, Optional | Nillable),
@@ -172,6 +176,11 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, r.setObject("Destinatario", std::make_unique<RemotableRecord>(t.produto)));
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, r.setArray("Codigos", std::make_unique<RemotableArray>(t.arrayOfProduto)));
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, r.value("Destinatario"));
+        RemotableArray tipos(t.arrayOfTipo);
+        tipos.append(QVariant(1));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, tipos.append(QVariant(2)));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, tipos.append(std::make_unique<RemotableRecord>(t.produto)));
+        QCOMPARE(tipos.count(), 1);
         // A refused assignment leaves the member absent.
         QVERIFY(!r.isSpecified("Numero"));
         QVERIFY(!r.isSpecified("Peso"));
