@@ -4,6 +4,7 @@
 
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -86,10 +87,11 @@ void TRemotableTypeRegistry::add(const TypeInfo *type, const QString &uri, const
 {
     const QString registered = name.isEmpty() ? type->name : name;
     QMutexLocker lock(&m_mutex);
-    for (const RemotableTypeEntry &e : std::as_const(m_entries)) {
-        if (e.type == type && e.name == registered)
+    for (auto it = m_entriesByType.constFind(type); it != m_entriesByType.cend() && it.key() == type; ++it) {
+        if (m_entries.at(it.value()).name == registered)
             return;
     }
+    m_entriesByType.insert(type, m_entries.size());
     m_entries.append({type, uri, registered, extName, isScalar, multiRef, nextRegistrationSequence()});
 }
 
@@ -115,11 +117,11 @@ QList<RemotableTypeEntry> TRemotableTypeRegistry::entries() const
 QList<RemotableTypeEntry> TRemotableTypeRegistry::entriesOf(const TypeInfo *type) const
 {
     QMutexLocker lock(&m_mutex);
+    QList<qsizetype> positions = m_entriesByType.values(type);
+    std::sort(positions.begin(), positions.end());
     QList<RemotableTypeEntry> found;
-    for (const RemotableTypeEntry &e : m_entries) {
-        if (e.type == type)
-            found.append(e);
-    }
+    for (qsizetype i : positions)
+        found.append(m_entries.at(i));
     return found;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/soap/TypeInfo.h"
 
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QString>
@@ -61,6 +62,7 @@ private:
 
     mutable QMutex m_mutex;
     QList<RemotableTypeEntry> m_entries;
+    QMultiHash<const TypeInfo *, qsizetype> m_entriesByType; // positions in m_entries
     QList<ExternalPropNameEntry> m_propNames;
 };
 
