@@ -25,6 +25,7 @@ function(compras_room)
     ${CMAKE_CURRENT_SOURCE_DIR}/*.layout ${CMAKE_CURRENT_SOURCE_DIR}/*.png ${CMAKE_CURRENT_SOURCE_DIR}/*.svg)
   if(data)
     qt_add_resources(${R_TARGET} "${R_TARGET}_data" PREFIX "/${prefix}" FILES ${data})
+    set_property(GLOBAL APPEND PROPERTY COMPRAS_ROOM_RESOURCES "${R_TARGET}")
   endif()
 endfunction()
 

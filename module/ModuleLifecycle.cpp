@@ -19,6 +19,7 @@ namespace {
 
 QStringList g_releasedInOrder;
 bool g_loaded = false;
+QString g_loadFailure; // a failed start-up fails every entry point after it
 bool g_released = false;
 std::unique_ptr<QApplication> g_ownApplication; // only when the host has none
 QWidget *g_owner = nullptr;
@@ -56,14 +57,19 @@ QWidget *moduleOwner()
 
 void ModuleLifecycle::ensureLoaded()
 {
+    if (!g_loadFailure.isEmpty())
+        throw db::DatabaseError(g_loadFailure);
     if (g_loaded)
         return;
-    // Unloading the library (or leaving the process) destroys this after the start-up's
-    // own statics were made, so the release runs before any of them is torn down.
-    static struct UnloadAtEnd {
-        ~UnloadAtEnd() { ModuleLifecycle::unload(); }
-    } unloadAtEnd;
-    load();
+    try {
+        load();
+    } catch (const db::DatabaseError &e) {
+        g_loadFailure = e.text();
+        throw;
+    } catch (const std::exception &e) {
+        g_loadFailure = QString::fromUtf8(e.what());
+        throw;
+    }
 }
 
 void ModuleLifecycle::load()
@@ -104,23 +110,32 @@ void ModuleLifecycle::libExit()
     // The presenter is gone: failures after this point must not reach it.
     ui::GuardedHandler::uninstall();
     g_released = true;
+    // An application the module had to create itself goes with the module's windows.
+    if (g_ownApplication) {
+        delete g_owner;
+        g_owner = nullptr;
+        g_ownApplication.reset();
+    }
 }
 
 void ModuleLifecycle::unload()
 {
     if (!g_loaded)
         return;
-    if (!g_released)
+    // At process exit the host's application may already be gone, and widgets cannot be
+    // destroyed without one: then they are left to the process's end.
+    const bool applicationAlive = QCoreApplication::instance() != nullptr;
+    if (!g_released && applicationAlive)
         libExit();
-    // Windows still owned by the module (modeless reports) go with their owner, while
-    // there is still an application to take them down; at process exit there is none.
-    if (QCoreApplication::instance())
-        delete g_owner;
-    g_owner = nullptr;
-    g_ownApplication.reset();
+    if (applicationAlive) {
+        delete g_owner; // windows still owned by the module (modeless reports)
+        g_owner = nullptr;
+    }
+    (void)g_ownApplication.release(); // only reached when LibExit never ran: the process is ending
     // Units last, in the reverse order of their start.
     FinalizarDeDadosParaJSON();
     ReleaseWebServiceCatalogue();
+    g_loaded = false;
 }
 
 QStringList ModuleLifecycle::releasedInOrder()

@@ -9,9 +9,8 @@ class Handle;
 // Start-up at load, the hand-off, and release at LibExit and at unload.
 class ModuleLifecycle final {
 public:
-    // The start-up runs once, before the first entry point does anything. (Not in a load-time
-    // constructor: the resources of the module's rooms register themselves then too, in an
-    // order the linker does not promise.)
+    // The start-up runs once, when the library is loaded; a failed one is repeated to every
+    // entry point after it.
     static void ensureLoaded();
     static void load();
     static void dbSync(db::Handle *handle);

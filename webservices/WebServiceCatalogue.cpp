@@ -25,8 +25,9 @@ std::vector<ServiceUnitSource> unitSources()
             WS_MDE(),   U_RoterizacaoVisilogWS(), WS_PamCard(),          U_AverbacaoSeguroATM()};
 }
 
-QMutex g_mutex;
-std::vector<std::unique_ptr<ServiceUnit>> g_units;
+// Kept out of static destruction: the module's release may run at process exit, after it.
+QBasicMutex g_mutex;
+std::vector<std::unique_ptr<ServiceUnit>> &g_units = *new std::vector<std::unique_ptr<ServiceUnit>>;
 
 }
 

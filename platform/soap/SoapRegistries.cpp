@@ -7,15 +7,16 @@
 #include <QMutexLocker>
 
 #include <atomic>
-#include <memory>
 
 namespace soap {
 
 namespace {
 
-QMutex g_mutex;
-std::unique_ptr<TInvokableClassRegistry> g_invokable;
-std::unique_ptr<TRemotableTypeRegistry> g_remotable;
+// Plain pointers and a basic mutex: nothing here is torn down by static destruction, so the
+// module's release can free the registries whenever it runs, at unload or at process exit.
+QBasicMutex g_mutex;
+TInvokableClassRegistry *g_invokable = nullptr;
+TRemotableTypeRegistry *g_remotable = nullptr;
 std::atomic<quint64> g_sequence{0};
 
 }
@@ -24,7 +25,7 @@ TInvokableClassRegistry &InvRegistry()
 {
     QMutexLocker lock(&g_mutex);
     if (!g_invokable)
-        g_invokable = std::make_unique<TInvokableClassRegistry>();
+        g_invokable = new TInvokableClassRegistry;
     return *g_invokable;
 }
 
@@ -32,21 +33,23 @@ TRemotableTypeRegistry &RemTypeRegistry()
 {
     QMutexLocker lock(&g_mutex);
     if (!g_remotable)
-        g_remotable = std::make_unique<TRemotableTypeRegistry>();
+        g_remotable = new TRemotableTypeRegistry;
     return *g_remotable;
 }
 
 bool SoapRegistriesExist()
 {
     QMutexLocker lock(&g_mutex);
-    return g_invokable || g_remotable;
+    return g_invokable != nullptr || g_remotable != nullptr;
 }
 
 void ReleaseSoapRegistries()
 {
     QMutexLocker lock(&g_mutex);
-    g_invokable.reset();
-    g_remotable.reset();
+    delete g_invokable;
+    g_invokable = nullptr;
+    delete g_remotable;
+    g_remotable = nullptr;
 }
 
 quint64 nextRegistrationSequence()

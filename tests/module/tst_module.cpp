@@ -58,11 +58,11 @@ private slots:
     void dbSyncIgnoresItsOuterArguments_data() { backends_data(); }
     void dbSyncIgnoresItsOuterArguments();
     void failuresReturnStatusAndText();
-    void libExitReleasesInOrder();
     void hostRendersPdfAndWorkbook_data() { backends_data(); }
     void hostRendersPdfAndWorkbook();
     void hostRefusesBadInput_data();
     void hostRefusesBadInput();
+    void libExitReleasesInOrder(); // last: it releases the module and its application
 };
 
 void TestModule::dbSyncIgnoresItsOuterArguments()
@@ -96,7 +96,6 @@ void TestModule::failuresReturnStatusAndText()
 
 void TestModule::libExitReleasesInOrder()
 {
-    ModuleLifecycle::ensureLoaded();
     QVERIFY(F_Erro);
     QVERIFY(DataModule_Library);
     QCOMPARE(LibExit(0, 0, 0), 0);
@@ -159,5 +158,15 @@ void TestModule::hostRefusesBadInput()
     QVERIFY2(run.output.contains(message), qPrintable(run.output));
 }
 
-QTEST_MAIN(TestModule)
+// This program links the module, so the module's start-up ran before main, found no
+// application and made its own, as it does for a host without one; the tests run in it.
+int main(int argc, char **argv)
+{
+    if (!QCoreApplication::instance()) {
+        qCritical("the module's start-up did not create its application");
+        return 1;
+    }
+    TestModule test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_module.moc"
