@@ -164,7 +164,13 @@ TF_Preview::TF_Preview(QWidget *owner) : QDialog(owner)
     NumEdit1->setFocus(Qt::OtherFocusReason);
 }
 
-TF_Preview::~TF_Preview() = default;
+TF_Preview::~TF_Preview()
+{
+    // Children die after this destructor has run; a focus change or a page change among them
+    // must not call back into a window that is no longer there.
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
+}
 
 QWidget *TF_Preview::buildToolBar()
 {
