@@ -74,14 +74,27 @@ void ServiceUnit::readRows()
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("catalogue data missing: " + m_source.dataResource().toStdString());
     m_text = QString::fromUtf8(file.readAll());
+    // Split by hand: the catalogue holds thousands of rows, and a list per line and per row
+    // was most of the start-up's time.
+    const QStringView text(m_text);
     int line = 0;
-    for (QStringView l : QStringView(m_text).split(QLatin1Char('\n'))) {
+    for (qsizetype start = 0; start <= text.size();) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = text.size();
+        const QStringView l = text.mid(start, end - start);
+        start = end + 1;
         ++line;
         if (l.isEmpty() || l.startsWith(QLatin1Char('#')))
             continue;
         Row row{line, int(m_fields.size()), 0};
-        for (QStringView f : l.split(QLatin1Char('\t')))
-            m_fields.push_back(f);
+        for (qsizetype from = 0;;) {
+            const qsizetype tab = l.indexOf(QLatin1Char('\t'), from);
+            m_fields.push_back(l.mid(from, (tab < 0 ? l.size() : tab) - from));
+            if (tab < 0)
+                break;
+            from = tab + 1;
+        }
         row.count = int(m_fields.size()) - row.first;
         const RowShape *shape = shapeOf(field(row, 0));
         if (!shape || shape->fields != row.count - 1)
