@@ -48,7 +48,6 @@ public:
                 QStringLiteral("CREATE SCHEMA norva; CREATE TABLE norva.t (id integer, name text, amount numeric, day date)")));
         }
         m_handle.reset(Handle::open(m_url));
-        m_table = backend == QLatin1String("sqlite") ? QStringLiteral("norva.t") : QStringLiteral("norva.t");
     }
     ~ScratchDatabase()
     {
@@ -63,7 +62,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    QString m_url, m_pgName, m_admin, m_table;
+    QString m_url, m_pgName, m_admin;
     std::unique_ptr<Handle> m_handle;
 };
 
