@@ -1,11 +1,41 @@
 #include "PagePainter.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
+#include <QRawFont>
 #include <QPaintDevice>
 #include <QPainter>
 
 namespace report {
+
+namespace {
+
+// Our texts are Latin words and numbers in one font each, with kerning off: mapping the
+// characters to glyphs and adding their advances gives exactly what shaping would, at a
+// fraction of the cost; and the advance that right alignment needs comes from the same run.
+QGlyphRun glyphRun(const QRawFont &font, const QString &text, double *advance)
+{
+    QVector<quint32> glyphs(text.size());
+    int count = int(text.size());
+    font.glyphIndexesForChars(text.constData(), int(text.size()), glyphs.data(), &count);
+    glyphs.resize(count);
+    const QVector<QPointF> advances = font.advancesForGlyphIndexes(glyphs);
+    QVector<QPointF> positions(count);
+    double x = 0;
+    for (int i = 0; i < count; ++i) {
+        positions[i] = QPointF(x, 0);
+        x += advances.at(i).x();
+    }
+    *advance = x;
+    QGlyphRun run;
+    run.setRawFont(font);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    return run;
+}
+
+} // namespace
 
 QString PagePainter::family(const QString &requested)
 {
@@ -56,27 +86,29 @@ void PagePainter::paint(const Document &doc, int pageIndex, QPainter &painter, d
     }
     // Texts are placed by their baseline and measured advance: the rectangle-and-flags form
     // of drawText lays every string out as a paragraph and costs several times more.
-    QVector<QFontMetricsF> metrics;
-    metrics.reserve(fonts.size());
-    for (const QFont &f : fonts)
-        metrics.append(QFontMetricsF(f, painter.device()));
+    QVector<QRawFont> rawFonts;
+    QVector<double> ascents;
+    rawFonts.reserve(fonts.size());
+    for (const QFont &f : fonts) {
+        const QFont onDevice = painter.device() ? QFont(f, painter.device()) : f;
+        rawFonts.append(QRawFont::fromFont(onDevice));
+        ascents.append(QFontMetricsF(f, painter.device()).ascent());
+    }
     int current = -1;
     for (const PageText &t : page.texts) {
         if (t.text.isEmpty())
             continue;
         if (t.font != current) {
             current = t.font;
-            painter.setFont(fonts[current]);
             painter.setPen(doc.fonts[current].color);
         }
-        const QFontMetricsF &m = metrics[current];
         const QRectF r(origin + t.rect.topLeft() * pixelsPerMm, t.rect.size() * pixelsPerMm);
+        double advance = 0;
+        const QGlyphRun run = glyphRun(rawFonts[current], t.text, &advance);
         double x = r.left();
-        if (t.flags & (Qt::AlignRight | Qt::AlignHCenter)) {
-            const double advance = m.horizontalAdvance(t.text);
+        if (t.flags & (Qt::AlignRight | Qt::AlignHCenter))
             x = (t.flags & Qt::AlignRight) ? r.right() - advance : r.left() + (r.width() - advance) / 2;
-        }
-        painter.drawText(QPointF(x, r.top() + m.ascent()), t.text);
+        painter.drawGlyphRun(QPointF(x, r.top() + ascents[current]), run);
     }
     painter.restore();
 }
