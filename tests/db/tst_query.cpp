@@ -1,6 +1,7 @@
 // The database layer on both backends: named parameters, navigation, fields, errors,
 // sessions and the SQLite arithmetic that must match the server's decimals.
 #include "platform/db/Database.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Handle.h"
 #include "platform/db/ParameterScanner.h"
@@ -95,6 +96,7 @@ private slots:
     void badUrlsGiveClearMessages_data();
     void badUrlsGiveClearMessages();
     void paramsLookedUpCaseInsensitivelyFirstWins();
+    void statementFilesPerDialectWithIncludes();
 };
 
 void TestQuery::scanner_data()
@@ -361,6 +363,27 @@ void TestQuery::paramsLookedUpCaseInsensitivelyFirstWins()
     QCOMPARE(database.param("EMPTY"), QString());
     QVERIFY(!database.hasParam("NOEQUALS"));
     QCOMPARE(Database::find("x"), &database);
+}
+
+void TestQuery::statementFilesPerDialectWithIncludes()
+{
+    QTemporaryDir dir;
+    const auto write = [&dir](const QString &name, const QByteArray &text) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write("Q.sqlite.sql", "-- @include Shared\nSELECT 'sqlite' FROM S\n");
+    write("Q.sql", "-- @include Shared\nSELECT 'any' FROM S\n");
+    write("Shared.postgres.sql", "WITH S AS (SELECT 2),\n");
+    write("Shared.sql", "WITH S AS (SELECT 1),\n");
+    const QString base = dir.filePath("Q");
+    QCOMPARE(statementText(base, Dialect::Sqlite), QString("WITH S AS (SELECT 1),\nSELECT 'sqlite' FROM S\n"));
+    QCOMPARE(statementText(base, Dialect::Postgres), QString("WITH S AS (SELECT 2),\nSELECT 'any' FROM S\n"));
+    QVERIFY(hasDialectStatement(base, Dialect::Sqlite));
+    QVERIFY(!hasDialectStatement(base, Dialect::Postgres));
+    write("Broken.sql", "-- @include Missing\n");
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, statementText(dir.filePath("Broken"), Dialect::Sqlite));
 }
 
 QTEST_GUILESS_MAIN(TestQuery)
