@@ -5,7 +5,6 @@
 #include "platform/db/Handle.h"
 
 #include <QDir>
-#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -101,12 +100,7 @@ void ErpConnection::runScript(const QString &script)
 
 void ErpConnection::runResource(const QString &base)
 {
-    QFile file(QStringLiteral(":/erpdb/sql/%1.%2.sql").arg(base, db::dialectName(m_dialect)));
-    if (!file.exists())
-        file.setFileName(QStringLiteral(":/erpdb/sql/%1.sql").arg(base));
-    if (!file.open(QIODevice::ReadOnly))
-        throw db::DatabaseError(QStringLiteral("Script %1 do banco de referência não encontrado.").arg(base));
-    runScript(QString::fromUtf8(file.readAll()));
+    runScript(db::statementText(QStringLiteral(":/erpdb/sql/") + base, m_dialect));
 }
 
 QVariant ErpConnection::scalar(const QString &statement)

@@ -53,23 +53,15 @@ void ErpHost::runCatalog()
     module.libExit();
 }
 
-void ErpHost::setWorkingCompany(db::Handle &handle, double empresa)
+void ErpHost::setWorkingCompany(db::Query &query, double empresa)
 {
-    // The host's own statements run through a database component of its own, as any
-    // client of the layer does; it shares the handle and is gone before the module loads.
-    db::Database hostDatabase(QStringLiteral("ERP_Host"));
-    hostDatabase.attach(&handle);
-    db::Query query(QStringLiteral("ERP_Host"));
     query.setStatement(QStringLiteral(":/host/sql/SetEmpresa"));
     query.setFloat(QStringLiteral("empresa"), empresa);
     query.exec();
 }
 
-void ErpHost::writeHandOffRows(db::Handle &handle)
+void ErpHost::writeHandOffRows(db::Query &query, const db::Handle &handle)
 {
-    db::Database hostDatabase(QStringLiteral("ERP_Host"));
-    hostDatabase.attach(&handle);
-    db::Query query(QStringLiteral("ERP_Host"));
     query.setStatement(QStringLiteral(":/host/sql/WriteHandOff"));
     const QList<QPair<QString, QString>> rows = {
         {QStringLiteral("SERVER NAME"), withoutPassword(m_options.databaseUrl)},
@@ -86,15 +78,25 @@ void ErpHost::writeHandOffRows(db::Handle &handle)
     }
 }
 
+void ErpHost::prepareSession(db::Handle &handle)
+{
+    // The host's own statements run through a database component of its own, as any
+    // client of the layer does; it shares the handle and is gone before the module loads.
+    db::Database hostDatabase(QStringLiteral("ERP_Host"));
+    hostDatabase.attach(&handle);
+    db::Query query(QStringLiteral("ERP_Host"));
+    if (m_options.empresa) {
+        setWorkingCompany(query, *m_options.empresa);
+        m_log << "erp-host: empresa de trabalho da sessão: " << *m_options.empresa << Qt::endl;
+    }
+    writeHandOffRows(query, handle);
+}
+
 void ErpHost::runWithDatabase()
 {
     std::unique_ptr<db::Handle> handle(db::Handle::open(m_options.databaseUrl));
     m_log << "erp-host: banco de dados aberto (" << db::dialectName(handle->dialect()) << ")" << Qt::endl;
-    if (m_options.empresa) {
-        setWorkingCompany(*handle, *m_options.empresa);
-        m_log << "erp-host: empresa de trabalho da sessão: " << *m_options.empresa << Qt::endl;
-    }
-    writeHandOffRows(*handle);
+    prepareSession(*handle);
 
     ModuleLibrary module(ModuleLibrary::defaultPath());
     m_log << "erp-host: módulo carregado" << Qt::endl;

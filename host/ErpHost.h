@@ -6,6 +6,7 @@
 
 namespace db {
 class Handle;
+class Query;
 }
 
 // Plays the ERP host's part: opens the ERP database, sets the session's working company,
@@ -18,8 +19,9 @@ public:
 private:
     void runWithDatabase();
     void runCatalog();
-    void setWorkingCompany(db::Handle &handle, double empresa);
-    void writeHandOffRows(db::Handle &handle);
+    void prepareSession(db::Handle &handle);
+    void setWorkingCompany(db::Query &query, double empresa);
+    void writeHandOffRows(db::Query &query, const db::Handle &handle);
 
     HostOptions m_options;
     QTextStream &m_log;

@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 
 namespace {
 
@@ -108,7 +107,7 @@ void TDataModule_Library::Database1AfterConnect(db::Database *database)
     db::Query query(database->alias());
     const QString roleStatement = kStatements + QStringLiteral("EnableRole");
     // SQLite has no roles; PostgreSQL enables one by membership, with no password to give.
-    if (QFile::exists(roleStatement + QLatin1Char('.') + db::dialectName(database->dialect()) + QStringLiteral(".sql"))) {
+    if (db::hasDialectStatement(roleStatement, database->dialect())) {
         query.setStatement(roleStatement);
         query.exec();
     }
