@@ -514,10 +514,8 @@ void TestStatements::reportStatementsEqualTheirLiteralForm()
     const QString folder = qEnvironmentVariable("COMPRAS_SOURCE") + QStringLiteral("/tests/purchase_summary/literal/");
     const QDate from(2024, 1, 1), to(2024, 2, 29);
     for (const QString &name : {QStringLiteral("Q_Relatorio"), QStringLiteral("Q_Sub_Relatorio")}) {
-        QFile file(folder + name + QLatin1Char('.') + db::dialectName(env.erp.dialect()) + QStringLiteral(".sql"));
-        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
         db::Query literal;
-        literal.setSql(QString::fromUtf8(file.readAll()));
+        literal.setSql(db::statementText(folder + name, env.erp.dialect()));
         for (double company : {0.0, 3.0}) {
             literal.close();
             literal.setFloat(QStringLiteral("CODIGO_EMPRESA"), company);
