@@ -1,5 +1,8 @@
 #include "HostOptions.h"
 
+#include <QRegularExpression>
+
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -14,6 +17,15 @@ QString valueAfter(const QStringList &arguments, qsizetype &i)
     if (i + 1 >= arguments.size())
         refuse(QStringLiteral("Falta o valor de %1.").arg(arguments.at(i)));
     return arguments.at(++i);
+}
+
+QString fileAfter(const QStringList &arguments, qsizetype &i)
+{
+    const QString option = arguments.at(i);
+    const QString file = valueAfter(arguments, i);
+    if (file.isEmpty())
+        refuse(QStringLiteral("%1 espera o nome de um arquivo.").arg(option));
+    return file;
 }
 
 QDate parseDate(const QString &option, const QString &text)
@@ -32,7 +44,21 @@ QString HostOptions::usage()
         "uso: erp-host --db URL [--language N] [--empresa N] [--modeless]\n"
         "                [--pdf ARQUIVO | --xlsx ARQUIVO] [--de DD/MM/AAAA] [--ate DD/MM/AAAA]\n"
         "     erp-host --catalog\n"
+        "     erp-host --help\n"
         "URL: sqlite:PASTA ou postgres:CONNINFO\n");
+}
+
+double HostOptions::parseEmpresa(const QString &text)
+{
+    // Digits only: a sign, an exponent, "inf" or "nan" would change which companies are
+    // reported, and the session keeps the company as a 32-bit code.
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,10}$"));
+    bool ok = digits.match(text).hasMatch();
+    const qint64 code = ok ? text.toLongLong(&ok) : 0;
+    if (!ok || code > std::numeric_limits<qint32>::max())
+        refuse(QStringLiteral("--empresa espera o código da empresa: um número inteiro de 0 (todas) a %1.")
+                   .arg(std::numeric_limits<qint32>::max()));
+    return double(code);
 }
 
 HostOptions HostOptions::parse(const QStringList &arguments)
@@ -48,18 +74,17 @@ HostOptions HostOptions::parse(const QStringList &arguments)
             if (!ok)
                 refuse(QStringLiteral("--language espera um número (1, 2 ou 3)."));
         } else if (a == QLatin1String("--empresa")) {
-            bool ok = false;
-            options.empresa = valueAfter(arguments, i).toDouble(&ok);
-            if (!ok)
-                refuse(QStringLiteral("--empresa espera o código numérico da empresa."));
+            options.empresa = parseEmpresa(valueAfter(arguments, i));
         } else if (a == QLatin1String("--modeless")) {
             options.modeless = true;
         } else if (a == QLatin1String("--catalog")) {
             options.catalog = true;
+        } else if (a == QLatin1String("--help")) {
+            options.help = true;
         } else if (a == QLatin1String("--pdf")) {
-            options.pdfFile = valueAfter(arguments, i);
+            options.pdfFile = fileAfter(arguments, i);
         } else if (a == QLatin1String("--xlsx")) {
-            options.xlsxFile = valueAfter(arguments, i);
+            options.xlsxFile = fileAfter(arguments, i);
         } else if (a == QLatin1String("--de")) {
             options.de = parseDate(a, valueAfter(arguments, i));
         } else if (a == QLatin1String("--ate")) {
@@ -68,8 +93,12 @@ HostOptions HostOptions::parse(const QStringList &arguments)
             refuse(QStringLiteral("Opção desconhecida: %1").arg(a));
         }
     }
+    if (options.help)
+        return options;
     if (!options.pdfFile.isEmpty() && !options.xlsxFile.isEmpty())
         refuse(QStringLiteral("Use --pdf ou --xlsx, não os dois."));
+    if (options.catalog && (!options.pdfFile.isEmpty() || !options.xlsxFile.isEmpty()))
+        refuse(QStringLiteral("--catalog não se combina com --pdf ou --xlsx."));
     if (!options.catalog && options.databaseUrl.isEmpty())
         refuse(QStringLiteral("Informe o banco de dados com --db URL."));
     const QDate today = QDate::currentDate();

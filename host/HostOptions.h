@@ -12,6 +12,7 @@ struct HostOptions {
     std::optional<double> empresa; // the session's working company; none when absent
     bool modeless = false;
     bool catalog = false;
+    bool help = false;
     QString pdfFile;
     QString xlsxFile;
     QDate de;
@@ -19,5 +20,7 @@ struct HostOptions {
 
     // Throws std::invalid_argument with a Portuguese message on bad input.
     static HostOptions parse(const QStringList &arguments);
+    // A company code: a whole number from 0 (all companies) to the largest 32-bit code.
+    static double parseEmpresa(const QString &text);
     static QString usage();
 };

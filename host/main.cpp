@@ -21,5 +21,9 @@ int main(int argc, char **argv)
         err << "erp-host: " << QString::fromUtf8(e.what()) << "\n" << HostOptions::usage();
         return 2;
     }
+    if (options.help) {
+        QTextStream(stdout) << HostOptions::usage();
+        return 0;
+    }
     return ErpHost(options, err).run();
 }

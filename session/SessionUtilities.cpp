@@ -1,8 +1,10 @@
 #include "SessionUtilities.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 
 namespace {
@@ -20,6 +22,18 @@ QString upperAscii(QString text)
         if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
             c = QChar(c.unicode() - 'a' + 'A');
     return text;
+}
+
+// The session keeps the company as a 32-bit code; anything else would silently name another
+// company (4294967297 wrapping to 1), so it is refused.
+qint32 companyCode(const db::Field &field)
+{
+    const double code = field.asFloat();
+    if (!(std::isfinite(code) && code == std::trunc(code) && code >= std::numeric_limits<qint32>::min()
+          && code <= std::numeric_limits<qint32>::max()))
+        throw db::DatabaseError(QStringLiteral("A empresa de trabalho da sessão (%1) não é um código de empresa válido.")
+                                    .arg(field.asString()));
+    return qint32(code);
 }
 
 } // namespace
@@ -40,7 +54,7 @@ QVariant EmpresaAtual()
     db::Query query;
     query.setStatement(statement(QStringLiteral("EmpresaAtual")));
     query.open();
-    return QVariant(qint32(query.isEmpty() ? 0 : query.field(QStringLiteral("EMPRESA")).asInteger()));
+    return QVariant(query.isEmpty() ? 0 : companyCode(query.field(QStringLiteral("EMPRESA"))));
 }
 
 double DataHoraServidor()

@@ -10,7 +10,8 @@
 // The company's legal name in upper case (ASCII letters only); "<Todas>" for code <= 0.
 QString NomeEmpresa(double codigoEmpresa);
 
-// The session's working company; 0 when the session has none.
+// The session's working company; 0 when the session has none. A value that is not a whole
+// 32-bit code is a DatabaseError, never a wrapped or rounded company.
 QVariant EmpresaAtual();
 
 // The server's clock as a day number (days since 30/12/1899, time as the fraction).

@@ -8,7 +8,10 @@
 #include "session/TDataModule_Library.h"
 #include "tests/support/TestErp.h"
 
+#include <QSet>
 #include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <memory>
@@ -42,12 +45,18 @@ private slots:
     void secondSyncClosesOpenDatasets();
     void failedSelectKeepsRowsAndParameters_data() { backends_data(); }
     void failedSelectKeepsRowsAndParameters();
+    void failedDeleteKeepsRowsAndParameters_data() { backends_data(); }
+    void failedDeleteKeepsRowsAndParameters();
+    void rowsWithoutOrderComeLastOnBothBackends_data() { backends_data(); }
+    void rowsWithoutOrderComeLastOnBothBackends();
     void handleOfAnotherSessionRefused();
     void nomeEmpresa_data() { backends_data(); }
     void nomeEmpresa();
     void nomeEmpresaForAllCompaniesRunsNoQuery();
     void empresaAtual_data() { backends_data(); }
     void empresaAtual();
+    void empresaAtualRefusesWhatIsNotACompanyCode_data();
+    void empresaAtualRefusesWhatIsNotACompanyCode();
     void dataHoraServidor_data() { backends_data(); }
     void dataHoraServidor();
     void connectingByItselfRunsAfterConnect_data();
@@ -160,11 +169,64 @@ void TestHandOff::failedSelectKeepsRowsAndParameters()
     QVERIFY_THROWS_EXCEPTION(db::DatabaseError, module.DBSync(erp.handle()));
     QVERIFY(module.Database1.isOpen());
     QCOMPARE(module.Database1.params(), QStringList{"LANGUAGE=3"});
+}
 
-    // A failing delete after a good select: the failure leaves DBSync, nothing is half-applied.
-    erp.exec("ALTER TABLE norva.norva_session_gone RENAME TO norva_session");
+void TestHandOff::failedDeleteKeepsRowsAndParameters()
+{
+    QFETCH(QString, backend);
+    TestErp erp(backend);
+    QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
+    writeRow(erp, "*BDE*LANGUAGE", "3", 1);
+    TDataModule_Library module;
+    module.DBSync(erp.handle());
+    QCOMPARE(module.Database1.params(), QStringList{"LANGUAGE=3"});
+
+    // The select succeeds, the delete that consumes the rows is refused by the database.
+    QStringList refuseDeletes;
+    if (erp.dialect() == db::Dialect::Sqlite) {
+        refuseDeletes << "CREATE TRIGGER norva.refuse_delete BEFORE DELETE ON norva_session "
+                         "BEGIN SELECT RAISE(ABORT, 'exclusão recusada'); END";
+    } else {
+        refuseDeletes << "CREATE FUNCTION norva.refuse_delete() RETURNS trigger LANGUAGE plpgsql AS "
+                         "$$ BEGIN RAISE EXCEPTION 'exclusão recusada'; END $$"
+                      << "CREATE TRIGGER refuse_delete BEFORE DELETE ON norva.norva_session "
+                         "FOR EACH ROW EXECUTE FUNCTION norva.refuse_delete()";
+    }
+    QSqlQuery ddl(erp.handle()->connection());
+    for (const QString &statement : refuseDeletes)
+        QVERIFY2(ddl.exec(statement), qPrintable(ddl.lastError().text()));
     writeRow(erp, "*BDE*LANGUAGE", "2", 1);
-    QCOMPARE(erp.scalar("SELECT count(*) FROM norva.norva_session").toInt(), 1);
+    writeRow(erp, "*BDE*USER NAME", "outro", 2);
+
+    try {
+        module.DBSync(erp.handle());
+        QFAIL("the refused delete must leave DBSync");
+    } catch (const db::DatabaseError &e) {
+        QVERIFY2(e.text().contains(QStringLiteral("exclusão recusada")), qPrintable(e.text()));
+    }
+    QVERIFY(module.Database1.isOpen());
+    QCOMPARE(module.Database1.params(), QStringList{"LANGUAGE=3"});
+    QCOMPARE(module.siLangDispatcher_Main.activeLanguage(), 3);
+    QCOMPARE(erp.scalar("SELECT count(*) FROM norva.norva_session WHERE name LIKE '*BDE*%'").toInt(), 2);
+}
+
+void TestHandOff::rowsWithoutOrderComeLastOnBothBackends()
+{
+    QFETCH(QString, backend);
+    TestErp erp(backend);
+    QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
+    // Two LANGUAGE rows: the first line wins, so where the unordered one lands decides.
+    erp.exec("INSERT INTO norva.norva_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '3', NULL)");
+    writeRow(erp, "*BDE*LANGUAGE", "2", 2);
+    writeRow(erp, "*BDE*SERVER NAME", "servidor", 1);
+    erp.exec("INSERT INTO norva.norva_session (name, c_value, n_value) VALUES ('*BDE*USER NAME', 'u', NULL)");
+    TDataModule_Library module;
+    module.DBSync(erp.handle());
+    const QStringList params = module.Database1.params();
+    QCOMPARE(params.mid(0, 2), (QStringList{"SERVER NAME=servidor", "LANGUAGE=2"}));
+    QCOMPARE(params.size(), 4);
+    QCOMPARE(QSet<QString>(params.begin() + 2, params.end()), (QSet<QString>{"LANGUAGE=3", "USER NAME=u"}));
+    QCOMPARE(module.siLangDispatcher_Main.activeLanguage(), 2);
 }
 
 void TestHandOff::handleOfAnotherSessionRefused()
@@ -213,6 +275,37 @@ void TestHandOff::empresaAtual()
     QCOMPARE(EmpresaAtual(), QVariant(qint32(0))); // null in the session
     module.SetEmpresa(3);
     QCOMPARE(EmpresaAtual(), QVariant(qint32(3)));
+}
+
+void TestHandOff::empresaAtualRefusesWhatIsNotACompanyCode_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<double>("empresa");
+    for (const QString &backend : TestErp::backends()) {
+        QTest::newRow(qPrintable(backend + ": 2^32 + 1")) << backend << 4294967297.0;
+        QTest::newRow(qPrintable(backend + ": 2^31")) << backend << 2147483648.0;
+        QTest::newRow(qPrintable(backend + ": 1e20")) << backend << 1e20;
+        QTest::newRow(qPrintable(backend + ": fraction")) << backend << 1.5;
+    }
+}
+
+void TestHandOff::empresaAtualRefusesWhatIsNotACompanyCode()
+{
+    QFETCH(QString, backend);
+    QFETCH(double, empresa);
+    TestErp erp(backend);
+    QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
+    TDataModule_Library module;
+    module.DBSync(erp.handle());
+    module.SetEmpresa(2147483647);
+    QCOMPARE(EmpresaAtual(), QVariant(qint32(2147483647))); // the largest code still reads back
+    module.SetEmpresa(empresa);
+    try {
+        const QVariant read = EmpresaAtual();
+        QFAIL(qPrintable(QStringLiteral("read back as %1 instead of failing").arg(read.toString())));
+    } catch (const db::DatabaseError &e) {
+        QVERIFY2(e.text().contains(QStringLiteral("não é um código de empresa válido")), qPrintable(e.text()));
+    }
 }
 
 void TestHandOff::dataHoraServidor()

@@ -1,0 +1,124 @@
+// erp-host's command line: what it accepts, what it refuses and how.
+#include "host/HostOptions.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <stdexcept>
+
+namespace {
+
+struct HostRun {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+HostRun runHost(const QStringList &arguments)
+{
+    QProcess host;
+    host.start(QDir(qEnvironmentVariable("COMPRAS_BIN")).filePath(QStringLiteral("erp-host")), arguments);
+    host.waitForFinished(60000);
+    return {host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -1,
+            QString::fromUtf8(host.readAllStandardOutput()), QString::fromUtf8(host.readAllStandardError())};
+}
+
+} // namespace
+
+class TestHostOptions : public QObject {
+    Q_OBJECT
+private slots:
+    void empresaAcceptsCompanyCodes_data();
+    void empresaAcceptsCompanyCodes();
+    void empresaRefusesEverythingElse_data();
+    void empresaRefusesEverythingElse();
+    void refusedWithTheUsage_data();
+    void refusedWithTheUsage();
+    void helpPrintsTheUsage();
+};
+
+void TestHostOptions::empresaAcceptsCompanyCodes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("code");
+    QTest::newRow("all companies") << "0" << 0.0;
+    QTest::newRow("one") << "1" << 1.0;
+    QTest::newRow("leading zero") << "007" << 7.0;
+    QTest::newRow("largest") << "2147483647" << 2147483647.0;
+}
+
+void TestHostOptions::empresaAcceptsCompanyCodes()
+{
+    QFETCH(QString, text);
+    QFETCH(double, code);
+    const HostOptions options = HostOptions::parse({"erp-host", "--db", "sqlite:x", "--empresa", text});
+    QVERIFY(options.empresa.has_value());
+    QCOMPARE(*options.empresa, code);
+}
+
+void TestHostOptions::empresaRefusesEverythingElse_data()
+{
+    QTest::addColumn<QString>("text");
+    // Each of these used to be taken: the first as company 1, the next four as all companies.
+    QTest::newRow("2^32 + 1") << "4294967297";
+    QTest::newRow("2^32") << "4294967296";
+    QTest::newRow("1e20") << "1e20";
+    QTest::newRow("inf") << "inf";
+    QTest::newRow("nan") << "nan";
+    QTest::newRow("2^31") << "2147483648";
+    QTest::newRow("negative") << "-1";
+    QTest::newRow("fraction") << "1.5";
+    QTest::newRow("empty") << "";
+    QTest::newRow("spaces") << " 1";
+}
+
+void TestHostOptions::empresaRefusesEverythingElse()
+{
+    QFETCH(QString, text);
+    try {
+        const HostOptions options = HostOptions::parse({"erp-host", "--db", "sqlite:x", "--empresa", text});
+        QFAIL(qPrintable(QStringLiteral("taken as company %1").arg(options.empresa.value_or(-1))));
+    } catch (const std::invalid_argument &e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains("de 0 (todas) a 2147483647"), e.what());
+    }
+}
+
+void TestHostOptions::refusedWithTheUsage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty --pdf") << QStringList{"--db", "sqlite:x", "--pdf", ""} << "--pdf espera o nome de um arquivo";
+    QTest::newRow("empty --xlsx") << QStringList{"--db", "sqlite:x", "--xlsx", ""} << "--xlsx espera o nome de um arquivo";
+    QTest::newRow("--catalog with --pdf") << QStringList{"--catalog", "--pdf", "@OUT@"} << "--catalog não se combina";
+    QTest::newRow("--catalog with --xlsx") << QStringList{"--xlsx", "@OUT@", "--catalog"} << "--catalog não se combina";
+    QTest::newRow("--empresa out of range") << QStringList{"--db", "sqlite:x", "--empresa", "4294967297"} << "--empresa espera";
+}
+
+void TestHostOptions::refusedWithTheUsage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString out = dir.filePath("saida");
+    arguments.replaceInStrings("@OUT@", out);
+    const HostRun run = runHost(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QVERIFY2(run.err.contains(HostOptions::usage()), qPrintable(run.err));
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(!QFileInfo::exists(out));
+}
+
+void TestHostOptions::helpPrintsTheUsage()
+{
+    const HostRun run = runHost({"--help"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, HostOptions::usage());
+    QVERIFY(run.out.contains("erp-host --help"));
+    QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+}
+
+QTEST_GUILESS_MAIN(TestHostOptions)
+#include "tst_hostoptions.moc"
