@@ -1,6 +1,7 @@
 #include "ErpConnection.h"
 
 #include "SqlScript.h"
+#include "platform/db/Conninfo.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Handle.h"
 
@@ -37,7 +38,7 @@ const QStringList &ErpConnection::schemas()
 
 QString ErpConnection::location(const QString &url)
 {
-    return url.section(QLatin1Char(':'), 1);
+    return db::locationOfUrl(url);
 }
 
 ErpConnection::ErpConnection(const QString &url)
@@ -49,10 +50,10 @@ ErpConnection::ErpConnection(const QString &url)
     if (sqlite) {
         connection.setDatabaseName(QStringLiteral(":memory:"));
     } else {
-        connection.setConnectOptions(location(url));
+        db::Conninfo::parse(location(url)).configure(connection);
     }
     if (!connection.open()) {
-        const QString text = errorText(connection.lastError());
+        const QString text = db::Conninfo::redact(errorText(connection.lastError()), sqlite ? QString() : location(url));
         connection = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
         throw db::DatabaseError(text);

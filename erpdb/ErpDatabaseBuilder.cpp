@@ -25,12 +25,6 @@ const QStringList kCountedTables = {
     QStringLiteral("norva_ven.conta_corrente_entidade"), QStringLiteral("norva_pec.recebimento_gado"),
 };
 
-// The role password is a setting of the installation, never a constant of ours.
-QString rolePassword()
-{
-    return qEnvironmentVariable("COMPRAS_NORVA_USER_PASSWORD");
-}
-
 } // namespace
 
 void ErpDatabaseBuilder::create(const QString &url, const BuildOptions &options, const Progress &progress)
@@ -133,10 +127,9 @@ void ErpDatabaseBuilder::ensureRole(const QString &url)
         }
     }
     // The module enables the role on connections it opens itself; the owner must hold it.
+    // PostgreSQL enables a role by membership: a NOLOGIN role has no use for a password, and
+    // one sent in an ALTER ROLE would travel and be logged in the clear.
     connection.exec(QStringLiteral("GRANT norva_user TO CURRENT_USER"));
-    const QString password = rolePassword();
-    if (!password.isEmpty())
-        connection.exec(QStringLiteral("ALTER ROLE norva_user PASSWORD %1").arg(BulkWriter::text(password)));
     QStringList schemas = ErpConnection::schemas();
     schemas << QStringLiteral("pkg_acerto") << QStringLiteral("pkg_param_ordem_compra_gado")
             << QStringLiteral("pkg_norva") << QStringLiteral("pkg_erro") << QStringLiteral("pkg_inconsistencia_contabil");

@@ -1,5 +1,6 @@
 #include "Database.h"
 
+#include "Conninfo.h"
 #include "DatabaseError.h"
 #include "Handle.h"
 #include "Query.h"
@@ -18,11 +19,6 @@ QList<Database *> &registry()
 QString nameOf(const QString &line)
 {
     return line.section(QLatin1Char('='), 0, 0).trimmed();
-}
-
-QString conninfoQuoted(QString value)
-{
-    return value.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
 }
 
 } // namespace
@@ -76,8 +72,12 @@ void Database::open()
     if (isOpen())
         return;
     QString url = param(QStringLiteral("SERVER NAME"));
-    if (url.startsWith(QStringLiteral("postgres:")) && hasParam(QStringLiteral("PASSWORD")))
-        url += QStringLiteral(" password='%1'").arg(conninfoQuoted(param(QStringLiteral("PASSWORD"))));
+    if (url.startsWith(QStringLiteral("postgres")) && dialectOfUrl(url) == Dialect::Postgres
+        && hasParam(QStringLiteral("PASSWORD"))) {
+        Conninfo conninfo = Conninfo::parse(locationOfUrl(url));
+        conninfo.setValue(QStringLiteral("password"), param(QStringLiteral("PASSWORD")));
+        url = QStringLiteral("postgres:") + conninfo.toString();
+    }
     m_ownHandle = Handle::open(url);
     try {
         emit afterConnect(this);

@@ -1,12 +1,12 @@
 #include "Handle.h"
 
+#include "Conninfo.h"
 #include "DatabaseError.h"
 #include "Session.h"
 #include "SqliteFunctions.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -35,17 +35,9 @@ QString nextConnectionName()
     return QStringLiteral("erp-handle-%1").arg(++counter);
 }
 
-QString locationOf(const QString &url)
+bool isPostgresUri(const QString &url)
 {
-    return url.section(QLatin1Char(':'), 1);
-}
-
-// Never let a password reach a message.
-QString redacted(QString text)
-{
-    static const QRegularExpression password(QStringLiteral("(password\\s*=\\s*)('[^']*'|\\S+)"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    return text.replace(password, QStringLiteral("\\1***"));
+    return url.startsWith(QStringLiteral("postgresql://")) || url.startsWith(QStringLiteral("postgres://"));
 }
 
 void execOrThrow(QSqlQuery &query, const QString &sql)
@@ -94,17 +86,16 @@ void openSqlite(QSqlDatabase &connection, const QString &folder)
     registerErpRoutines(handle);
 }
 
-void openPostgres(QSqlDatabase &connection, const QString &conninfo)
+void openPostgres(QSqlDatabase &connection, const QString &text)
 {
-    // QPSQL appends the connect options to its own conninfo: the whole libpq string goes there.
-    QString options = conninfo.trimmed();
-    if (!options.contains(QStringLiteral("connect_timeout")))
-        options += QStringLiteral(" connect_timeout=10");
-    connection.setConnectOptions(options);
+    Conninfo conninfo = Conninfo::parse(text);
+    if (conninfo.value(QStringLiteral("connect_timeout")).isEmpty())
+        conninfo.setValue(QStringLiteral("connect_timeout"), QStringLiteral("10"));
+    conninfo.configure(connection);
     if (!connection.open())
-        throw DatabaseError(redacted(connection.lastError().databaseText().isEmpty()
-                                         ? connection.lastError().text()
-                                         : connection.lastError().databaseText()));
+        throw DatabaseError(conninfo.redact(connection.lastError().databaseText().isEmpty()
+                                                ? connection.lastError().text()
+                                                : connection.lastError().databaseText()));
     QSqlQuery query(connection);
     execOrThrow(query, QStringLiteral("SET client_min_messages = warning"));
 }
@@ -115,11 +106,25 @@ Dialect dialectOfUrl(const QString &url)
 {
     if (url.startsWith(QStringLiteral("sqlite:")))
         return Dialect::Sqlite;
-    if (url.startsWith(QStringLiteral("postgres:")))
+    if (url.startsWith(QStringLiteral("postgres:")) || isPostgresUri(url))
         return Dialect::Postgres;
-    throw DatabaseError(QStringLiteral("Endereço de banco de dados desconhecido: %1 (use sqlite:PASTA ou "
-                                      "postgres:CONNINFO).")
-                            .arg(redacted(url)));
+    // Only the kind is named: the rest of an address we cannot read may hold a password.
+    throw DatabaseError(QStringLiteral("Endereço de banco de dados desconhecido: %1 (use sqlite:PASTA, "
+                                      "postgres:CONNINFO ou postgresql://...).")
+                            .arg(url.contains(QLatin1Char(':')) ? url.section(QLatin1Char(':'), 0, 0) + QLatin1Char(':')
+                                                                : QStringLiteral("sem tipo")));
+}
+
+QString locationOfUrl(const QString &url)
+{
+    return isPostgresUri(url) ? url : url.section(QLatin1Char(':'), 1);
+}
+
+QString urlWithoutPassword(const QString &url)
+{
+    if (dialectOfUrl(url) != Dialect::Postgres)
+        return url;
+    return QStringLiteral("postgres:") + Conninfo::parse(locationOfUrl(url)).withoutPassword().toString();
 }
 
 Handle::Handle(const QString &url, Dialect dialect, Session *session, const QString &connectionName)
@@ -139,9 +144,9 @@ Handle *Handle::open(const QString &url, Session *session)
                 throw DatabaseError(QStringLiteral("O driver de banco de dados para %1 não está instalado.")
                                         .arg(dialectName(dialect)));
             if (dialect == Dialect::Sqlite)
-                openSqlite(connection, locationOf(url));
+                openSqlite(connection, locationOfUrl(url));
             else
-                openPostgres(connection, locationOf(url));
+                openPostgres(connection, locationOfUrl(url));
         } catch (...) {
             if (dialect == Dialect::Sqlite && connection.isOpen())
                 releaseErpRoutines(*static_cast<sqlite3 **>(connection.driver()->handle().data()));

@@ -13,7 +13,9 @@ class Session;
 // address is what the host passes to the module as the opaque database handle.
 //
 // URLs:  sqlite:DIR         one SQLite file per ERP schema in DIR, attached by schema name
-//        postgres:CONNINFO  a libpq conninfo ("host=/tmp/x port=5432 dbname=erp user=u")
+//        postgres:CONNINFO  a libpq conninfo ("host=/tmp/x port=5432 dbname=erp user=u"), key/value
+//                           or URI form ("postgres:postgresql://u@h/erp")
+//        postgresql://...   a libpq URI as it stands (also postgres://...)
 class Handle {
 public:
     // Opens the database; throws DatabaseError with a readable text when it cannot.
@@ -48,5 +50,9 @@ private:
 
 // Parses the URL kind; throws DatabaseError on an unknown kind.
 Dialect dialectOfUrl(const QString &url);
+// The folder of a sqlite: URL, the conninfo of a PostgreSQL one.
+QString locationOfUrl(const QString &url);
+// The URL as it may be shown or stored: a PostgreSQL conninfo is rebuilt without its password.
+QString urlWithoutPassword(const QString &url);
 
 } // namespace db

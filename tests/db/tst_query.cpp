@@ -339,6 +339,11 @@ void TestQuery::badUrlsGiveClearMessages_data()
     QTest::newRow("missing folder") << "sqlite:/nonexistent/erp" << "não existe";
     QTest::newRow("folder without norva.db") << "sqlite:/tmp" << "não é um banco de dados do ERP";
     QTest::newRow("unreachable server, password hidden") << "postgres:host=/nonexistent port=1 password=segredo" << "";
+    QTest::newRow("unreachable server, quoted password hidden")
+        << "postgres:host=/nonexistent port=1 password='se\\'gredo segredo'" << "";
+    QTest::newRow("unreachable server, URI password hidden") << "postgresql://u:segredo@/erp?host=/nonexistent&port=1" << "";
+    QTest::newRow("malformed conninfo, password hidden") << "postgres:dbname=erp password='segredo" << "inválida";
+    QTest::newRow("unknown kind, password hidden") << "oracle:u/segredo@erp" << "desconhecido";
 }
 
 void TestQuery::badUrlsGiveClearMessages()

@@ -59,6 +59,7 @@ private slots:
     void sessionCompanyIsNullUntilSet();
     void refusesAFolderThatHoldsOtherFiles();
     void refusesAServerDatabaseThatHoldsObjects();
+    void roleCarriesNoPassword();
     void demoDataIsDeterministicForASeed_data();
     void demoDataIsDeterministicForASeed();
     void demoDataHoldsEveryCaseTheReportMeets();
@@ -233,6 +234,18 @@ void TestErpdb::scaleGrowsTheDataLinearly()
     const double ratio = double(count(four, QStringLiteral("norva_pec.lote_abate_preco"))) /
                          double(count(one, QStringLiteral("norva_pec.lote_abate_preco")));
     QVERIFY2(ratio > 3.3 && ratio < 4.7, qPrintable(QString::number(ratio)));
+}
+
+void TestErpdb::roleCarriesNoPassword()
+{
+    // Even with the old setting present, the role that nobody logs in with gets no password.
+    qputenv("COMPRAS_NORVA_USER_PASSWORD", "nunca-usada");
+    TestErp erp(QStringLiteral("postgres"));
+    qunsetenv("COMPRAS_NORVA_USER_PASSWORD");
+    QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
+    QCOMPARE(erp.scalar("SELECT rolcanlogin FROM pg_roles WHERE rolname = 'norva_user'").toBool(), false);
+    QCOMPARE(erp.scalar("SELECT rolpassword IS NULL FROM pg_authid WHERE rolname = 'norva_user'").toBool(), true);
+    QCOMPARE(erp.scalar("SELECT pg_has_role(current_user, 'norva_user', 'USAGE')").toBool(), true);
 }
 
 QTEST_GUILESS_MAIN(TestErpdb)
