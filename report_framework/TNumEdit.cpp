@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <limits>
 
 TNumEdit::TNumEdit(QWidget *owner) : QLineEdit(owner)
 {
@@ -56,8 +57,12 @@ long double TNumEdit::ParseText(const QString &text) const
     }
     if (accumulator.endsWith(sep))
         accumulator.chop(1);
-    // The accumulator holds digits and at most one separator: it always converts.
-    long double value = QLocale::c().toDouble(QString(accumulator).replace(sep, QLatin1Char('.')));
+    // The accumulator holds digits and at most one separator: it converts unless its digits
+    // go beyond the largest double, and then the number is infinite, never 0.
+    bool ok = false;
+    long double value = QLocale::c().toDouble(QString(accumulator).replace(sep, QLatin1Char('.')), &ok);
+    if (!ok)
+        value = std::numeric_limits<long double>::infinity();
     if (accumulator != QLatin1String("0") && text.startsWith(QLatin1Char('-')))
         value = -value;
     return value;
@@ -189,6 +194,21 @@ void TNumEdit::LimitDecimals(QChar &key)
 }
 
 void TNumEdit::keyPressEvent(QKeyEvent *event)
+{
+    const QString before = text();
+    const int cursor = cursorPosition();
+    typeKey(event);
+    // A key or a paste that would leave a number too large for the box is refused like any
+    // other rejected key: the text stays as it was.
+    if (!std::isfinite(ParseText(text()))) {
+        setText(before);
+        setCursorPosition(cursor);
+        QChar refused;
+        reject(refused);
+    }
+}
+
+void TNumEdit::typeKey(QKeyEvent *event)
 {
     const QString typed = event->text();
     // Keys that type nothing (arrows, Home, Delete) are the edit box's own business.

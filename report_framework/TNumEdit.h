@@ -34,6 +34,8 @@ public:
     void setNumberLocale(const QLocale &locale);
     QLocale numberLocale() const { return m_locale; }
 
+    // Infinite (with its sign) when the digits exceed the largest double; the keyboard and
+    // paste never leave such a text in the box.
     long double ParseText(const QString &text) const;
     QString plainText(long double value) const;
     QString groupedText(long double value) const;
@@ -52,6 +54,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void typeKey(QKeyEvent *event);
     void FilterKey(QChar &key);
     void ToggleSign(QChar &key);
     void HandleDecimalSeparator(QChar &key);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace report {
 
@@ -157,6 +158,14 @@ QString DisplayFormat::formatNumberValue(const QVariant &value) const
     double number = 0;
     if (!toNumber(value, number))
         return value.toString();
+    // Not a number has no digits to show: the box stays empty. Infinity keeps its section,
+    // so negative infinity is not mistaken for a positive value.
+    if (std::isnan(number))
+        return {};
+    if (std::isinf(number)) {
+        const Section &section = number < 0 ? m_negative : m_positive;
+        return section.prefix + m_locale.toString(std::numeric_limits<double>::infinity()) + section.suffix;
+    }
     const QString positive = formatNumber(std::fabs(number), m_positive.minDecimals, m_positive.maxDecimals,
                                           m_positive.grouping, m_positive.minIntegerDigits, m_locale);
     // A value that rounds to zero prints without a sign.

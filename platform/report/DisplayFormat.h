@@ -11,7 +11,8 @@ namespace report {
 // separator), "dd/mm/yyyy hh:nn:ss" for dates ("nn" is minutes). The separators printed are
 // the locale's, never the characters of the picture. A value is converted by the format's
 // kind, not by its stored type: a date that arrives as ISO text prints as a date, a whole
-// number that arrives as an integer prints with the picture's decimals. Null prints as "".
+// number that arrives as an integer prints with the picture's decimals. Null and NaN print as
+// ""; infinity prints in its sign's section ("-inf").
 class DisplayFormat {
 public:
     enum class Kind { Text, Number, Date };

@@ -1,8 +1,12 @@
 #include "report_framework/TNumEdit.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <limits>
 
 // Comma as decimal separator, period as thousands separator, Decimals 2, ShowSeparator on.
 class NumEditTest : public QObject {
@@ -15,6 +19,7 @@ private slots:
     void leavingShowsGroupedAndEnteringSelectsPlain();
     void parseText_data();
     void parseText();
+    void pasteOfAnEndlessNumberIsRefused();
     void zeroDecimalsRejectsTheSeparator();
     void outOfRangeKeepsTheFocus();
     void invertedRangeFailsEveryValue();
@@ -69,6 +74,9 @@ void NumEditTest::keySequences_data()
     QTest::newRow("minus on zero does nothing") << "0,00" << 2 << "-" << "0,00" << 0;
     QTest::newRow("nothing before the minus") << "-25" << 0 << "7" << "-25" << 1;
     QTest::newRow("letters, spaces and Enter beep") << "5" << 1 << "a \r" << "5" << 3;
+    // 308 nines hold in a double; a 309th would make the number infinite.
+    QTest::newRow("digit past the largest number beeps") << QString(308, '9') << 308 << "9" << QString(308, '9') << 1;
+    QTest::newRow("digit in front of the largest number beeps") << QString(308, '9') << 0 << "1" << QString(308, '9') << 1;
 }
 
 void NumEditTest::keySequences()
@@ -132,6 +140,9 @@ void NumEditTest::parseText_data()
     QTest::newRow("grouped") << "1.234,50" << 1234.5;
     QTest::newRow("second separator skipped") << "1,2,3" << 1.23;
     QTest::newRow("minus alone") << "-" << 0.0;
+    const double infinity = std::numeric_limits<double>::infinity();
+    QTest::newRow("beyond a double is infinite, not 0") << QString(400, '9') << infinity;
+    QTest::newRow("and keeps its sign") << "-" + QString(400, '9') << -infinity;
 }
 
 void NumEditTest::parseText()
@@ -140,6 +151,26 @@ void NumEditTest::parseText()
     QFETCH(double, value);
     m_edit->setText(text);
     QCOMPARE(double(m_edit->Value()), value);
+}
+
+void NumEditTest::pasteOfAnEndlessNumberIsRefused()
+{
+    m_edit->setFocus();
+    QTRY_VERIFY(m_edit->hasFocus());
+    m_edit->setText("12");
+    m_edit->setCursorPosition(2);
+    QGuiApplication::clipboard()->setText(QString(400, '9'));
+    QSignalSpy beeped(m_edit, &TNumEdit::beeped);
+    // Ctrl+V types the control character 22, as the keyboard delivers it.
+    const auto paste = [this] { QTest::sendKeyEvent(QTest::Click, m_edit, Qt::Key_V, QString(QChar(22)), Qt::ControlModifier); };
+    paste();
+    QCOMPARE(m_edit->text(), QString("12"));
+    QCOMPARE(beeped.size(), 1);
+    QCOMPARE(double(m_edit->Value()), 12.0);
+    // A paste that fits is taken.
+    QGuiApplication::clipboard()->setText("34");
+    paste();
+    QCOMPARE(m_edit->text(), QString("1234"));
 }
 
 void NumEditTest::zeroDecimalsRejectsTheSeparator()

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QTest>
 
+#include <limits>
+
 using report::DisplayFormat;
 
 class DisplayFormatTest : public QObject {
@@ -50,6 +52,13 @@ void DisplayFormatTest::formats_data()
     QTest::newRow("weight period") << weight << UnitedStates << QVariant(48210.5) << "48,210.500";
     QTest::newRow("weight null") << weight << Brazil << QVariant(QMetaType(QMetaType::Double)) << "";
     QTest::newRow("one section negative gets a minus") << "#,0.00" << Brazil << QVariant(-3.1) << "-3,10";
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("negative infinity keeps its sign") << money << Brazil << QVariant(-inf) << "-inf";
+    QTest::newRow("negative infinity, one section") << "#,0.00" << Brazil << QVariant(-inf) << "-inf";
+    QTest::newRow("negative infinity, own section") << "#,0.00;(#,0.00)" << Brazil << QVariant(-inf) << "(inf)";
+    QTest::newRow("positive infinity") << money << Brazil << QVariant(inf) << "inf";
+    QTest::newRow("NaN is an empty box") << money << Brazil << QVariant(std::numeric_limits<double>::quiet_NaN()) << "";
+    QTest::newRow("NaN as text is an empty box") << heads << Brazil << QVariant("nan") << "";
     QTest::newRow("no grouping") << "0.00" << Brazil << QVariant(1234.5) << "1234,50";
     QTest::newRow("date from ISO text") << "dd/mm/yyyy" << Brazil << QVariant("2023-03-01") << "01/03/2023";
     QTest::newRow("date from QDate") << "dd/mm/yyyy" << Brazil << QVariant(QDate(2023, 12, 31)) << "31/12/2023";
