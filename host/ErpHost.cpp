@@ -7,19 +7,10 @@
 #include "platform/db/Query.h"
 
 #include <QApplication>
-#include <QRegularExpression>
 #include <memory>
 #include <stdexcept>
 
 namespace {
-
-// The hand-off carries where the database is, never a password.
-QString withoutPassword(QString url)
-{
-    static const QRegularExpression password(QStringLiteral("\\s*password\\s*=\\s*('[^']*'|\\S+)"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    return url.remove(password);
-}
 
 QString asText(const QDate &date)
 {
@@ -64,7 +55,8 @@ void ErpHost::writeHandOffRows(db::Query &query, const db::Handle &handle)
 {
     query.setStatement(QStringLiteral(":/host/sql/WriteHandOff"));
     const QList<QPair<QString, QString>> rows = {
-        {QStringLiteral("SERVER NAME"), withoutPassword(m_options.databaseUrl)},
+        // The hand-off carries where the database is, never a password.
+        {QStringLiteral("SERVER NAME"), db::urlWithoutPassword(m_options.databaseUrl)},
         {QStringLiteral("USER NAME"), handle.userName()},
         {QStringLiteral("LANGUAGE"), QString::number(m_options.language)},
         {QStringLiteral("DEFAULT COMPANY"), QString::number(m_options.empresa.value_or(1))},
@@ -105,7 +97,8 @@ void ErpHost::runWithDatabase()
 
     const QString de = asText(m_options.de), ate = asText(m_options.ate);
     if (!m_options.pdfFile.isEmpty()) {
-        module.exportPdf(m_options.pdfFile, de, ate);
+        const int pages = module.exportPdf(m_options.pdfFile, de, ate);
+        QTextStream(stdout) << pages << (pages == 1 ? " página" : " páginas") << Qt::endl;
         m_log << "erp-host: PDF gravado em " << m_options.pdfFile << Qt::endl;
     } else if (!m_options.xlsxFile.isEmpty()) {
         module.exportXlsx(m_options.xlsxFile, de, ate);

@@ -11,6 +11,7 @@ using EntryPoint = int (*)(intptr_t, intptr_t, intptr_t);
 using HandleEntryPoint = int (*)(intptr_t, void *, intptr_t);
 // Batch exports: the company is the session's working company; dates are DD/MM/YYYY.
 using ExportEntryPoint = int (*)(const char *file, const char *de, const char *ate);
+using PdfEntryPoint = int (*)(const char *file, const char *de, const char *ate, int *pages);
 using TextEntryPoint = const char *(*)();
 
 [[noreturn]] void fail(const QString &text)
@@ -68,11 +69,13 @@ void ModuleLibrary::showReport(bool modal)
           "Ex_F_RResumo_Compras_Animais");
 }
 
-void ModuleLibrary::exportPdf(const QString &file, const QString &de, const QString &ate)
+int ModuleLibrary::exportPdf(const QString &file, const QString &de, const QString &ate)
 {
-    check(reinterpret_cast<ExportEntryPoint>(symbol("LibExportarPdf"))(file.toUtf8().constData(), de.toUtf8().constData(),
-                                                              ate.toUtf8().constData()),
+    int pages = 0;
+    check(reinterpret_cast<PdfEntryPoint>(symbol("LibExportarPdf"))(file.toUtf8().constData(), de.toUtf8().constData(),
+                                                           ate.toUtf8().constData(), &pages),
           "LibExportarPdf");
+    return pages;
 }
 
 void ModuleLibrary::exportXlsx(const QString &file, const QString &de, const QString &ate)

@@ -15,7 +15,7 @@ public:
 
     void dbSync(void *handle);
     void showReport(bool modal);
-    void exportPdf(const QString &file, const QString &de, const QString &ate);
+    int exportPdf(const QString &file, const QString &de, const QString &ate); // pages written
     void exportXlsx(const QString &file, const QString &de, const QString &ate);
     QString catalogListing();
     void libExit();

@@ -11,7 +11,6 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
-#include <cstdio>
 
 namespace {
 
@@ -44,13 +43,14 @@ __attribute__((visibility("default"))) int LibExit(intptr_t, intptr_t, intptr_t)
 }
 
 // Batch additions: the summary of the session's working company for a period (DD/MM/YYYY).
-__attribute__((visibility("default"))) int LibExportarPdf(const char *file, const char *de, const char *ate)
+// The number of pages written goes to *pages when given; the host decides what to print.
+__attribute__((visibility("default"))) int LibExportarPdf(const char *file, const char *de, const char *ate, int *pages)
 {
     return runEntryPoint([&] {
         ModuleLifecycle::ensureLoaded();
-        const int pages = BatchExports::exportarPdf(QString::fromUtf8(file), QString::fromUtf8(de), QString::fromUtf8(ate));
-        std::printf("%d %s\n", pages, pages == 1 ? "página" : "páginas");
-        std::fflush(stdout);
+        const int written = BatchExports::exportarPdf(QString::fromUtf8(file), QString::fromUtf8(de), QString::fromUtf8(ate));
+        if (pages)
+            *pages = written;
     });
 }
 
@@ -62,14 +62,16 @@ __attribute__((visibility("default"))) int LibExportarXlsx(const char *file, con
     });
 }
 
-// The web-service registries as tab-separated lines; valid until the next call.
+// The web-service registries as tab-separated lines; valid until the next call. Null on
+// failure, with the text in LibLastError.
 __attribute__((visibility("default"))) const char *LibCatalogListing()
 {
     static QByteArray listing;
-    if (runEntryPoint([] { ModuleLifecycle::ensureLoaded(); }) != 0)
-        return nullptr;
-    listing = WebServiceCatalogueListing().toUtf8();
-    return listing.constData();
+    const int status = runEntryPoint([] {
+        ModuleLifecycle::ensureLoaded();
+        listing = WebServiceCatalogueListing().toUtf8();
+    });
+    return status == 0 ? listing.constData() : nullptr;
 }
 
 __attribute__((visibility("default"))) const char *LibLastError()

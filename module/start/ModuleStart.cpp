@@ -7,6 +7,8 @@
 #include "module/LastError.h"
 #include "module/ModuleLifecycle.h"
 
+#include <cstdio>
+
 void initModuleResources(); // generated from the module's rooms
 
 namespace {
@@ -17,7 +19,16 @@ struct ModuleStart {
         initModuleResources();
         runEntryPoint([] { ModuleLifecycle::ensureLoaded(); });
     }
-    ~ModuleStart() { ModuleLifecycle::unload(); }
+    ~ModuleStart()
+    {
+        // The library is going away: no entry point is left to return a failure to, and an
+        // exception leaving a static destructor would end the host's process.
+        if (runEntryPoint([] { ModuleLifecycle::unload(); }) != 0) {
+            std::fputs("compras_animais: falha ao descarregar o módulo: ", stderr);
+            std::fputs(lastErrorUtf8(), stderr);
+            std::fputs("\n", stderr);
+        }
+    }
 };
 
 const ModuleStart start;
