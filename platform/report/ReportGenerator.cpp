@@ -139,16 +139,21 @@ void ReportGenerator::placeGroup(const QVector<Record> &rows)
         newPage(rows.first());
     place(m_groupHeader, rows.first());
     for (const Record &row : rows) {
-        if (!fits(m_detail.height())) {
-            newPage(row);
-            if (group.reprintHeader)
-                place(m_groupHeader, row);
-        }
+        if (!fits(m_detail.height()))
+            continueGroup(group, row);
         place(m_detail, row);
     }
+    // A carried-over footer gets its header too: totals of a date never stand without the date.
     if (!fits(m_groupFooter.height()))
-        newPage(rows.last());
+        continueGroup(group, rows.last());
     place(m_groupFooter, rows.last());
+}
+
+void ReportGenerator::continueGroup(const GroupDef &group, const Record &record)
+{
+    newPage(record);
+    if (group.reprintHeader)
+        place(m_groupHeader, record);
 }
 
 void ReportGenerator::placeSummary(const Record &last)
@@ -176,7 +181,9 @@ void ReportGenerator::placeSummary(const Record &last)
 
     const double content = title.height() + rows.size() * detail.height() + summary.height();
     const double whole = std::max(m_summary.height(), sub.top + content);
-    if (!fits(whole) && m_bodyHasContent && whole <= bodyHeight())
+    // The band moves to a new page when it fits there whole, and also when it is longer than
+    // a page but its own items would run into the page footer here.
+    if (!fits(whole) && m_bodyHasContent && (whole <= bodyHeight() || !fits(itemsExtent(m_summary))))
         newPage(last);
     const double bandTop = m_y;
     render(m_summary, last, 0, bandTop);
@@ -207,6 +214,17 @@ void ReportGenerator::placeSummary(const Record &last)
     if (!fits(summary.height()))
         newPage(last);
     place(summary, subLast, sub.left, false);
+}
+
+double ReportGenerator::itemsExtent(const Band &band)
+{
+    double bottom = 0;
+    for (const Item &item : band.items) {
+        const ItemDef &d = *item.def;
+        const double height = d.kind == ItemKind::Line || d.rect.height() > 0 ? d.rect.height() : lineHeight(d.font);
+        bottom = std::max(bottom, d.rect.top() + height);
+    }
+    return bottom;
 }
 
 void ReportGenerator::place(const Band &band, const Record &record, double x, bool mainRecord)

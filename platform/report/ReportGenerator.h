@@ -42,6 +42,7 @@ private:
     void newPage(const Record &record);
     bool fits(double height) const { return m_y + height <= m_bodyBottom + 1e-6; }
     double bodyHeight() const { return m_bodyBottom - m_bodyTop; }
+    static double itemsExtent(const Band &band); // bottom of the band's lowest item, in mm
     void place(const Band &band, const Record &record, double x = 0, bool mainRecord = true);
     void render(const Band &band, const Record &record, double x, double y);
     void renderItem(const Item &item, const Record &record, double x, double y);
@@ -50,6 +51,7 @@ private:
     void placeGroups(DataPipeline &main, int fieldCount);
     void placeDetails(DataPipeline &main, int fieldCount);
     void placeGroup(const QVector<Record> &rows);
+    void continueGroup(const GroupDef &group, const Record &record);
     void placeSummary(const Record &last);
     void resolvePageNumbers();
 

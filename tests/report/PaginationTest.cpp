@@ -24,6 +24,8 @@ private slots:
     void pageNofMIsRightOnEveryPage();
     void summaryGrowsWithItsSubReport();
     void subReportLongerThanAPageContinuesOnNextPages();
+    void carriedOverFooterGetsItsGroupHeader();
+    void summaryItemsNeverRunIntoThePageFooter();
     void eventsRunPerPageAndBeforeTheSummary();
     void eventWithoutHandlerFails();
     void failingEventKeepsThePreviousPages();
@@ -213,6 +215,52 @@ void PaginationTest::subReportLongerThanAPageContinuesOnNextPages()
         QVERIFY(pageOf(doc, QString::number(1000 + i)) > 0);
     QCOMPARE(pageOf(doc, "FimSub"), doc.pageCount());
     QVERIFY(doc.texts(doc.pageCount() - 1).contains(QString("Página %1 de %1").arg(doc.pageCount())));
+}
+
+void PaginationTest::carriedOverFooterGetsItsGroupHeader()
+{
+    // Header and 24 lines fill the first page to 270 mm: the footer needs 10 and only 7 remain.
+    MemoryPipeline main;
+    rows(main, {24, 2});
+    ReportLayout l = layout(true);
+    l.groups[0].reprintHeader = true;
+    l.groups[0].keepTogether = false;
+    Report r = makeReport(std::move(l), main);
+    const Document &doc = r.generate();
+    QCOMPARE(doc.texts(0).count("G1"), 1 + 24);
+    QVERIFY(!doc.texts(0).contains("Fim"));
+    // Page 2 opens with the group's header (its key) above the carried-over footer.
+    const QStringList second = doc.texts(1);
+    QCOMPARE(second.mid(0, 3), (QStringList{"Cabecalho", "G1", "Fim"}));
+    QCOMPARE(second.count("G1"), 1);
+    QCOMPARE(pageOf(doc, "G2"), 2);
+}
+
+void PaginationTest::summaryItemsNeverRunIntoThePageFooter()
+{
+    // 25 lines end at 270 mm; the summary's own 8 mm label would reach 278 mm, past the page
+    // footer at 277 mm, and its sub-report is longer than a page.
+    MemoryPipeline main, sub;
+    rows(main, {25});
+    sub.setFields({"N"});
+    for (int i = 0; i < 40; ++i)
+        sub.addRow({1000 + i});
+    ReportLayout l = layout(false, true);
+    l.summary.items[0].rect.setHeight(8);
+    Report r = makeReport(std::move(l), main, &sub);
+    const Document &doc = r.generate();
+    const double footerTop = 297 - 10 - 10;
+    for (int page = 0; page < doc.pageCount(); ++page) {
+        for (const PageText &t : doc.pages[size_t(page)].texts) {
+            if (t.rect.top() < footerTop - 1e-6)
+                QVERIFY2(t.rect.bottom() <= footerTop + 1e-6,
+                         qPrintable(QString("page %1: %2 at %3-%4 mm").arg(page + 1).arg(t.text).arg(t.rect.top()).arg(t.rect.bottom())));
+        }
+    }
+    QCOMPARE(pageOf(doc, "Total"), 2);
+    QCOMPARE(pageOf(doc, "Titulo"), 2);
+    for (int i = 0; i < 40; ++i)
+        QVERIFY(pageOf(doc, QString::number(1000 + i)) >= 2);
 }
 
 void PaginationTest::eventsRunPerPageAndBeforeTheSummary()
