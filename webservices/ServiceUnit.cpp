@@ -46,7 +46,21 @@ const RowShape *shapeOf(QStringView word)
 ServiceUnit::ServiceUnit(const ServiceUnitSource &source)
     : m_source(source)
 {
-    readRows();
+    QFile file(m_source.dataResource());
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("catalogue data missing: " + m_source.dataResource().toStdString());
+    build(file.readAll());
+}
+
+ServiceUnit::ServiceUnit(const ServiceUnitSource &source, const QByteArray &data)
+    : m_source(source)
+{
+    build(data);
+}
+
+void ServiceUnit::build(const QByteArray &data)
+{
+    readRows(data);
     for (const Row &row : m_rows)
         declare(row);
     for (const Row &row : m_rows)
@@ -68,12 +82,9 @@ QStringView ServiceUnit::field(const Row &row, int index) const
     return m_fields[std::size_t(row.first + index)];
 }
 
-void ServiceUnit::readRows()
+void ServiceUnit::readRows(const QByteArray &data)
 {
-    QFile file(m_source.dataResource());
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("catalogue data missing: " + m_source.dataResource().toStdString());
-    m_text = QString::fromUtf8(file.readAll());
+    m_text = QString::fromUtf8(data);
     // Split by hand: the catalogue holds thousands of rows, and a list per line and per row
     // was most of the start-up's time.
     const QStringView text(m_text);

@@ -21,6 +21,8 @@ class ServiceUnit final
 public:
     // Throws std::runtime_error, naming the unit and line, for a data file it cannot read.
     explicit ServiceUnit(const ServiceUnitSource &source);
+    // The same from data given in place of the unit's data file (tools, fuzzing).
+    ServiceUnit(const ServiceUnitSource &source, const QByteArray &data);
     ServiceUnit(const ServiceUnit &) = delete;
     ServiceUnit &operator=(const ServiceUnit &) = delete;
 
@@ -40,7 +42,8 @@ private:
         int count = 0;
     };
 
-    void readRows();
+    void build(const QByteArray &data);
+    void readRows(const QByteArray &data);
     void declare(const Row &row);
     void describe(const Row &row);
     void registerRow(const Row &row) const;

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cmath>
 #include <stdexcept>
 
 namespace report {
@@ -50,8 +51,15 @@ private:
         const QJsonValue v = o.value(QLatin1String(key));
         if (v.isUndefined())
             return fallback;
-        if (!v.isDouble())
-            fail(QStringLiteral("\"%1\" must be a number").arg(QLatin1String(key)));
+        return measure(v, QLatin1String(key));
+    }
+
+    // Every number of a layout is a size or a position in millimetres (or points) on a page:
+    // a negative or unbounded one would place bands outside the page or never end a page.
+    double measure(const QJsonValue &v, QLatin1String key) const
+    {
+        if (!v.isDouble() || !std::isfinite(v.toDouble()) || v.toDouble() < 0)
+            fail(QStringLiteral("\"%1\" must be a non-negative number").arg(key));
         return v.toDouble();
     }
 
@@ -72,10 +80,10 @@ private:
         if (!m.isEmpty()) {
             if (m.size() != 4)
                 fail(QStringLiteral("margins are left, top, right, bottom"));
-            page.marginLeft = m[0].toDouble();
-            page.marginTop = m[1].toDouble();
-            page.marginRight = m[2].toDouble();
-            page.marginBottom = m[3].toDouble();
+            page.marginLeft = measure(m[0], QLatin1String("margins"));
+            page.marginTop = measure(m[1], QLatin1String("margins"));
+            page.marginRight = measure(m[2], QLatin1String("margins"));
+            page.marginBottom = measure(m[3], QLatin1String("margins"));
         }
         return page;
     }
@@ -85,6 +93,8 @@ private:
         if (o.contains(QLatin1String("family")))
             base.family = o.value(QLatin1String("family")).toString();
         base.pointSize = number(o, "size", base.pointSize);
+        if (base.pointSize <= 0)
+            fail(QStringLiteral("a font of size 0"));
         base.bold = o.value(QLatin1String("bold")).toBool(base.bold);
         base.italic = o.value(QLatin1String("italic")).toBool(base.italic);
         if (o.contains(QLatin1String("color"))) {
