@@ -1,5 +1,7 @@
 #include "ModuleLibrary.h"
 
+#include "platform/files/NativeName.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <dlfcn.h>
@@ -72,7 +74,7 @@ void ModuleLibrary::showReport(bool modal)
 int ModuleLibrary::exportPdf(const QString &file, const QString &de, const QString &ate)
 {
     int pages = 0;
-    check(reinterpret_cast<PdfEntryPoint>(symbol("LibExportarPdf"))(file.toUtf8().constData(), de.toUtf8().constData(),
+    check(reinterpret_cast<PdfEntryPoint>(symbol("LibExportarPdf"))(files::encodeName(file).constData(), de.toUtf8().constData(),
                                                            ate.toUtf8().constData(), &pages),
           "LibExportarPdf");
     return pages;
@@ -80,7 +82,7 @@ int ModuleLibrary::exportPdf(const QString &file, const QString &de, const QStri
 
 void ModuleLibrary::exportXlsx(const QString &file, const QString &de, const QString &ate)
 {
-    check(reinterpret_cast<ExportEntryPoint>(symbol("LibExportarXlsx"))(file.toUtf8().constData(), de.toUtf8().constData(),
+    check(reinterpret_cast<ExportEntryPoint>(symbol("LibExportarXlsx"))(files::encodeName(file).constData(), de.toUtf8().constData(),
                                                               ate.toUtf8().constData()),
           "LibExportarXlsx");
 }

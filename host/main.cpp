@@ -1,5 +1,6 @@
 #include "ErpHost.h"
 #include "HostOptions.h"
+#include "platform/files/NativeName.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -14,9 +15,14 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QTextStream err(stderr);
+    // File names are bytes: decoded so that a name that is not UTF-8 reaches the file
+    // system unchanged (QApplication left only the arguments that are not its own in argv).
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << files::decodeName(QByteArray(argv[i]));
     HostOptions options;
     try {
-        options = HostOptions::parse(application.arguments());
+        options = HostOptions::parse(arguments);
     } catch (const std::invalid_argument &e) {
         err << "erp-host: " << QString::fromUtf8(e.what()) << "\n" << HostOptions::usage();
         return 2;

@@ -5,6 +5,7 @@
 #include "ModuleLifecycle.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Handle.h"
+#include "platform/files/NativeName.h"
 
 #include "webservices/WebServiceCatalogue.h"
 
@@ -48,7 +49,7 @@ __attribute__((visibility("default"))) int LibExportarPdf(const char *file, cons
 {
     return runEntryPoint([&] {
         ModuleLifecycle::ensureLoaded();
-        const int written = BatchExports::exportarPdf(QString::fromUtf8(file), QString::fromUtf8(de), QString::fromUtf8(ate));
+        const int written = BatchExports::exportarPdf(files::decodeName(file), QString::fromUtf8(de), QString::fromUtf8(ate));
         if (pages)
             *pages = written;
     });
@@ -58,7 +59,7 @@ __attribute__((visibility("default"))) int LibExportarXlsx(const char *file, con
 {
     return runEntryPoint([&] {
         ModuleLifecycle::ensureLoaded();
-        BatchExports::exportarXlsx(QString::fromUtf8(file), QString::fromUtf8(de), QString::fromUtf8(ate));
+        BatchExports::exportarXlsx(files::decodeName(file), QString::fromUtf8(de), QString::fromUtf8(ate));
     });
 }
 

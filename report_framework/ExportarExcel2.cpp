@@ -1,5 +1,6 @@
 #include "ExportarExcel2.h"
 
+#include "WorkbookFile.h"
 #include "platform/db/Query.h"
 
 #include <QDate>
@@ -9,7 +10,6 @@
 #include <QVariant>
 
 #include <stdexcept>
-#include <xlsxwriter.h>
 
 namespace {
 
@@ -62,37 +62,9 @@ lxw_datetime dataHora(const db::Field &field)
                         time.second() + time.msec() / 1000.0};
 }
 
-class Workbook {
-public:
-    explicit Workbook(const QString &path) : m_path(QFile::encodeName(path))
-    {
-        m_book = workbook_new(m_path.constData());
-        if (!m_book)
-            throw failure(QStringLiteral("Não foi possível criar a planilha %1.").arg(path));
-    }
-    ~Workbook()
-    {
-        if (m_book)
-            workbook_close(m_book);
-    }
-    lxw_workbook *get() const { return m_book; }
-    void close()
-    {
-        const lxw_error error = workbook_close(m_book);
-        m_book = nullptr;
-        if (error != LXW_NO_ERROR)
-            throw failure(QStringLiteral("Erro ao gravar a planilha: %1.").arg(QString::fromUtf8(lxw_strerror(error))));
-    }
-
-private:
-    QByteArray m_path;
-    lxw_workbook *m_book = nullptr;
-};
-
 void check(lxw_error error)
 {
-    if (error != LXW_NO_ERROR)
-        throw failure(QStringLiteral("Erro ao escrever a planilha: %1.").arg(QString::fromUtf8(lxw_strerror(error))));
+    WorkbookFile::check(error);
 }
 
 void escreverCelula(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, const db::Field &field, TipoCampo tipo,
@@ -125,22 +97,18 @@ void escreverCelula(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, const db
 
 } // namespace
 
-void exportarExcel2(db::Query &query, const QString &caminho, const QVector<TipoCampo> &tipos)
+void exportarExcel2(db::Query &query, const QString &caminho, const QVector<TipoCampo> &tipos, int folhasVazias)
 {
     const QVector<TipoCampo> tiposCampos = tipos.isEmpty() ? tiposDosValores(query) : tipos;
     if (tiposCampos.size() != query.fieldCount())
         throw failure(QStringLiteral("A consulta tem %1 campos e a lista de tipos %2.")
                           .arg(query.fieldCount())
                           .arg(tiposCampos.size()));
-    // libxlsxwriter writes to a temporary file first; an existing file is replaced on close.
-    Workbook book(caminho);
-    lxw_worksheet *sheet = workbook_add_worksheet(book.get(), "Relatório");
-    if (!sheet || !workbook_add_worksheet(book.get(), "Sheet2"))
-        throw failure(QStringLiteral("Não foi possível criar as folhas da planilha."));
-    // Date-time cells need a number format to read as dates; this is the workbook default
-    // a spreadsheet component gives them.
-    lxw_format *formatoData = workbook_add_format(book.get());
-    format_set_num_format(formatoData, "dd/mm/yyyy");
+    WorkbookFile book(caminho);
+    lxw_worksheet *sheet = book.addWorksheet(QStringLiteral("Relatório"));
+    // The empty sheets a spreadsheet component appends, one per run: "Sheet2", "Sheet3", ...
+    for (int i = 0; i < folhasVazias; ++i)
+        book.addWorksheet(QStringLiteral("Sheet%1").arg(i + 2));
 
     const QStringList nomes = query.fieldNames();
     for (int c = 0; c < nomes.size(); ++c) {
@@ -151,7 +119,7 @@ void exportarExcel2(db::Query &query, const QString &caminho, const QVector<Tipo
     for (query.first(); !query.eof(); query.next()) {
         ++row;
         for (int c = 0; c < nomes.size(); ++c)
-            escreverCelula(sheet, row, lxw_col_t(c), query.field(c), tiposCampos[c], formatoData);
+            escreverCelula(sheet, row, lxw_col_t(c), query.field(c), tiposCampos[c], book.dateFormat());
     }
     book.close();
 }

@@ -4,15 +4,19 @@
 #include "DatabaseError.h"
 #include "Session.h"
 #include "SqliteFunctions.h"
+#include "platform/files/NativeName.h"
+#include "platform/files/ProtectedFiles.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace db {
 
@@ -55,27 +59,52 @@ QString osUserName()
     return user.isEmpty() ? QStringLiteral("norva") : user;
 }
 
-void openSqlite(QSqlDatabase &connection, const QString &folder)
+// The folder's name as the file system holds it, so that a name that is not UTF-8 still
+// finds its folder; made absolute so that the files can be named in URIs.
+QByteArray nativeFolder(const QString &folder)
 {
-    const QDir dir(folder);
-    if (!QFileInfo(folder).isDir())
+    QByteArray native = files::encodeName(folder);
+    if (!native.startsWith('/'))
+        native = QFile::encodeName(QDir::currentPath()) + '/' + native;
+    return native;
+}
+
+bool isFolder(const QByteArray &native)
+{
+    struct stat status {};
+    return ::stat(native.constData(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// SQLite takes file names as bytes only through URIs ("%E9" is the byte 0xE9); a plain
+// bound name would travel as UTF-16 text and lose any byte that is not UTF-8.
+QString sqliteUri(const QByteArray &nativeFile)
+{
+    return QStringLiteral("file://") + QString::fromLatin1(nativeFile.toPercentEncoding("/"));
+}
+
+void openSqlite(QSqlDatabase &connection, const QString &folder, QList<QByteArray> &databaseFiles)
+{
+    const QByteArray native = nativeFolder(folder);
+    if (!isFolder(native))
         throw DatabaseError(QStringLiteral("A pasta %1 não existe.").arg(folder));
-    if (!dir.exists(QStringLiteral("norva.db")))
+    if (::access((native + "/norva.db").constData(), F_OK) != 0)
         throw DatabaseError(QStringLiteral("A pasta %1 não é um banco de dados do ERP (falta norva.db).").arg(folder));
 
+    connection.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
     connection.setDatabaseName(QStringLiteral(":memory:"));
     if (!connection.open())
         throw DatabaseError(connection.lastError().text());
 
     QSqlQuery query(connection);
     for (const QString &schema : kErpSchemas) {
-        const QString file = dir.absoluteFilePath(schema + QStringLiteral(".db"));
-        if (!QFileInfo::exists(file))
+        const QByteArray file = native + '/' + schema.toLatin1() + ".db";
+        if (::access(file.constData(), F_OK) != 0)
             continue;
         query.prepare(QStringLiteral("ATTACH DATABASE ? AS ") + schema);
-        query.addBindValue(file);
+        query.addBindValue(sqliteUri(file));
         if (!query.exec())
             throw DatabaseError(query.lastError().databaseText());
+        databaseFiles.append(file);
     }
     execOrThrow(query, QStringLiteral("CREATE TEMP TABLE erp_session (key TEXT PRIMARY KEY, value)"));
     query.finish();
@@ -136,6 +165,7 @@ Handle *Handle::open(const QString &url, Session *session)
 {
     const Dialect dialect = dialectOfUrl(url);
     const QString name = nextConnectionName();
+    QList<QByteArray> databaseFiles;
     {
         QSqlDatabase connection = QSqlDatabase::addDatabase(
             dialect == Dialect::Sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), name);
@@ -144,7 +174,7 @@ Handle *Handle::open(const QString &url, Session *session)
                 throw DatabaseError(QStringLiteral("O driver de banco de dados para %1 não está instalado.")
                                         .arg(dialectName(dialect)));
             if (dialect == Dialect::Sqlite)
-                openSqlite(connection, locationOfUrl(url));
+                openSqlite(connection, locationOfUrl(url), databaseFiles);
             else
                 openPostgres(connection, locationOfUrl(url));
         } catch (...) {
@@ -157,6 +187,9 @@ Handle *Handle::open(const QString &url, Session *session)
         }
     }
     auto *handle = new Handle(url, dialect, session ? session : Session::current(), name);
+    handle->m_files = databaseFiles;
+    for (const QByteArray &file : databaseFiles)
+        files::ProtectedFiles::add(file);
     liveHandles().insert(handle);
     return handle;
 }
@@ -164,6 +197,8 @@ Handle *Handle::open(const QString &url, Session *session)
 Handle::~Handle()
 {
     liveHandles().remove(this);
+    for (const QByteArray &file : std::as_const(m_files))
+        files::ProtectedFiles::remove(file);
     {
         QSqlDatabase connection = QSqlDatabase::database(m_connectionName, false);
         if (m_dialect == Dialect::Sqlite && connection.isOpen())

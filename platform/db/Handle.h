@@ -2,6 +2,8 @@
 
 #include "Dialect.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -46,6 +48,7 @@ private:
     Dialect m_dialect;
     Session *m_session;
     QString m_connectionName;
+    QList<QByteArray> m_files; // SQLite: the attached schema files, which no output may replace
 };
 
 // Parses the URL kind; throws DatabaseError on an unknown kind.

@@ -1,8 +1,8 @@
 #include "PdfDevice.h"
 
 #include "PagePainter.h"
+#include "platform/files/OutputFile.h"
 
-#include <QFile>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -13,29 +13,29 @@ namespace report {
 
 void PdfDevice::write(const Document &doc, const QString &fileName, const QString &title)
 {
+    // Pages go to a temporary file beside the target, which replaces the target only once
+    // every page is written: a failure half-way leaves the user's previous file intact.
+    files::OutputFile output(fileName);
     {
-        // QPdfWriter reports an unwritable file only as a painter that will not begin.
-        QFile probe(fileName);
-        if (!probe.open(QIODevice::WriteOnly))
-            throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                         .arg(fileName, probe.errorString()).toStdString());
+        QPdfWriter writer(&output.device());
+        writer.setResolution(Resolution);
+        writer.setCreator(QStringLiteral("Norva - Sistemas Corporativos"));
+        writer.setTitle(title);
+        writer.setPageLayout(
+            QPageLayout(QPageSize(doc.page.size), doc.page.orientation, QMarginsF(), QPageLayout::Millimeter));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1").arg(fileName).toStdString());
+        const double pixelsPerMm = Resolution / 25.4;
+        for (int i = 0; i < doc.pageCount(); ++i) {
+            if (i > 0)
+                writer.newPage();
+            PagePainter::paint(doc, i, painter, pixelsPerMm);
+        }
+        if (!painter.end())
+            throw std::runtime_error(QStringLiteral("Falha ao concluir o arquivo %1").arg(fileName).toStdString());
     }
-    QPdfWriter writer(fileName);
-    writer.setResolution(Resolution);
-    writer.setCreator(QStringLiteral("Norva - Sistemas Corporativos"));
-    writer.setTitle(title);
-    writer.setPageLayout(QPageLayout(QPageSize(doc.page.size), doc.page.orientation, QMarginsF(), QPageLayout::Millimeter));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1").arg(fileName).toStdString());
-    const double pixelsPerMm = Resolution / 25.4;
-    for (int i = 0; i < doc.pageCount(); ++i) {
-        if (i > 0)
-            writer.newPage();
-        PagePainter::paint(doc, i, painter, pixelsPerMm);
-    }
-    if (!painter.end())
-        throw std::runtime_error(QStringLiteral("Falha ao concluir o arquivo %1").arg(fileName).toStdString());
+    output.commit();
 }
 
 } // namespace report

@@ -7,7 +7,8 @@
 namespace report {
 
 // Writes generated pages to a PDF file: the paper of the layout, fonts embedded as subsets
-// (Qt embeds what it draws), no encryption. Failure to write throws std::runtime_error.
+// (Qt embeds what it draws), no encryption. The file is replaced only by a complete PDF
+// (files::OutputFile); failure to write throws std::runtime_error.
 class PdfDevice {
 public:
     static constexpr int Resolution = 1200;

@@ -8,6 +8,7 @@
 #include "tests/support/PurchaseFixture.h"
 #include "tests/support/TestErp.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -79,6 +80,8 @@ private slots:
     void summaryRowsMatchTheStatement_data();
     void summaryRowsMatchTheStatement();
     void unwritableFileFails();
+    void failureHalfWayKeepsThePreviousWorkbook();
+    void emptySheetsFollowTheReport();
 
 private:
     QTemporaryDir m_dir;
@@ -211,6 +214,49 @@ void TestWorkbook::unwritableFileFails()
     query.open();
     QVERIFY_THROWS_EXCEPTION(std::runtime_error,
                              exportarExcel2(query, m_dir.filePath(QStringLiteral("falta/pasta/x.xlsx")), {TipoCampo::Integer}));
+}
+
+void TestWorkbook::failureHalfWayKeepsThePreviousWorkbook()
+{
+    TestErp erp(QStringLiteral("sqlite"));
+    QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
+    db::Database base(QStringLiteral("Data_Base"));
+    base.attach(erp.handle());
+    const QString path = m_dir.filePath(QStringLiteral("anterior.xlsx"));
+    db::Query good;
+    good.setSql(QStringLiteral("SELECT '2024-03-10' AS DIA"));
+    good.open();
+    exportarExcel2(good, path, {TipoCampo::Date});
+    QFile previous(path);
+    QVERIFY(previous.open(QIODevice::ReadOnly));
+    const QByteArray bytes = previous.readAll();
+    previous.close();
+
+    // The second row holds a date nobody can read: the export stops there.
+    db::Query bad;
+    bad.setSql(QStringLiteral("SELECT '2024-03-11' AS DIA UNION ALL SELECT 'not a date'"));
+    bad.open();
+    QVERIFY_THROWS_EXCEPTION(std::exception, exportarExcel2(bad, path, {TipoCampo::Date}));
+    QVERIFY(previous.open(QIODevice::ReadOnly));
+    QCOMPARE(previous.readAll(), bytes);
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("anterior")),
+             QStringList{QStringLiteral("anterior.xlsx")});
+}
+
+void TestWorkbook::emptySheetsFollowTheReport()
+{
+    TestErp erp(QStringLiteral("sqlite"));
+    QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
+    db::Database base(QStringLiteral("Data_Base"));
+    base.attach(erp.handle());
+    db::Query query;
+    query.setSql(QStringLiteral("SELECT 1 AS N"));
+    query.open();
+    const QString path = m_dir.filePath(QStringLiteral("folhas.xlsx"));
+    exportarExcel2(query, path, {TipoCampo::Integer}, 3);
+    QCOMPARE(readBack(path).value(QStringLiteral("sheets")).toArray(),
+             (QJsonArray{QStringLiteral("Relatório"), QStringLiteral("Sheet2"), QStringLiteral("Sheet3"),
+                         QStringLiteral("Sheet4")}));
 }
 
 QTEST_GUILESS_MAIN(TestWorkbook)

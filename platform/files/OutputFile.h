@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+
+#include <memory>
+
+namespace files {
+
+// A file the module writes (a PDF, a workbook). The content goes to a temporary file in the
+// target's folder; commit() checks that every write reached it, flushes it to disk, closes
+// it and only then renames it over the target, so the target is either the complete new
+// file or, after any failure, the old file byte for byte. A symbolic link is followed: the
+// file it points to is replaced and the link stays.
+//
+// Refused with a Portuguese std::runtime_error: an empty name, a target that exists and is
+// not a regular file (a device such as /dev/full, a folder), and a file of the open
+// database. Opening never touches the target itself, so probing a path cannot truncate it.
+class OutputFile {
+public:
+    explicit OutputFile(const QString &target); // a name as files::decodeName gives it
+    ~OutputFile();                              // removes the temporary file unless committed
+    OutputFile(const OutputFile &) = delete;
+    OutputFile &operator=(const OutputFile &) = delete;
+
+    QString target() const { return m_target; }
+    // For libraries that write by name; they must write this very file.
+    QByteArray temporaryPath() const { return m_temporary; }
+    // The temporary file, open for writing, for writers that take a device. It writes
+    // straight to the file and remembers any failed or short write, which the writer may
+    // not check (QPdfWriter does not).
+    QIODevice &device();
+
+    void commit();
+
+private:
+    [[noreturn]] void fail(const QString &reason) const;
+    void discard();
+
+    QString m_target;
+    QByteArray m_resolved;
+    QByteArray m_temporary;
+    int m_descriptor = -1;
+    class Device;
+    std::unique_ptr<Device> m_device;
+    unsigned m_mode = 0;
+    bool m_committed = false;
+};
+
+} // namespace files

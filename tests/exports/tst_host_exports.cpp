@@ -1,0 +1,297 @@
+// erp-host's exports seen from outside, as users run them: the same files whatever the
+// process locale, failed writes that keep the user's previous file and say so, the open
+// database never overwritten, and file names that are not UTF-8 kept byte for byte.
+#include "tests/support/TestErp.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+using testsupport::TestErp;
+
+namespace {
+
+const QStringList kPeriod{QStringLiteral("--de"), QStringLiteral("01/01/2024"), QStringLiteral("--ate"),
+                          QStringLiteral("31/01/2024")};
+
+struct Run {
+    int exitCode = -1;
+    QString output;
+};
+
+// Runs a bash script in which $HOST is erp-host: the shell sets file-size limits and
+// builds names from bytes (printf '\351') that a QString argument could not carry.
+Run runScript(const QString &script, const QString &locale = QStringLiteral("C.UTF-8"),
+              const QStringList &arguments = {})
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOST"), qEnvironmentVariable("COMPRAS_BIN") + QStringLiteral("/erp-host"));
+    environment.insert(QStringLiteral("LANG"), locale);
+    environment.insert(QStringLiteral("LC_ALL"), locale);
+    QProcess shell;
+    shell.setProcessEnvironment(environment);
+    shell.setProcessChannelMode(QProcess::MergedChannels);
+    shell.start(QStringLiteral("/bin/bash"), QStringList{QStringLiteral("-c"), script, QStringLiteral("test")} + arguments);
+    if (!shell.waitForFinished(180000))
+        return {};
+    return {shell.exitStatus() == QProcess::NormalExit ? shell.exitCode() : -1, QString::fromUtf8(shell.readAll())};
+}
+
+Run runHost(const QStringList &arguments, const QString &locale = QStringLiteral("C.UTF-8"))
+{
+    return runScript(QStringLiteral("exec \"$HOST\" \"$@\""), locale, arguments);
+}
+
+QString tool(const QString &name)
+{
+    return QFile::exists(QStringLiteral("/usr/bin/") + name) ? QStringLiteral("/usr/bin/") + name : name;
+}
+
+QByteArray output(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(180000) || process.exitCode() != 0) {
+        qWarning("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
+        return {};
+    }
+    return process.readAllStandardOutput();
+}
+
+// Every cell of every sheet as openpyxl reads it, with its Python type.
+QByteArray openpyxlDump(const QString &path)
+{
+    static const char *reader = R"PY(
+import json, sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+print(json.dumps({s.title: [[[type(v).__name__, v if isinstance(v, (int, float, str)) or v is None else str(v)]
+                            for v in row] for row in s.iter_rows(values_only=True)] for s in book.worksheets}))
+)PY";
+    return output(tool(QStringLiteral("python3")), {QStringLiteral("-c"), QString::fromUtf8(reader), path});
+}
+
+// The first sheet as LibreOffice Calc converts it to CSV, itself always under one locale.
+QByteArray libreOfficeCsv(const QString &path, const QString &outDir)
+{
+    QProcess office;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    office.setProcessEnvironment(environment);
+    office.start(QStringLiteral("soffice"),
+                 {QStringLiteral("-env:UserInstallation=file://") + outDir + QStringLiteral("/profile"),
+                  QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("csv"),
+                  QStringLiteral("--outdir"), outDir, path});
+    if (!office.waitForFinished(180000) || office.exitCode() != 0)
+        return {};
+    QFile csv(outDir + QLatin1Char('/') + QFileInfo(path).completeBaseName() + QStringLiteral(".csv"));
+    return csv.open(QIODevice::ReadOnly) ? csv.readAll() : QByteArray();
+}
+
+// The PDF's text without the moment of printing, which differs from run to run.
+QByteArray pdfText(const QString &path)
+{
+    QString text = QString::fromUtf8(output(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")}));
+    static const QRegularExpression moment(QStringLiteral("Emissão:\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d"));
+    return text.replace(moment, QStringLiteral("Emissão:<momento>")).toUtf8();
+}
+
+QByteArray digest(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                                          : QByteArray("<missing>");
+}
+
+QString sqliteFolder(const TestErp &erp)
+{
+    return erp.url().mid(QStringLiteral("sqlite:").size());
+}
+
+} // namespace
+
+class TestHostExports : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void filesDoNotDependOnTheLocale_data();
+    void filesDoNotDependOnTheLocale();
+    void failedWriteKeepsTheOldFile_data();
+    void failedWriteKeepsTheOldFile();
+    void databaseFilesAreRefused();
+    void nonUtf8NamesReachTheFileSystem();
+    void cleanupTestCase();
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<TestErp> m_sqlite;
+};
+
+void TestHostExports::initTestCase()
+{
+    TestErp::Options options;
+    options.demo = true;
+    m_sqlite = std::make_unique<TestErp>(QStringLiteral("sqlite"), options);
+    QVERIFY2(m_sqlite->isValid(), qPrintable(m_sqlite->errorText()));
+}
+
+void TestHostExports::filesDoNotDependOnTheLocale_data()
+{
+    QTest::addColumn<QString>("backend");
+    for (const QString &backend : TestErp::backends())
+        QTest::newRow(qPrintable(backend)) << backend;
+}
+
+void TestHostExports::filesDoNotDependOnTheLocale()
+{
+    QFETCH(QString, backend);
+    TestErp::Options options;
+    options.demo = true;
+    std::unique_ptr<TestErp> server;
+    if (backend != QStringLiteral("sqlite")) {
+        server = std::make_unique<TestErp>(backend, options);
+        QVERIFY2(server->isValid(), qPrintable(server->errorText()));
+    }
+    const TestErp &erp = server ? *server : *m_sqlite;
+    QMap<QString, QByteArray> books, csvs, pdfs;
+    for (const QString &locale : {QStringLiteral("pt_BR.UTF-8"), QStringLiteral("C.UTF-8")}) {
+        const QString folder = m_dir.filePath(backend + QLatin1Char('-') + locale);
+        QVERIFY(QDir().mkpath(folder));
+        const QString xlsx = folder + QStringLiteral("/resumo.xlsx"), pdf = folder + QStringLiteral("/resumo.pdf");
+        Run run = runHost(QStringList{QStringLiteral("--db"), erp.url(), QStringLiteral("--xlsx"), xlsx} + kPeriod, locale);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        run = runHost(QStringList{QStringLiteral("--db"), erp.url(), QStringLiteral("--pdf"), pdf} + kPeriod, locale);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        books[locale] = openpyxlDump(xlsx);
+        QVERIFY2(!books[locale].isEmpty(), qPrintable(locale + QStringLiteral(": openpyxl refused the workbook")));
+        csvs[locale] = libreOfficeCsv(xlsx, folder);
+        QVERIFY2(!csvs[locale].isEmpty(), qPrintable(locale + QStringLiteral(": LibreOffice did not convert it")));
+        pdfs[locale] = pdfText(pdf);
+        QVERIFY(!pdfs[locale].isEmpty());
+    }
+    QCOMPARE(books[QStringLiteral("pt_BR.UTF-8")], books[QStringLiteral("C.UTF-8")]);
+    QCOMPARE(csvs[QStringLiteral("pt_BR.UTF-8")], csvs[QStringLiteral("C.UTF-8")]);
+    QCOMPARE(pdfs[QStringLiteral("pt_BR.UTF-8")], pdfs[QStringLiteral("C.UTF-8")]);
+
+    // Numbers with a fractional part are numbers, dates are dates.
+    const QJsonObject sheets = QJsonDocument::fromJson(books[QStringLiteral("pt_BR.UTF-8")]).object();
+    const QJsonArray rows = sheets.value(QStringLiteral("Relatório")).toArray();
+    QVERIFY(rows.size() > 1);
+    const QJsonArray header = rows.at(0).toArray();
+    int valor = -1, data = -1;
+    for (int c = 0; c < header.size(); ++c) {
+        const QString name = header.at(c).toArray().at(1).toString();
+        if (name == QStringLiteral("MEDIA_PESO"))
+            valor = c;
+        if (name == QStringLiteral("DATA_EMISSAO"))
+            data = c;
+    }
+    QVERIFY(valor >= 0 && data >= 0);
+    bool fractional = false;
+    for (int r = 1; r < rows.size(); ++r) {
+        const QJsonArray cellValor = rows.at(r).toArray().at(valor).toArray();
+        QVERIFY2(QStringList({QStringLiteral("int"), QStringLiteral("float")}).contains(cellValor.at(0).toString()),
+                 qPrintable(cellValor.at(0).toString()));
+        fractional = fractional || cellValor.at(1).toDouble() != std::floor(cellValor.at(1).toDouble());
+        QCOMPARE(rows.at(r).toArray().at(data).toArray().at(0).toString(), QStringLiteral("datetime"));
+    }
+    QVERIFY(fractional);
+    QVERIFY(pdfs[QStringLiteral("C.UTF-8")].contains("Resumo de Compra de Animais"));
+}
+
+void TestHostExports::failedWriteKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("target"); // relative to the run's folder unless absolute
+    QTest::addColumn<int>("limitBlocks");  // ulimit -f, 0 for none
+    QTest::addColumn<QString>("message");
+    QTest::newRow("pdf to a full device") << "--pdf" << "/dev/full" << 0 << "não é um arquivo comum";
+    QTest::newRow("pdf to a kernel file") << "--pdf" << "/proc/version" << 0 << "Não foi possível gravar o arquivo";
+    // Above what the hand-off writes to the database, below the size of the PDF.
+    QTest::newRow("pdf over a size limit") << "--pdf" << "old.pdf" << 40 << "Não foi possível gravar o arquivo";
+    QTest::newRow("pdf into a missing folder") << "--pdf" << "missing/x.pdf" << 0 << "Não foi possível gravar o arquivo";
+    // The workbook's compressed archive fits the limit, its sheet's scratch file does not.
+    QTest::newRow("workbook with cut scratch file") << "--xlsx" << "old.xlsx" << 40 << "ficou incompleta";
+}
+
+void TestHostExports::failedWriteKeepsTheOldFile()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, target);
+    QFETCH(int, limitBlocks);
+    QFETCH(QString, message);
+    const QString folder = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = target.startsWith(QLatin1Char('/')) ? target : folder + QLatin1Char('/') + target;
+    if (!target.startsWith(QLatin1Char('/')) && !target.contains(QLatin1Char('/'))) {
+        // A good file of the same kind, from a run without limits.
+        const Run good = runHost(QStringList{QStringLiteral("--db"), m_sqlite->url(), format, path} + kPeriod);
+        QVERIFY2(good.exitCode == 0, qPrintable(good.output));
+    }
+    // A device is never read: /dev/full would never end.
+    auto fingerprint = [&] { return path.startsWith(QStringLiteral("/dev/")) ? QByteArray() : digest(path); };
+    const QByteArray before = fingerprint();
+    const QString limit = limitBlocks ? QStringLiteral("ulimit -f %1; ").arg(limitBlocks) : QString();
+    const Run run = runScript(QStringLiteral("trap '' XFSZ; ") + limit + QStringLiteral("exec \"$HOST\" \"$@\""),
+                              QStringLiteral("pt_BR.UTF-8"),
+                              QStringList{QStringLiteral("--db"), m_sqlite->url(), format, path} + kPeriod);
+    QVERIFY2(run.exitCode != 0, qPrintable(run.output));
+    QVERIFY2(run.output.contains(message), qPrintable(run.output));
+    QVERIFY2(!run.output.contains(QStringLiteral("gravad")), qPrintable(run.output));
+    QCOMPARE(fingerprint(), before);
+    // No temporary file stays behind.
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".old.")), QStringList());
+}
+
+void TestHostExports::databaseFilesAreRefused()
+{
+    const QString database = sqliteFolder(*m_sqlite) + QStringLiteral("/norva_pec.db");
+    const QString link = m_dir.filePath(QStringLiteral("looks-like-a.pdf"));
+    QVERIFY(QFile::link(database, link));
+    const QByteArray before = digest(database);
+    for (const QString &target : {database, link}) {
+        const Run run = runHost(QStringList{QStringLiteral("--db"), m_sqlite->url(), QStringLiteral("--pdf"), target} + kPeriod);
+        QVERIFY2(run.exitCode != 0, qPrintable(run.output));
+        QVERIFY2(run.output.contains(QStringLiteral("é um arquivo do banco de dados aberto")), qPrintable(run.output));
+        QCOMPARE(digest(database), before);
+    }
+    // The database still opens and reports.
+    const Run run = runHost(QStringList{QStringLiteral("--db"), m_sqlite->url(), QStringLiteral("--pdf"),
+                                        m_dir.filePath(QStringLiteral("after.pdf"))} + kPeriod);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+}
+
+void TestHostExports::nonUtf8NamesReachTheFileSystem()
+{
+    // A copy of the database in a folder named in Latin-1, and outputs named in Latin-1.
+    const Run run = runScript(QStringLiteral(
+        "set -e; out=\"$1\"; shift; db=\"$out/$(printf 'dados\\351')\"; mkdir -p \"$db\"; cp \"$1\"/*.db \"$db/\"; shift\n"
+        "\"$HOST\" --db \"sqlite:$db\" --pdf \"$out/$(printf 'caf\\351.pdf')\" \"$@\"\n"
+        "\"$HOST\" --db \"sqlite:$db\" --xlsx \"$out/$(printf 'planilha \\341\\351.xlsx')\" \"$@\"\n"
+        "test -s \"$out/$(printf 'caf\\351.pdf')\" && test -s \"$out/$(printf 'planilha \\341\\351.xlsx')\"\n"
+        "ls \"$out\" | LC_ALL=C od -c | head -20"),
+        QStringLiteral("pt_BR.UTF-8"), QStringList{m_dir.filePath(QStringLiteral("latin1")), sqliteFolder(*m_sqlite)} + kPeriod);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    // Nothing was written under a replaced name.
+    QVERIFY2(!run.output.contains(QStringLiteral("357 277 275")), qPrintable(run.output));
+}
+
+void TestHostExports::cleanupTestCase()
+{
+    // LibreOffice leaves read-only files in its profile.
+    QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+w"), m_dir.path()});
+}
+
+QTEST_GUILESS_MAIN(TestHostExports)
+#include "tst_host_exports.moc"
