@@ -1,10 +1,46 @@
 #include "MessageBoxes.h"
 
+#include "platform/i18n/ModuleTranslator.h"
+
+#include <QAbstractButton>
 #include <QApplication>
 
 namespace ui {
 
 namespace {
+
+constexpr const char *Context = "MessageBoxes";
+
+// The platform's own texts of the standard buttons; the module's catalogue replaces them
+// only in the language whose table differs (Spanish).
+struct ButtonText {
+    QMessageBox::StandardButton button;
+    const char *text;
+};
+constexpr ButtonText ButtonTexts[] = {
+    {QMessageBox::Yes, QT_TRANSLATE_NOOP("MessageBoxes", "&Yes")},
+    {QMessageBox::No, QT_TRANSLATE_NOOP("MessageBoxes", "&No")},
+    {QMessageBox::Ok, QT_TRANSLATE_NOOP("MessageBoxes", "OK")},
+    {QMessageBox::Cancel, QT_TRANSLATE_NOOP("MessageBoxes", "Cancel")},
+    {QMessageBox::Abort, QT_TRANSLATE_NOOP("MessageBoxes", "&Abort")},
+    {QMessageBox::Retry, QT_TRANSLATE_NOOP("MessageBoxes", "&Retry")},
+    {QMessageBox::Ignore, QT_TRANSLATE_NOOP("MessageBoxes", "&Ignore")},
+    {QMessageBox::YesToAll, QT_TRANSLATE_NOOP("MessageBoxes", "Yes to &All")},
+    {QMessageBox::NoToAll, QT_TRANSLATE_NOOP("MessageBoxes", "N&o to All")},
+    {QMessageBox::Help, QT_TRANSLATE_NOOP("MessageBoxes", "&Help")},
+};
+
+QString translated(const char *source) { return i18n::ModuleTranslator::translate(Context, source); }
+
+void translateButtons(QMessageBox &box)
+{
+    for (const ButtonText &b : ButtonTexts) {
+        QAbstractButton *button = box.button(b.button);
+        const QString text = translated(b.text);
+        if (button && text != QString::fromUtf8(b.text))
+            button->setText(text);
+    }
+}
 MessageBoxes::Interceptor &interceptor()
 {
     static MessageBoxes::Interceptor recorder;
@@ -28,19 +64,19 @@ QString MessageBoxes::framedCaption(const QString &word)
 QMessageBox::StandardButton MessageBoxes::warning(QWidget *parent, const QString &text,
                                                   QMessageBox::StandardButtons buttons)
 {
-    return show(parent, QMessageBox::Warning, QStringLiteral("Aviso"), text, buttons);
+    return show(parent, QMessageBox::Warning, translated(QT_TRANSLATE_NOOP("MessageBoxes", "Aviso")), text, buttons);
 }
 
 QMessageBox::StandardButton MessageBoxes::information(QWidget *parent, const QString &text,
                                                       QMessageBox::StandardButtons buttons)
 {
-    return show(parent, QMessageBox::Information, QStringLiteral("Informação"), text, buttons);
+    return show(parent, QMessageBox::Information, translated(QT_TRANSLATE_NOOP("MessageBoxes", "Informação")), text, buttons);
 }
 
 QMessageBox::StandardButton MessageBoxes::confirmation(QWidget *parent, const QString &text,
                                                        QMessageBox::StandardButtons buttons)
 {
-    return show(parent, QMessageBox::Question, QStringLiteral("Confirmação"), text, buttons);
+    return show(parent, QMessageBox::Question, translated(QT_TRANSLATE_NOOP("MessageBoxes", "Confirmação")), text, buttons);
 }
 
 void MessageBoxes::plain(QWidget *parent, const QString &caption, const QString &text)
@@ -54,6 +90,7 @@ QMessageBox::StandardButton MessageBoxes::show(QWidget *parent, QMessageBox::Ico
     if (interceptor())
         return interceptor()(Shown{icon, caption.isEmpty() ? applicationCaption() : caption, text});
     QMessageBox box(icon, caption.isEmpty() ? applicationCaption() : caption, text, buttons, parent);
+    translateButtons(box);
     return QMessageBox::StandardButton(box.exec());
 }
 

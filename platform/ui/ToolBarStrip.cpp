@@ -1,5 +1,7 @@
 #include "ToolBarStrip.h"
 
+#include "FormFont.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -48,10 +50,7 @@ QToolButton *ToolBarStrip::addButton(const QString &objectName, const QString &c
         b->setIcon(glyph);
         b->setIconSize(QSize(12, 12));
     }
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPixelSize(11);
-    f.setBold(true);
-    b->setFont(f);
+    b->setFont(FormFont::msSansSerif(11, true));
     QPalette pal = b->palette();
     pal.setColor(QPalette::ButtonText, QColor(0, 0, 128));
     b->setPalette(pal);

@@ -1,0 +1,85 @@
+#include "EnterAsTab.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace ui {
+
+namespace {
+
+bool isEnter(const QKeyEvent *key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+bool isMultiLine(const QWidget *w)
+{
+    return qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTextEdit *>(w);
+}
+
+// The grid's next column, wrapping to the first after the last.
+void nextColumn(QAbstractItemView *grid)
+{
+    const QAbstractItemModel *model = grid->model();
+    if (!model)
+        return;
+    const QModelIndex current = grid->currentIndex();
+    const int row = current.isValid() ? current.row() : 0;
+    const int column = current.isValid() && current.column() < model->columnCount() - 1 ? current.column() + 1 : 0;
+    grid->setCurrentIndex(model->index(row, column));
+}
+
+// The next control of the form that Tab would reach, as the dialog's "next control" step.
+QWidget *nextInTabOrder(QWidget *form, QWidget *from)
+{
+    for (QWidget *w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
+        if (w->window() == form && w->isVisibleTo(form) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)
+            && !w->focusProxy())
+            return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+EnterAsTab::EnterAsTab(QWidget *form) : QObject(form), m_form(form) {}
+
+EnterAsTab *EnterAsTab::install(QWidget *form)
+{
+    auto *filter = new EnterAsTab(form);
+    // On the application, so the rule sees the key before whichever child has the focus.
+    qApp->installEventFilter(filter);
+    return filter;
+}
+
+bool EnterAsTab::apply(QWidget *form, QWidget *focused)
+{
+    if (auto *grid = qobject_cast<QAbstractItemView *>(focused)) {
+        nextColumn(grid);
+        return false; // the grid still gets the key
+    }
+    if (isMultiLine(focused))
+        return false;
+    if (QWidget *next = nextInTabOrder(form, focused))
+        next->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+bool EnterAsTab::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (!isEnter(key) || key->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    auto *widget = static_cast<QWidget *>(watched);
+    // Only the focused control of this form; a key forwarded to parents is seen once.
+    if (widget != QApplication::focusWidget() || widget->window() != m_form || !m_form->isActiveWindow())
+        return false;
+    return apply(m_form, widget);
+}
+
+} // namespace ui

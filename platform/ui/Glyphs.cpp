@@ -1,0 +1,135 @@
+#include "Glyphs.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace ui {
+
+namespace {
+
+const QColor Navy(0, 0, 128);
+
+void triangle(QPainter &p, double x, bool left)
+{
+    QPainterPath path;
+    if (left) {
+        path.moveTo(x + 7, 5);
+        path.lineTo(x, 12);
+        path.lineTo(x + 7, 19);
+    } else {
+        path.moveTo(x, 5);
+        path.lineTo(x + 7, 12);
+        path.lineTo(x, 19);
+    }
+    path.closeSubpath();
+    p.drawPath(path);
+}
+
+void printer(QPainter &p)
+{
+    p.setBrush(Qt::white);
+    p.setPen(QPen(Qt::darkGray, 1));
+    p.drawRect(QRectF(7, 3, 10, 8));
+    p.setBrush(QColor(120, 120, 120));
+    p.drawRoundedRect(QRectF(3, 10, 18, 8), 2, 2);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(7, 15, 10, 6));
+}
+
+void screen(QPainter &p)
+{
+    p.setBrush(QColor(90, 90, 90));
+    p.drawRoundedRect(QRectF(2, 3, 20, 14), 1.5, 1.5);
+    p.setBrush(QColor(120, 170, 230));
+    p.drawRect(QRectF(4, 5, 16, 10));
+    p.setBrush(QColor(90, 90, 90));
+    p.drawRect(QRectF(10, 17, 4, 3));
+    p.drawRect(QRectF(6, 20, 12, 2));
+}
+
+void sheetOut(QPainter &p)
+{
+    p.setBrush(Qt::white);
+    p.setPen(QPen(Qt::darkGray, 1));
+    p.drawRect(QRectF(4, 3, 11, 15));
+    p.setPen(QPen(QColor(40, 130, 60), 1));
+    for (double y = 6; y < 16; y += 3)
+        p.drawLine(QPointF(6, y), QPointF(13, y));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Navy);
+    QPainterPath arrow;
+    arrow.moveTo(13, 13);
+    arrow.lineTo(18, 13);
+    arrow.lineTo(18, 10);
+    arrow.lineTo(22, 15);
+    arrow.lineTo(18, 20);
+    arrow.lineTo(18, 17);
+    arrow.lineTo(13, 17);
+    arrow.closeSubpath();
+    p.drawPath(arrow);
+}
+
+void envelope(QPainter &p)
+{
+    p.setBrush(QColor(250, 240, 200));
+    p.setPen(QPen(QColor(150, 120, 60), 1));
+    p.drawRect(QRectF(3, 6, 18, 12));
+    p.drawLine(QPointF(3, 6), QPointF(12, 13));
+    p.drawLine(QPointF(21, 6), QPointF(12, 13));
+}
+
+void door(QPainter &p)
+{
+    p.setBrush(QColor(150, 90, 40));
+    p.drawRect(QRectF(6, 3, 11, 18));
+    p.setBrush(QColor(240, 200, 60));
+    p.drawEllipse(QPointF(14, 12), 1.3, 1.3);
+}
+
+} // namespace
+
+QIcon Glyphs::icon(Kind kind, int size)
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 24.0, size / 24.0); // drawn on a 24-pixel grid
+    p.setPen(Qt::NoPen);
+    p.setBrush(Navy);
+    switch (kind) {
+    case Kind::First:
+        p.drawRect(QRectF(5, 5, 2.5, 14));
+        triangle(p, 9, true);
+        break;
+    case Kind::Prior:
+        triangle(p, 8, true);
+        break;
+    case Kind::Next:
+        triangle(p, 9, false);
+        break;
+    case Kind::Last:
+        triangle(p, 7, false);
+        p.drawRect(QRectF(16.5, 5, 2.5, 14));
+        break;
+    case Kind::Exit:
+        door(p);
+        break;
+    case Kind::Print:
+        printer(p);
+        break;
+    case Kind::View:
+        screen(p);
+        break;
+    case Kind::Export:
+        sheetOut(p);
+        break;
+    case Kind::Mail:
+        envelope(p);
+        break;
+    }
+    return QIcon(pm);
+}
+
+} // namespace ui
