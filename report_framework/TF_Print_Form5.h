@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+
+#include <functional>
+#include <memory>
+
+class QPrintDialog;
+class QPrinter;
+class QToolButton;
+
+namespace report {
+class Report;
+}
+namespace ui {
+class ToolBarStrip;
+}
+
+// The base of every report window: a small parameter window with the white tool bar of
+// report actions, the Enter-as-Tab rule, a guard that drops a click on "&Visualiza" or
+// "&Imprime" while the handler of an earlier one still runs, the printer set-up, and the
+// preview. A derived window overrides the hooks (FormShow, B_VisualizaClick,
+// B_ImprimeClick), calling the base first, and may re-bind a button's click with setOnClick
+// in its constructor; CreateForm runs FormCreate once the derived bindings are in place.
+class TF_Print_Form5 : public QDialog {
+    Q_OBJECT
+public:
+    // A button's click binding; the sender is the clicked button.
+    using ClickHandler = std::function<void(QToolButton *sender)>;
+
+    // Creates a form of the given class and runs its creation step, as the application's
+    // create-form operation does: the guard saves the bindings of the actual class.
+    template <class Form, class... Args>
+    static Form *CreateForm(QWidget *owner, Args &&...args)
+    {
+        auto *form = new Form(owner, std::forward<Args>(args)...);
+        form->FormCreate();
+        return form;
+    }
+
+    explicit TF_Print_Form5(QWidget *owner = nullptr);
+    ~TF_Print_Form5() override;
+
+    // The show step (FormShow) runs before the window appears; its failures reach the caller.
+    void Show();
+    int ShowModal();
+
+    ui::ToolBarStrip *Panel_ToolBar = nullptr;
+    QToolButton *B_Visualiza = nullptr;
+    QToolButton *B_Imprime = nullptr;
+    QToolButton *B_Exportar = nullptr;
+    QToolButton *B_Envia = nullptr;
+    QToolButton *B_Sair = nullptr;
+    QPrintDialog *PrintDialog1 = nullptr;
+
+    // The click binding of a button (what the form description binds to its click).
+    void setOnClick(QToolButton *button, ClickHandler handler);
+    ClickHandler onClick(QToolButton *button) const;
+
+    virtual void FormCreate();
+    virtual void FormShow();
+    virtual void B_VisualizaClick(QToolButton *sender);
+    virtual void B_ImprimeClick(QToolButton *sender);
+    void B_SairClick(QToolButton *sender);
+    void ToolButton6Click(QToolButton *sender);
+    void B_ConfiguraClick(QToolButton *sender);
+    void Preview(QObject *sender, report::Report &report);
+
+    // True exactly while a guarded click handler runs.
+    bool botaoClicado() const { return BotaoClicado; }
+
+protected:
+    // Re-labels the window in the active language; a derived window adds its own texts.
+    virtual void retranslate();
+    // The window's caption in the source language; the table translates the base's own.
+    void setCaption(const char *sourceCaption);
+
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void buildToolBar();
+    void clicked(QToolButton *button);
+    void visualiza_protegido(QToolButton *sender);
+    void imprime_protegido(QToolButton *sender);
+    void protegido(const ClickHandler &saved, QToolButton *sender);
+    void centreOnScreen();
+
+    bool BotaoClicado = false;
+    ClickHandler EventoVisualizaFilho;
+    ClickHandler EventoImprimeFilho;
+    QHash<QToolButton *, ClickHandler> m_onClick;
+    std::unique_ptr<QPrinter> m_printer;
+    const char *m_caption;
+    bool m_showStepDone = false;
+    bool m_centred = false;
+};
