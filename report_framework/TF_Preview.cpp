@@ -2,8 +2,11 @@
 
 #include "TNumEdit.h"
 
+#include "platform/i18n/ModuleLocale.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportViewer.h"
+#include "platform/ui/FormFont.h"
+#include "platform/ui/Glyphs.h"
 #include "platform/ui/GuardedHandler.h"
 
 #include <QComboBox>
@@ -12,8 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
-#include <QPainterPath>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -42,64 +43,7 @@ constexpr ZoomChoice ZoomChoices[] = {
     {"150%", report::ReportViewer::ZoomSetting::Percentage, 150},
 };
 
-// Glyphs of our own, drawn rather than shipped: arrows for paging, a door and a printer.
-enum class Glyph { First, Prior, Next, Last, Exit, Print };
-
-QIcon glyph(Glyph kind)
-{
-    QPixmap pm(24, 24);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Navy);
-    auto triangle = [&](double x, bool left) {
-        QPainterPath path;
-        if (left) {
-            path.moveTo(x + 7, 5);
-            path.lineTo(x, 12);
-            path.lineTo(x + 7, 19);
-        } else {
-            path.moveTo(x, 5);
-            path.lineTo(x + 7, 12);
-            path.lineTo(x, 19);
-        }
-        path.closeSubpath();
-        p.drawPath(path);
-    };
-    switch (kind) {
-    case Glyph::First:
-        p.drawRect(QRectF(5, 5, 2.5, 14));
-        triangle(9, true);
-        break;
-    case Glyph::Prior:
-        triangle(8, true);
-        break;
-    case Glyph::Next:
-        triangle(9, false);
-        break;
-    case Glyph::Last:
-        triangle(7, false);
-        p.drawRect(QRectF(16.5, 5, 2.5, 14));
-        break;
-    case Glyph::Exit:
-        p.setBrush(QColor(150, 90, 40));
-        p.drawRect(QRectF(6, 3, 11, 18));
-        p.setBrush(QColor(240, 200, 60));
-        p.drawEllipse(QPointF(14, 12), 1.3, 1.3);
-        break;
-    case Glyph::Print:
-        p.setBrush(Qt::white);
-        p.setPen(QPen(Qt::darkGray, 1));
-        p.drawRect(QRectF(7, 3, 10, 8));
-        p.setBrush(QColor(120, 120, 120));
-        p.drawRoundedRect(QRectF(3, 10, 18, 8), 2, 2);
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(7, 15, 10, 6));
-        break;
-    }
-    return QIcon(pm);
-}
+using Glyph = ui::Glyphs::Kind;
 
 QToolButton *speedButton(QWidget *parent, const QString &name, const QString &hint, Glyph kind)
 {
@@ -108,7 +52,7 @@ QToolButton *speedButton(QWidget *parent, const QString &name, const QString &hi
     b->setToolTip(hint);
     b->setAutoRaise(true);
     b->setFixedSize(25, 25);
-    b->setIcon(glyph(kind));
+    b->setIcon(ui::Glyphs::icon(kind));
     b->setIconSize(QSize(16, 16));
     b->setFocusPolicy(Qt::NoFocus);
     return b;
@@ -130,6 +74,7 @@ TF_Preview::TF_Preview(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("F_Preview"));
     setWindowTitle(QStringLiteral("Visualização"));
+    setFont(ui::FormFont::msSansSerif(11));
     resize(979, 692);
     setWindowState(windowState() | Qt::WindowMaximized);
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
@@ -189,7 +134,7 @@ QWidget *TF_Preview::buildToolBar()
         b->setToolTip(hint);
         b->setAutoRaise(true);
         b->setFixedSize(65, 50);
-        b->setIcon(glyph(kind));
+        b->setIcon(ui::Glyphs::icon(kind));
         b->setIconSize(QSize(24, 24));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setFocusPolicy(Qt::NoFocus);
@@ -239,6 +184,7 @@ QWidget *TF_Preview::buildPagingGroup(QWidget *parent)
     NumEdit1->SetAlignment(Qt::AlignHCenter);
     NumEdit1->SetDecimals(0);
     NumEdit1->SetShowSeparator(true);
+    NumEdit1->setNumberLocale(i18n::ModuleLocale::locale());
     QFont f = NumEdit1->font();
     f.setPixelSize(13);
     f.setBold(true);
@@ -320,7 +266,10 @@ void TF_Preview::Execute(report::Report &report)
 void TF_Preview::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    // A restore from the task bar is a show event too, from the window system; only a
+    // showing by the program starts a new generation.
+    if (!event->spontaneous())
+        FormShow();
 }
 
 void TF_Preview::FormShow()
@@ -334,9 +283,9 @@ void TF_Preview::NumEdit1Enter()
 {
     if (Executed)
         return;
-    // Set first: a failing generation must not be retried on every later entry.
-    Executed = true;
+    // Set once the pages exist: a generation that failed is tried again on the next entry.
     ppViewer1->printToDevices();
+    Executed = true;
 }
 
 void TF_Preview::NumEdit1Exit()

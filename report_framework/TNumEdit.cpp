@@ -225,7 +225,7 @@ void TNumEdit::typeKey(QKeyEvent *event)
         HandleDecimalSeparator(key);
     if (key.unicode() != 0)
         LimitDecimals(key);
-    if (key.unicode() == 0) {
+    if (key.unicode() == 0 || !fits(key)) {
         event->accept();
         return;
     }
@@ -237,8 +237,42 @@ void TNumEdit::typeKey(QKeyEvent *event)
     QLineEdit::keyPressEvent(&replaced);
 }
 
+namespace {
+// The whole window losing or regaining the focus (another window, a pop-up menu) is not a
+// move between the window's controls: the box stays the window's active control.
+bool windowFocusChange(const QFocusEvent *event)
+{
+    return event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+}
+} // namespace
+
+bool TNumEdit::fits(QChar key) const
+{
+    // Control characters (backspace, clipboard keys) insert nothing.
+    if (key.unicode() < 32)
+        return true;
+    QString after = text();
+    if (hasSelectedText())
+        after.replace(selectionStart(), selectedText().size(), key);
+    else
+        after.insert(cursorPosition(), key);
+    // The box does not scroll sideways: what it holds must fit its visible width.
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    const QMargins margins = textMargins();
+    constexpr int InnerMargin = 2; // the line edit's own space on each side of the text
+    const int room = contents.width() - margins.left() - margins.right() - 2 * InnerMargin - 1; // 1: the caret
+    return fontMetrics().horizontalAdvance(after) <= room;
+}
+
 void TNumEdit::focusInEvent(QFocusEvent *event)
 {
+    if (windowFocusChange(event) && m_activeControl) {
+        QLineEdit::focusInEvent(event);
+        return;
+    }
+    m_activeControl = true;
     setText(plainText(Value()));
     QLineEdit::focusInEvent(event);
     emit entered();
@@ -259,6 +293,11 @@ void TNumEdit::mousePressEvent(QMouseEvent *event)
 void TNumEdit::focusOutEvent(QFocusEvent *event)
 {
     m_selectOnClick = false;
+    if (windowFocusChange(event) && window()->isVisible()) {
+        QLineEdit::focusOutEvent(event);
+        return;
+    }
+    m_activeControl = false;
     if (!ValidateRange())
         return;
     QLineEdit::focusOutEvent(event);

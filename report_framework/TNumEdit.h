@@ -62,6 +62,7 @@ private:
     bool ValidateRange();
     void reject(QChar &key);
     bool wholeTextSelected() const;
+    bool fits(QChar key) const;
     QChar decimalSeparator() const;
     QString formatted(long double value, bool grouping) const;
 
@@ -72,4 +73,5 @@ private:
     bool FShowSeparator = true;
     QLocale m_locale;
     bool m_selectOnClick = false;
+    bool m_activeControl = false; // the window's focused control, even while the window is not active
 };
