@@ -84,6 +84,28 @@ void ErpHost::prepareSession(db::Handle &handle)
     writeHandOffRows(query, handle);
 }
 
+void ErpHost::requireDisplay()
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        throw std::runtime_error("Sem tela (DISPLAY ou WAYLAND_DISPLAY) para a janela do relatório: "
+                                 "use --pdf ARQUIVO ou --xlsx ARQUIVO.");
+}
+
+void ErpHost::showReport(ModuleLibrary &module)
+{
+    requireDisplay();
+    if (m_options.modeless) {
+        module.showReport(false);
+        m_log << "erp-host: janela não modal aberta; aguardando seu fechamento" << Qt::endl;
+        // Returns when the last window of the module is closed.
+        QApplication::exec();
+    } else {
+        module.showReport(true);
+    }
+    m_log << "erp-host: janela do relatório fechada" << Qt::endl;
+}
+
 void ErpHost::runWithDatabase()
 {
     std::unique_ptr<db::Handle> handle(db::Handle::open(m_options.databaseUrl));
@@ -103,11 +125,8 @@ void ErpHost::runWithDatabase()
     } else if (!m_options.xlsxFile.isEmpty()) {
         module.exportXlsx(m_options.xlsxFile, de, ate);
         m_log << "erp-host: planilha gravada em " << m_options.xlsxFile << Qt::endl;
-    } else if (qobject_cast<QApplication *>(QCoreApplication::instance())
-               && QGuiApplication::platformName() != QLatin1String("offscreen")) {
-        module.showReport(!m_options.modeless);
-        if (m_options.modeless)
-            QApplication::exec();
+    } else {
+        showReport(module);
     }
     module.libExit();
     m_log << "erp-host: LibExit concluído" << Qt::endl;

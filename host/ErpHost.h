@@ -11,6 +11,8 @@ class Query;
 
 // Plays the ERP host's part: opens the ERP database, sets the session's working company,
 // leaves the hand-off rows, loads the module and drives its entry points in order.
+class ModuleLibrary;
+
 class ErpHost {
 public:
     ErpHost(const HostOptions &options, QTextStream &log);
@@ -19,6 +21,8 @@ public:
 private:
     void runWithDatabase();
     void runCatalog();
+    void requireDisplay();
+    void showReport(ModuleLibrary &module);
     void prepareSession(db::Handle &handle);
     void setWorkingCompany(db::Query &query, double empresa);
     void writeHandOffRows(db::Query &query, const db::Handle &handle);

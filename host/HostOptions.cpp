@@ -45,7 +45,10 @@ QString HostOptions::usage()
         "                [--pdf ARQUIVO | --xlsx ARQUIVO] [--de DD/MM/AAAA] [--ate DD/MM/AAAA]\n"
         "     erp-host --catalog\n"
         "     erp-host --help\n"
-        "URL: sqlite:PASTA ou postgres:CONNINFO\n");
+        "URL: sqlite:PASTA ou postgres:CONNINFO\n"
+        "Sem --pdf, --xlsx ou --catalog abre a janela do relatório (modal; com --modeless, não modal,\n"
+        "e o host espera até que a última janela do módulo seja fechada).\n"
+        "--language: 1 português, 2 espanhol, 3 inglês.\n");
 }
 
 double HostOptions::parseEmpresa(const QString &text)

@@ -8,6 +8,7 @@
 #include "session/SessionUtilities.h"
 
 #include <QDate>
+#include <QGuiApplication>
 #include <stdexcept>
 
 namespace {
@@ -42,6 +43,10 @@ double workingCompany()
 
 int BatchExports::exportarPdf(const QString &file, const QString &de, const QString &ate)
 {
+    // Text is laid out with the fonts of the GUI layer; without it Qt would end the process.
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        throw std::runtime_error("A exportação em PDF precisa das fontes da interface gráfica e o programa que "
+                                 "carregou o módulo não tem uma (QGuiApplication); use a exportação em planilha.");
     const Period period = periodOf(de, ate);
     const double empresa = workingCompany();
     PurchaseSummaryQueries queries;

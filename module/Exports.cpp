@@ -3,6 +3,7 @@
 #include "BatchExports.h"
 #include "LastError.h"
 #include "ModuleLifecycle.h"
+#include "ReportRequest.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Handle.h"
 #include "platform/files/NativeName.h"
@@ -32,6 +33,17 @@ __attribute__((visibility("default"))) int DBSync(intptr_t, void *handle, intptr
     return runEntryPoint([&] {
         ModuleLifecycle::ensureLoaded();
         ModuleLifecycle::dbSync(handleOrThrow(handle));
+    });
+}
+
+// The purchase-summary window. Only the low byte of the flag counts: zero opens the window
+// modelessly and returns at once; anything else checks the clocks, shows it modally and
+// returns when it is closed.
+__attribute__((visibility("default"))) int Ex_F_RResumo_Compras_Animais(intptr_t, intptr_t modal, intptr_t)
+{
+    return runEntryPoint([&] {
+        ModuleLifecycle::ensureLoaded();
+        ReportRequest::abrirResumoComprasAnimais((modal & 0xFF) != 0);
     });
 }
 

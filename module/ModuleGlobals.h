@@ -4,6 +4,7 @@
 
 class QWidget;
 class TDataModule_Library;
+class TF_RResumo_Compras_Animais;
 
 // The objects that live as long as the module is loaded, one global reference each.
 // LibExit clears each reference before destroying its object, in this order:
@@ -13,6 +14,9 @@ extern QWidget *F_PesquisaGlobal2;
 extern QWidget *F_PesquisaGlobal5;
 extern QWidget *F_Erro;
 extern TDataModule_Library *DataModule_Library;
+
+// The report window of the last Ex_F_RResumo_Compras_Animais call; null once it is destroyed.
+extern QPointer<TF_RResumo_Compras_Animais> F_RResumo_Compras_Animais;
 
 // The hidden top-level window that owns the module's windows (never a host window).
 QWidget *moduleOwner();

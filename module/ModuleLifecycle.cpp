@@ -6,11 +6,11 @@
 #include "platform/ui/GuardedHandler.h"
 #include "errors/TF_Erro.h"
 #include "forms/DeDadosParaJSON.h"
+#include "report_framework/TF_Print_Form5.h"
 #include "session/TDataModule_Library.h"
 #include "webservices/WebServiceCatalogue.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QWidget>
 
 #include <memory>
@@ -28,10 +28,31 @@ void ensureApplication()
 {
     if (QCoreApplication::instance())
         return;
-    static int argc = 1;
     static char name[] = "compras_animais";
-    static char *argv[] = {name, nullptr};
+    static char platform[] = "-platform";
+    static char offscreen[] = "offscreen";
+    static char *argv[] = {name, platform, offscreen, nullptr};
+    // Without any display a windowing application cannot start: it would end the process.
+    static int argc = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+            && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
+        ? 3
+        : 1;
+    if (argc == 1)
+        argv[1] = nullptr;
     g_ownApplication = std::make_unique<QApplication>(argc, argv);
+}
+
+bool hasWidgets()
+{
+    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+// Report windows still open (modeless ones) go before the database module they read from.
+void destroyReportWindows()
+{
+    if (!g_owner)
+        return;
+    qDeleteAll(g_owner->findChildren<TF_Print_Form5 *>(Qt::FindDirectChildrenOnly));
 }
 
 template <typename T>
@@ -48,7 +69,7 @@ void release(T *&reference, const char *name)
 
 QWidget *moduleOwner()
 {
-    if (!g_owner && qobject_cast<QApplication *>(QCoreApplication::instance())) {
+    if (!g_owner && hasWidgets()) {
         g_owner = new QWidget;
         g_owner->setObjectName(QStringLiteral("ModuleOwner"));
     }
@@ -82,9 +103,11 @@ void ModuleLifecycle::load()
     g_released = false;
     g_releasedInOrder.clear();
     // The lookup dialogs are not part of this module yet; their references stay null.
-    F_Erro = new TF_Erro(moduleOwner());
+    // A host without a GUI application gets no windows at all: creating one would end its
+    // process. The batch exports and DBSync need none.
+    if (hasWidgets())
+        F_Erro = new TF_Erro(moduleOwner());
     DataModule_Library = new TDataModule_Library;
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 }
 
 void ModuleLifecycle::dbSync(db::Handle *handle)
@@ -101,6 +124,7 @@ void ModuleLifecycle::dbSync(db::Handle *handle)
 
 void ModuleLifecycle::libExit()
 {
+    destroyReportWindows();
     g_releasedInOrder.clear();
     release(F_PesquisaGlobal, "F_PesquisaGlobal");
     release(F_PesquisaGlobal2, "F_PesquisaGlobal2");

@@ -1,1 +1,1 @@
-select LOCALTIMESTAMP(0) "Data"
+select norva.sysdate() "Data"

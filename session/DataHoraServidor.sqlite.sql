@@ -1,1 +1,1 @@
-select datetime('now', 'localtime') "Data"
+select sysdate() "Data"

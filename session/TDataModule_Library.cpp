@@ -3,6 +3,7 @@
 #include "platform/db/Dialect.h"
 #include "platform/db/Handle.h"
 #include "platform/db/Query.h"
+#include "platform/i18n/ModuleTranslator.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,6 +23,10 @@ TDataModule_Library::TDataModule_Library(QObject *parent)
     Database1.setParams(designParams());
     connect(&Database1, &db::Database::afterConnect, this, &TDataModule_Library::Database1AfterConnect,
             Qt::DirectConnection);
+    // The windows' translation tables follow the dispatcher.
+    connect(&siLangDispatcher_Main, &i18n::LanguageDispatcher::languageChanged, this,
+            [](int language) { i18n::ModuleTranslator::setLanguage(language); });
+    i18n::ModuleTranslator::setLanguage(siLangDispatcher_Main.activeLanguage());
     DataModuleCreate();
 }
 

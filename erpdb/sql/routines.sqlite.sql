@@ -12,6 +12,8 @@ INSERT INTO norva.erp_routine (name, n_args, body) VALUES
  'INSERT OR REPLACE INTO temp.erp_session (key, value) VALUES (''empresa'', ?1)'),
 ('set_nls_parameters', 0,
  'INSERT OR REPLACE INTO temp.erp_session (key, value) VALUES (''nls'', ''pt_BR'')'),
+('sysdate', 0,
+ 'SELECT datetime(''now'', ''localtime'', COALESCE((SELECT value FROM norva.erp_setting WHERE name = ''clock_offset_seconds''), 0) || '' seconds'')'),
 ('pkg_erro_mensagem_erro', 1,
  'SELECT COALESCE((SELECT mensagem FROM norva.erro_mensagem WHERE ?1 LIKE padrao ORDER BY ordem LIMIT 1), ?1)'),
 ('pkg_inconsistencia_contabil_grava_inconsistencia', 0,

@@ -15,6 +15,14 @@ CREATE TABLE norva.norva_session (
     n_value NUMERIC
 );
 
+-- Settings of the reference database itself. 'clock_offset_seconds' moves the server clock
+-- (norva.sysdate) ahead of or behind the real one, so that a workstation whose clock differs
+-- from the server's can be tried on any machine.
+CREATE TABLE norva.erp_setting (
+    name  VARCHAR(100) PRIMARY KEY,
+    value VARCHAR(4000)
+);
+
 CREATE TABLE norva.empresas_permitidas (
     codigo_empresa INTEGER PRIMARY KEY
 );

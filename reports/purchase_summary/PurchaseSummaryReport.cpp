@@ -1,9 +1,12 @@
 #include "PurchaseSummaryReport.h"
 
+#include "platform/i18n/ModuleLocale.h"
 #include "platform/report/LayoutReader.h"
 #include "platform/report/PdfDevice.h"
 #include "platform/report/PrinterDevice.h"
 #include "report_framework/TF_Preview.h"
+
+#include <QPrinter>
 
 #include <stdexcept>
 
@@ -15,6 +18,8 @@ PurchaseSummaryReport::PurchaseSummaryReport(report::DataPipeline &relatorio, re
 {
     if (!m_reopen)
         throw std::invalid_argument("the summary band needs a way to reopen Q_Sub_Relatorio");
+    // The module's separators, whatever the host's default locale is.
+    m_report->setLocale(i18n::ModuleLocale::locale());
     m_report->setPipeline(QStringLiteral("Relatorio"), &relatorio);
     m_report->setPipeline(QStringLiteral("Sub_Relatorio"), &subRelatorio);
     m_report->setEventHandler(QStringLiteral("ppHeaderBand1BeforePrint"), [this] { ppHeaderBand1BeforePrint(); });
@@ -48,5 +53,12 @@ void PurchaseSummaryReport::preview(QWidget *owner)
 
 bool PurchaseSummaryReport::print(QWidget *parent)
 {
-    return report::PrinterDevice::print(m_report->generate(), parent);
+    return report::PrinterDevice::print(m_report->generate(), parent, &printer());
+}
+
+QPrinter &PurchaseSummaryReport::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
 }

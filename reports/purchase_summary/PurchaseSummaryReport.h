@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class QPrinter;
 class QWidget;
 
 namespace report { class DataPipeline; }
@@ -36,6 +37,8 @@ public:
     void preview(QWidget *owner);
     // Generates the pages and prints them through the print dialog; false when cancelled.
     bool print(QWidget *parent);
+    // The report's printer: the print dialog starts from, and keeps, its last settings.
+    QPrinter &printer();
 
     // The band events, bound by name as the layout names them.
     void ppHeaderBand1BeforePrint();
@@ -45,4 +48,5 @@ private:
     SummaryParameters m_parameters;
     ReopenSubReport m_reopen;
     std::unique_ptr<report::Report> m_report;
+    std::unique_ptr<QPrinter> m_printer;
 };

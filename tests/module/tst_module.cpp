@@ -62,6 +62,7 @@ private slots:
     void hostRendersPdfAndWorkbook();
     void hostRefusesBadInput_data();
     void hostRefusesBadInput();
+    void hostHelpAndWindowWithoutDisplay();
     void libExitReleasesInOrder(); // last: it releases the module and its application
 };
 
@@ -156,6 +157,24 @@ void TestModule::hostRefusesBadInput()
     const HostRun run = runHost(arguments, environment);
     QVERIFY(run.exitCode != 0);
     QVERIFY2(run.output.contains(message), qPrintable(run.output));
+}
+
+void TestModule::hostHelpAndWindowWithoutDisplay()
+{
+    HostRun run = runHost({"--help"});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.output.startsWith("uso: erp-host --db URL"), qPrintable(run.output));
+    QVERIFY(run.output.contains("--modeless"));
+
+    // Without an output the host opens the window; with no screen it says so and fails.
+    TestErp erp(QStringLiteral("sqlite"));
+    QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    run = runHost({"--db", erp.url()}, environment);
+    QVERIFY(run.exitCode != 0);
+    QVERIFY2(run.output.contains("Sem tela (DISPLAY ou WAYLAND_DISPLAY)"), qPrintable(run.output));
 }
 
 // This program links the module, so the module's start-up ran before main, found no

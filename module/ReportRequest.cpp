@@ -1,0 +1,48 @@
+#include "ReportRequest.h"
+
+#include "ModuleGlobals.h"
+#include "platform/ui/MessageBoxes.h"
+#include "reports/purchase_summary/TF_RResumo_Compras_Animais.h"
+#include "session/SessionUtilities.h"
+
+#include <QApplication>
+#include <QDateTime>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+void requireWidgets()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        throw std::runtime_error("O relatório abre uma janela e o programa que carregou o módulo não tem "
+                                 "interface gráfica (QApplication); use a exportação em PDF ou planilha.");
+}
+
+} // namespace
+
+bool ReportRequest::clocksTooFarApart(double server, double local)
+{
+    return server - 0.125 > local || server + 0.125 < local;
+}
+
+void ReportRequest::abrirResumoComprasAnimais(bool modal)
+{
+    requireWidgets();
+    std::unique_ptr<TF_RResumo_Compras_Animais> form(
+        TF_Print_Form5::CreateForm<TF_RResumo_Compras_Animais>(moduleOwner()));
+    F_RResumo_Compras_Animais = form.get();
+    if (modal) {
+        const double server = DataHoraServidor();
+        if (clocksTooFarApart(server, toDayNumber(QDateTime::currentDateTime()))) {
+            ui::MessageBoxes::warning(nullptr, QString::fromUtf8(ClockWarning));
+            return;
+        }
+        form->ShowModal();
+        return; // the window goes with the call
+    }
+    form->Show();
+    // Shown beside the host's windows; the module's owner destroys it at LibExit or unload.
+    (void)form.release();
+}

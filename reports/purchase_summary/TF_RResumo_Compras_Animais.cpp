@@ -1,0 +1,139 @@
+#include "TF_RResumo_Compras_Animais.h"
+
+#include "platform/ui/Abort.h"
+#include "platform/ui/DateField.h"
+#include "platform/ui/HourglassGuard.h"
+#include "platform/ui/LookupComboBox.h"
+#include "platform/ui/MessageBoxes.h"
+#include "report_framework/TF_Preview.h"
+#include "session/SessionUtilities.h"
+
+#include <QLabel>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+// The form description of this window, beside what it inherits.
+constexpr const char *Caption = "Resumo de Compra de Animais";
+constexpr int ClientWidth = 481;
+constexpr int ClientHeight = 190;
+
+struct Place {
+    int left, top, width;
+};
+constexpr Place EmpresaLabel{66, 90, 0};
+constexpr Place CompanyList{110, 86, 292};
+constexpr Place PeriodoLabel{69, 116, 0};
+constexpr Place InitialDate{110, 112, 108};
+constexpr Place FinalDate{223, 112, 109};
+constexpr int FieldHeight = 21;
+
+QLabel *label(QWidget *parent, const char *name, const QString &text, const Place &at)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->adjustSize();
+    l->move(at.left, at.top);
+    return l;
+}
+
+template <class Field>
+Field *field(QWidget *parent, const char *name, const Place &at)
+{
+    auto *f = new Field(parent);
+    f->setObjectName(QString::fromLatin1(name));
+    f->setGeometry(at.left, at.top, at.width, FieldHeight);
+    return f;
+}
+
+} // namespace
+
+TF_RResumo_Compras_Animais::TF_RResumo_Compras_Animais(QWidget *owner)
+    : TF_Print_Form5(owner),
+      Relatorio(queries.Q_Relatorio),
+      Sub_Relatorio(queries.Q_Sub_Relatorio),
+      PP_Relatorio(Relatorio, Sub_Relatorio, [this](const SummaryParameters &p) {
+          queries.abrirSubRelatorio(p.codigoEmpresa, p.dataInicial, p.dataFinal);
+      })
+{
+    setObjectName(QStringLiteral("F_RResumo_Compras_Animais"));
+    setCaption(Caption);
+    setFixedSize(ClientWidth, ClientHeight);
+    buildParameters();
+    // "&Imprime" runs the same handler as "&Visualiza"; the sender tells them apart.
+    setOnClick(B_Imprime, [this](QToolButton *sender) { B_VisualizaClick(sender); });
+}
+
+TF_RResumo_Compras_Animais::~TF_RResumo_Compras_Animais() = default;
+
+void TF_RResumo_Compras_Animais::buildParameters()
+{
+    Empresa = label(this, "Empresa", QStringLiteral("Empresa"), EmpresaLabel);
+    DBLookupComboBox1 = field<ui::LookupComboBox>(this, "DBLookupComboBox1", CompanyList);
+    Label1 = label(this, "Label1", QStringLiteral("Período"), PeriodoLabel);
+    KelvorDateTimeEdit1 = field<ui::DateField>(this, "KelvorDateTimeEdit1", InitialDate);
+    KelvorDateTimeEdit2 = field<ui::DateField>(this, "KelvorDateTimeEdit2", FinalDate);
+    Empresa->setBuddy(DBLookupComboBox1);
+    setTabOrder(DBLookupComboBox1, KelvorDateTimeEdit1);
+    setTabOrder(KelvorDateTimeEdit1, KelvorDateTimeEdit2);
+}
+
+void TF_RResumo_Compras_Animais::FormShow()
+{
+    TF_Print_Form5::FormShow();
+    fillCompanies();
+    DBLookupComboBox1->setKeyValue(EmpresaAtual());
+    const QDate today = QDate::currentDate();
+    KelvorDateTimeEdit1->setDate(today);
+    KelvorDateTimeEdit2->setDate(today);
+    DBLookupComboBox1->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_RResumo_Compras_Animais::fillCompanies()
+{
+    ui::HourglassGuard hourglass;
+    queries.abrirEmpresas();
+    db::Query &q = queries.Q_Empresa;
+    QList<QPair<QVariant, QString>> rows;
+    for (q.first(); !q.eof(); q.next())
+        rows.append({QVariant(q.field(QStringLiteral("Empresa")).asFloat()), q.field(QStringLiteral("Razão Social")).asString()});
+    DBLookupComboBox1->setRows(rows);
+}
+
+SummaryParameters TF_RResumo_Compras_Animais::chosenParameters() const
+{
+    SummaryParameters p = SummaryParameters::of(DBLookupComboBox1->keyValue().toDouble(), KelvorDateTimeEdit1->date(),
+                                                KelvorDateTimeEdit2->date());
+    // The header prints the period as the two fields show it.
+    p.dataInicialTexto = KelvorDateTimeEdit1->text();
+    p.dataFinalTexto = KelvorDateTimeEdit2->text();
+    return p;
+}
+
+void TF_RResumo_Compras_Animais::B_VisualizaClick(QToolButton *sender)
+{
+    TF_Print_Form5::B_VisualizaClick(sender);
+    const SummaryParameters p = chosenParameters();
+    {
+        ui::HourglassGuard hourglass;
+        queries.abrirRelatorio(p.codigoEmpresa, p.dataInicial, p.dataFinal);
+    }
+    if (!(p.dataFinal >= p.dataInicial)) {
+        ui::MessageBoxes::warning(this, QStringLiteral("A Data inicial não pode ser maior que a final!"));
+        throw ui::Abort();
+    }
+    PP_Relatorio.setParameters(p);
+    if (sender == B_Visualiza)
+        preview();
+    else if (sender == B_Imprime)
+        PP_Relatorio.print(this);
+}
+
+void TF_RResumo_Compras_Animais::preview()
+{
+    // Owned by this window and released when it returns, also after a failure.
+    std::unique_ptr<TF_Preview> F_Preview(new TF_Preview(this));
+    F_Preview->Execute(PP_Relatorio.report());
+}

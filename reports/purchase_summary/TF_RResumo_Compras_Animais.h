@@ -1,0 +1,44 @@
+#pragma once
+
+#include "PurchaseSummaryQueries.h"
+#include "PurchaseSummaryReport.h"
+
+#include "report_framework/QueryPipeline.h"
+#include "report_framework/TF_Print_Form5.h"
+
+class QLabel;
+
+namespace ui {
+class DateField;
+class LookupComboBox;
+} // namespace ui
+
+// The purchase-summary window: a company from the permitted ones and a period of slaughter
+// dates; "&Visualiza" previews the summary, "&Imprime" prints it. One handler serves both
+// buttons and tells them apart by the clicked button.
+class TF_RResumo_Compras_Animais : public TF_Print_Form5 {
+    Q_OBJECT
+public:
+    explicit TF_RResumo_Compras_Animais(QWidget *owner = nullptr);
+    ~TF_RResumo_Compras_Animais() override;
+
+    QLabel *Empresa = nullptr;
+    ui::LookupComboBox *DBLookupComboBox1 = nullptr;
+    QLabel *Label1 = nullptr;
+    ui::DateField *KelvorDateTimeEdit1 = nullptr;
+    ui::DateField *KelvorDateTimeEdit2 = nullptr;
+
+    PurchaseSummaryQueries queries; // Q_Empresa, Q_Relatorio, Q_Sub_Relatorio on "Data_Base"
+    QueryPipeline Relatorio;
+    QueryPipeline Sub_Relatorio;
+    PurchaseSummaryReport PP_Relatorio;
+
+    void FormShow() override;
+    void B_VisualizaClick(QToolButton *sender) override;
+
+private:
+    void buildParameters();
+    void fillCompanies();
+    SummaryParameters chosenParameters() const;
+    void preview();
+};

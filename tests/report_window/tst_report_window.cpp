@@ -1,0 +1,293 @@
+// The purchase-summary window on both backends: the company list, the period check, the
+// preview and printing through the printer path, and a database failure while running.
+#include "../report/Tools.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/report/ReportViewer.h"
+#include "platform/ui/GuardedHandler.h"
+#include "platform/ui/LookupComboBox.h"
+#include "platform/ui/DateField.h"
+#include "platform/ui/MessageBoxes.h"
+#include "report_framework/TF_Preview.h"
+#include "reports/purchase_summary/TF_RResumo_Compras_Animais.h"
+#include "tests/support/PurchaseFixture.h"
+#include "tests/support/TestErp.h"
+
+#include <QApplication>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+
+using testsupport::TestErp;
+
+namespace {
+
+// Two slaughter days of company 1 and one of company 2 (which is not permitted).
+QString purchases()
+{
+    return fixture::catalogue() + fixture::simpleOrder(1, 1, "2024-03-04", 10, "4500", "10", "45000")
+        + fixture::simpleOrder(2, 1, "2024-03-05", 5, "2000", "10", "20000")
+        + fixture::simpleOrder(3, 2, "2024-03-04", 7, "3000", "10", "30000");
+}
+
+// What one preview showed, read while it was open.
+struct PreviewSeen {
+    bool opened = false;
+    int page = 0;
+    int pages = 0;
+    QString period;
+};
+
+// Closes the next preview once it has generated its pages, noting what it showed. The
+// watch ends with the returned timer.
+std::unique_ptr<QTimer> closePreviewWhenShown(PreviewSeen &seen)
+{
+    auto poll = std::make_unique<QTimer>();
+    QObject::connect(poll.get(), &QTimer::timeout, [timer = poll.get(), &seen] {
+        auto *preview = qobject_cast<TF_Preview *>(QApplication::activeModalWidget());
+        if (!preview || !preview->executed())
+            return;
+        timer->stop();
+        seen.opened = true;
+        seen.page = preview->ppViewer1->absolutePageNo();
+        seen.pages = preview->ppViewer1->pageCount();
+        seen.period = preview->ppViewer1->report()->caption("ppLabel16");
+        preview->B_Sair->click();
+    });
+    poll->start(10);
+    return poll;
+}
+
+// Answers the next print dialog: accept prints, reject cancels.
+std::unique_ptr<QTimer> answerPrintDialog(bool accept)
+{
+    auto poll = std::make_unique<QTimer>();
+    QObject::connect(poll.get(), &QTimer::timeout, [timer = poll.get(), accept] {
+        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer->stop();
+        accept ? dialog->accept() : dialog->reject();
+    });
+    poll->start(10);
+    return poll;
+}
+
+} // namespace
+
+class TestReportWindow : public QObject {
+    Q_OBJECT
+    void backends_data()
+    {
+        QTest::addColumn<QString>("backend");
+        for (const QString &backend : TestErp::backends())
+            QTest::newRow(qPrintable(backend)) << backend;
+    }
+
+private slots:
+    void init();
+    void cleanup();
+    void equalDatesCoverOneDay_data() { backends_data(); }
+    void equalDatesCoverOneDay();
+    void invertedPeriodWarnsAndShowsNothing_data() { backends_data(); }
+    void invertedPeriodWarnsAndShowsNothing();
+    void companyNotPermittedRunsForItsCode_data() { backends_data(); }
+    void companyNotPermittedRunsForItsCode();
+    void noWorkingCompanyMeansAll_data() { backends_data(); }
+    void noWorkingCompanyMeansAll();
+    void printAfterPreviewPrintsTheSameParameters_data() { backends_data(); }
+    void printAfterPreviewPrintsTheSameParameters();
+    void databaseFailureGoesToThePresenter_data() { backends_data(); }
+    void databaseFailureGoesToThePresenter();
+
+private:
+    // Opens the window on a fresh database with the purchases and the working company.
+    void open(const QString &backend, const QString &workingCompany);
+    void setPeriod(const QDate &from, const QDate &to);
+    QSet<QString> reportColumn(const QString &column);
+
+    std::unique_ptr<TestErp> m_erp;
+    std::unique_ptr<db::Database> m_base;
+    std::unique_ptr<TF_RResumo_Compras_Animais> m_form;
+    QList<ui::MessageBoxes::Shown> m_messages;
+    QStringList m_failures;
+};
+
+void TestReportWindow::init()
+{
+    m_messages.clear();
+    m_failures.clear();
+    ui::MessageBoxes::setInterceptor([this](const ui::MessageBoxes::Shown &shown) {
+        m_messages << shown;
+        return QMessageBox::Ok;
+    });
+    ui::GuardedHandler::install([this](std::exception_ptr failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception &e) {
+            m_failures << QString::fromUtf8(e.what());
+        }
+    });
+}
+
+void TestReportWindow::cleanup()
+{
+    m_form.reset();
+    m_base.reset();
+    m_erp.reset();
+    ui::MessageBoxes::setInterceptor(nullptr);
+    ui::GuardedHandler::uninstall();
+}
+
+void TestReportWindow::open(const QString &backend, const QString &workingCompany)
+{
+    m_erp = std::make_unique<TestErp>(backend);
+    QVERIFY2(m_erp->isValid(), qPrintable(m_erp->errorText()));
+    m_erp->exec(purchases());
+    m_base = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
+    m_base->attach(m_erp->handle());
+    if (!workingCompany.isEmpty()) {
+        db::Query set;
+        set.setStatement(QStringLiteral(":/session/SetEmpresa"));
+        set.setFloat(QStringLiteral("empresa"), workingCompany.toDouble());
+        set.exec();
+    }
+    m_form.reset(TF_Print_Form5::CreateForm<TF_RResumo_Compras_Animais>(nullptr));
+    m_form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QCOMPARE(m_form->KelvorDateTimeEdit1->date(), QDate::currentDate());
+    QCOMPARE(m_form->KelvorDateTimeEdit2->date(), QDate::currentDate());
+}
+
+void TestReportWindow::setPeriod(const QDate &from, const QDate &to)
+{
+    m_form->KelvorDateTimeEdit1->setDate(from);
+    m_form->KelvorDateTimeEdit2->setDate(to);
+}
+
+QSet<QString> TestReportWindow::reportColumn(const QString &column)
+{
+    QSet<QString> values;
+    db::Query &q = m_form->queries.Q_Relatorio;
+    for (q.first(); !q.eof(); q.next())
+        values << q.field(column).asString();
+    return values;
+}
+
+void TestReportWindow::equalDatesCoverOneDay()
+{
+    QFETCH(QString, backend);
+    open(backend, "1");
+    QCOMPARE(m_form->DBLookupComboBox1->currentText(), QString("1 - COMPRA POR ARROBA"));
+    QCOMPARE(m_form->DBLookupComboBox1->count(), 1);
+    setPeriod(QDate(2024, 3, 4), QDate(2024, 3, 4));
+    PreviewSeen seen;
+    const auto watch = closePreviewWhenShown(seen);
+    QTest::mouseClick(m_form->B_Visualiza, Qt::LeftButton);
+    QVERIFY(seen.opened);
+    QCOMPARE(seen.page, 1);
+    QCOMPARE(seen.period, QString("04/03/2024 a 04/03/2024"));
+    QCOMPARE(reportColumn("DATA_EMISSAO"), QSet<QString>{"2024-03-04"});
+    QVERIFY(m_messages.isEmpty() && m_failures.isEmpty());
+    QVERIFY(m_form->isVisible());
+}
+
+void TestReportWindow::invertedPeriodWarnsAndShowsNothing()
+{
+    QFETCH(QString, backend);
+    open(backend, "1");
+    setPeriod(QDate(2024, 3, 5), QDate(2024, 3, 4));
+    PreviewSeen seen;
+    const auto watch = closePreviewWhenShown(seen);
+    QTest::mouseClick(m_form->B_Visualiza, Qt::LeftButton);
+    QTest::mouseClick(m_form->B_Imprime, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QVERIFY(!seen.opened);
+    QCOMPARE(m_messages.size(), 2);
+    QCOMPARE(m_messages.at(0).icon, QMessageBox::Warning);
+    QCOMPARE(m_messages.at(0).text, QString("A Data inicial não pode ser maior que a final!"));
+    QVERIFY(m_failures.isEmpty()); // the cancellation after the warning is silent
+    QVERIFY(m_form->isVisible());
+}
+
+void TestReportWindow::companyNotPermittedRunsForItsCode()
+{
+    QFETCH(QString, backend);
+    open(backend, "2");
+    QCOMPARE(m_form->DBLookupComboBox1->currentIndex(), -1);
+    QCOMPARE(m_form->DBLookupComboBox1->currentText(), QString());
+    QCOMPARE(m_form->DBLookupComboBox1->keyValue().toDouble(), 2.0);
+    setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    PreviewSeen seen;
+    const auto watch = closePreviewWhenShown(seen);
+    QTest::mouseClick(m_form->B_Visualiza, Qt::LeftButton);
+    QVERIFY(seen.opened);
+    QCOMPARE(reportColumn("P_EMPRESA"), QSet<QString>{"2 - COMPRA POR QUILO"});
+    QCOMPARE(reportColumn("QUANTIDADE"), QSet<QString>{"7"});
+}
+
+void TestReportWindow::noWorkingCompanyMeansAll()
+{
+    QFETCH(QString, backend);
+    open(backend, QString());
+    QCOMPARE(m_form->DBLookupComboBox1->keyValue().toDouble(), 0.0);
+    QCOMPARE(m_form->DBLookupComboBox1->currentText(), QString());
+    setPeriod(QDate(2024, 3, 4), QDate(2024, 3, 5));
+    PreviewSeen seen;
+    const auto watch = closePreviewWhenShown(seen);
+    QTest::mouseClick(m_form->B_Visualiza, Qt::LeftButton);
+    QVERIFY(seen.opened);
+    QCOMPARE(reportColumn("P_EMPRESA"), QSet<QString>{"<Todas>"});
+    QCOMPARE(reportColumn("DATA_EMISSAO").size(), 2);
+}
+
+void TestReportWindow::printAfterPreviewPrintsTheSameParameters()
+{
+    QFETCH(QString, backend);
+    open(backend, "1");
+    setPeriod(QDate(2024, 3, 4), QDate(2024, 3, 5));
+    PreviewSeen seen;
+    const auto watch = closePreviewWhenShown(seen);
+    QTest::mouseClick(m_form->B_Visualiza, Qt::LeftButton);
+    QVERIFY(seen.opened);
+
+    QTemporaryDir out;
+    const QString pdf = out.filePath("impresso.pdf");
+    QPrinter &printer = m_form->PP_Relatorio.printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    auto answer = answerPrintDialog(false);
+    QTest::mouseClick(m_form->B_Imprime, Qt::LeftButton);
+    QVERIFY2(!QFile::exists(pdf), "a cancelled print dialog prints nothing");
+
+    answer = answerPrintDialog(true);
+    QTest::mouseClick(m_form->B_Imprime, Qt::LeftButton);
+    QVERIFY(m_failures.isEmpty());
+    QCOMPARE(tools::pdfPages(pdf), seen.pages);
+    const QString text = tools::pdfText(pdf);
+    QVERIFY2(text.contains("04/03/2024 a 05/03/2024"), qPrintable(text));
+    QVERIFY2(text.contains("COMPRA POR ARROBA"), qPrintable(text));
+}
+
+void TestReportWindow::databaseFailureGoesToThePresenter()
+{
+    QFETCH(QString, backend);
+    open(backend, "1");
+    m_erp->exec("DROP TABLE norva_pec.acerto");
+    setPeriod(QDate(2024, 3, 4), QDate(2024, 3, 4));
+    QTest::mouseClick(m_form->B_Visualiza, Qt::LeftButton);
+    QCOMPARE(m_failures.size(), 1);
+    QVERIFY2(m_failures.first().contains("acerto", Qt::CaseInsensitive), qPrintable(m_failures.first()));
+    QVERIFY(m_form->isVisible());
+    QVERIFY(!m_form->botaoClicado());
+}
+
+QTEST_MAIN(TestReportWindow)
+#include "tst_report_window.moc"
