@@ -225,7 +225,10 @@ void TNumEdit::typeKey(QKeyEvent *event)
         HandleDecimalSeparator(key);
     if (key.unicode() != 0)
         LimitDecimals(key);
-    if (key.unicode() == 0 || !fits(key)) {
+    // A box without sideways scrolling refuses a character it has no room for.
+    if (key.unicode() != 0 && !fits(key))
+        reject(key);
+    if (key.unicode() == 0) {
         event->accept();
         return;
     }

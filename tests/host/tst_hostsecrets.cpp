@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -53,7 +54,10 @@ void TestHostSecrets::passwordNeverLeavesTheHost()
 
     QProcess host;
     host.setProcessChannelMode(QProcess::MergedChannels);
-    host.start(QDir(qEnvironmentVariable("COMPRAS_BIN")).filePath(QStringLiteral("erp-host")), {"--db", url});
+    // A workbook as the output: without one the host would open the report window.
+    QTemporaryDir out;
+    host.start(QDir(qEnvironmentVariable("COMPRAS_BIN")).filePath(QStringLiteral("erp-host")),
+               {"--db", url, "--xlsx", out.filePath("resumo.xlsx")});
     QVERIFY(host.waitForFinished(120000));
     const QString output = QString::fromUtf8(host.readAll());
     QVERIFY2(host.exitStatus() == QProcess::NormalExit && host.exitCode() == 0, qPrintable(output));
