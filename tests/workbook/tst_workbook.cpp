@@ -7,68 +7,20 @@
 #include "reports/purchase_summary/PurchaseSummaryQueries.h"
 #include "tests/support/PurchaseFixture.h"
 #include "tests/support/TestErp.h"
+#include "tests/support/WorkbookReader.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 using testsupport::TestErp;
 
-namespace {
-
-// Every sheet with every cell as [type, value]; dates as ISO text.
-const char *kReader = R"PY(
-import json, sys, datetime, openpyxl
-book = openpyxl.load_workbook(sys.argv[1])
-out = {"sheets": book.sheetnames, "rows": {}}
-for sheet in book.worksheets:
-    rows = []
-    for row in sheet.iter_rows(values_only=True):
-        cells = []
-        for v in row:
-            if isinstance(v, (datetime.datetime, datetime.time)):
-                cells.append(["date", v.isoformat()])
-            elif isinstance(v, bool) or v is None:
-                cells.append(["none", None])
-            elif isinstance(v, (int, float)):
-                cells.append(["number", v])
-            else:
-                cells.append(["text", v])
-        rows.append(cells)
-    out["rows"][sheet.title] = rows
-print(json.dumps(out))
-)PY";
-
-QJsonObject readBack(const QString &path)
-{
-    // Debian's interpreter, which python3-openpyxl serves, even when another one is first on PATH.
-    const QString interpreter = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                                 : QStringLiteral("python3");
-    QProcess python;
-    python.start(interpreter, {QStringLiteral("-c"), QString::fromUtf8(kReader), path});
-    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
-        qWarning("reader failed: %s", python.readAllStandardError().constData());
-        return {};
-    }
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
-}
-
-QJsonArray rowsOf(const QJsonObject &book, const QString &sheet)
-{
-    return book.value(QStringLiteral("rows")).toObject().value(sheet).toArray();
-}
-
-QJsonArray cell(const QJsonArray &rows, int row, int column)
-{
-    return rows.at(row).toArray().at(column).toArray();
-}
-
-} // namespace
+using testsupport::cellOf;
+using testsupport::readWorkbook;
+using testsupport::rowsOf;
 
 class TestWorkbook : public QObject {
     Q_OBJECT
@@ -101,7 +53,7 @@ void TestWorkbook::cellsFollowTheFieldTypes()
     exportarExcel2(query, path, {TipoCampo::Float, TipoCampo::Integer, TipoCampo::Date, TipoCampo::Text});
     QVERIFY(query.eof());
 
-    const QJsonObject book = readBack(path);
+    const QJsonObject book = readWorkbook(path);
     QCOMPARE(book.value(QStringLiteral("sheets")).toArray(),
              (QJsonArray{QStringLiteral("Relatório"), QStringLiteral("Sheet2")}));
     const QJsonArray rows = rowsOf(book, QStringLiteral("Relatório"));
@@ -110,18 +62,18 @@ void TestWorkbook::cellsFollowTheFieldTypes()
                                                QJsonArray{QStringLiteral("text"), QStringLiteral("CONTA")},
                                                QJsonArray{QStringLiteral("text"), QStringLiteral("DIA")},
                                                QJsonArray{QStringLiteral("text"), QStringLiteral("CODIGO")}}));
-    QCOMPARE(cell(rows, 1, 0), (QJsonArray{QStringLiteral("number"), 1.5}));
-    QCOMPARE(cell(rows, 1, 1), (QJsonArray{QStringLiteral("number"), 7}));
-    QCOMPARE(cell(rows, 1, 2), (QJsonArray{QStringLiteral("date"), QStringLiteral("2024-03-10T00:00:00")}));
+    QCOMPARE(cellOf(rows, 1, 0), (QJsonArray{QStringLiteral("number"), 1.5}));
+    QCOMPARE(cellOf(rows, 1, 1), (QJsonArray{QStringLiteral("number"), 7}));
+    QCOMPARE(cellOf(rows, 1, 2), (QJsonArray{QStringLiteral("date"), QStringLiteral("2024-03-10T00:00:00")}));
     // A text that looks like a number stays text.
-    QCOMPARE(cell(rows, 1, 3), (QJsonArray{QStringLiteral("text"), QStringLiteral("00123")}));
+    QCOMPARE(cellOf(rows, 1, 3), (QJsonArray{QStringLiteral("text"), QStringLiteral("00123")}));
     // Nulls: numbers 0, the date-time value 0, and an empty text cell.
-    QCOMPARE(cell(rows, 2, 0), (QJsonArray{QStringLiteral("number"), 0}));
-    QCOMPARE(cell(rows, 2, 1), (QJsonArray{QStringLiteral("number"), 0}));
-    QCOMPARE(cell(rows, 2, 2).at(0).toString(), QStringLiteral("date"));
+    QCOMPARE(cellOf(rows, 2, 0), (QJsonArray{QStringLiteral("number"), 0}));
+    QCOMPARE(cellOf(rows, 2, 1), (QJsonArray{QStringLiteral("number"), 0}));
+    QCOMPARE(cellOf(rows, 2, 2).at(0).toString(), QStringLiteral("date"));
     // openpyxl reads the date-time value 0 as the time of day 00:00 of day 0.
-    QCOMPARE(cell(rows, 2, 2).at(1).toString(), QStringLiteral("00:00:00"));
-    QVERIFY(cell(rows, 2, 3).at(1).toString().isEmpty());
+    QCOMPARE(cellOf(rows, 2, 2).at(1).toString(), QStringLiteral("00:00:00"));
+    QVERIFY(cellOf(rows, 2, 3).at(1).toString().isEmpty());
     QVERIFY(rowsOf(book, QStringLiteral("Sheet2")).isEmpty());
 }
 
@@ -136,10 +88,10 @@ void TestWorkbook::queryWithoutRowsGivesOnlyTheHeader()
     QVERIFY(queries.Q_Relatorio.isEmpty());
     const QString path = m_dir.filePath(QStringLiteral("vazio.xlsx"));
     exportarExcel2(queries.Q_Relatorio, path, PurchaseSummaryQueries::tiposRelatorio());
-    const QJsonArray rows = rowsOf(readBack(path), QStringLiteral("Relatório"));
+    const QJsonArray rows = rowsOf(readWorkbook(path), QStringLiteral("Relatório"));
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.at(0).toArray().size(), 37);
-    QCOMPARE(cell(rows, 0, 16).at(1).toString(), QStringLiteral("TRIM(USER)"));
+    QCOMPARE(cellOf(rows, 0, 16).at(1).toString(), QStringLiteral("TRIM(USER)"));
 }
 
 void TestWorkbook::existingFileIsReplaced()
@@ -157,7 +109,7 @@ void TestWorkbook::existingFileIsReplaced()
     query.setSql(QStringLiteral("SELECT 'novo' AS TEXTO"));
     query.open();
     exportarExcel2(query, path, {TipoCampo::Text});
-    QCOMPARE(cell(rowsOf(readBack(path), QStringLiteral("Relatório")), 1, 0).at(1).toString(), QStringLiteral("novo"));
+    QCOMPARE(cellOf(rowsOf(readWorkbook(path), QStringLiteral("Relatório")), 1, 0).at(1).toString(), QStringLiteral("novo"));
 }
 
 void TestWorkbook::summaryRowsMatchTheStatement_data()
@@ -188,19 +140,19 @@ void TestWorkbook::summaryRowsMatchTheStatement()
     exportarExcel2(queries.Q_Relatorio, path,
                    declaredTypes ? PurchaseSummaryQueries::tiposRelatorio() : QVector<TipoCampo>{});
 
-    const QJsonArray rows = rowsOf(readBack(path), QStringLiteral("Relatório"));
+    const QJsonArray rows = rowsOf(readWorkbook(path), QStringLiteral("Relatório"));
     QCOMPARE(rows.size(), 3);
     const QStringList columns = PurchaseSummaryQueries::colunas(QStringLiteral("Q_Relatorio"));
     for (int c = 0; c < columns.size(); ++c)
-        QCOMPARE(cell(rows, 0, c).at(1).toString(), columns[c]);
+        QCOMPARE(cellOf(rows, 0, c).at(1).toString(), columns[c]);
     auto col = [&](const char *name) { return int(columns.indexOf(QString::fromLatin1(name))); };
-    QCOMPARE(cell(rows, 1, col("P_EMPRESA")), (QJsonArray{QStringLiteral("text"), QStringLiteral("<Todas>")}));
-    QCOMPARE(cell(rows, 1, col("DATA_EMISSAO")), (QJsonArray{QStringLiteral("date"), QStringLiteral("2024-03-10T00:00:00")}));
-    QCOMPARE(cell(rows, 1, col("P_DATA_FINAL")), (QJsonArray{QStringLiteral("date"), QStringLiteral("2024-03-31T00:00:00")}));
-    QCOMPARE(cell(rows, 1, col("SEXO")), (QJsonArray{QStringLiteral("text"), QStringLiteral("FEMEA")}));
-    QCOMPARE(cell(rows, 1, col("MEDIA_PRECO")), (QJsonArray{QStringLiteral("number"), 90}));
-    QCOMPARE(cell(rows, 2, col("MEDIA_ARROBA")), (QJsonArray{QStringLiteral("number"), 450}));
-    QCOMPARE(cell(rows, 2, col("VALOR_TOTAL_GERAL")), (QJsonArray{QStringLiteral("number"), 8100}));
+    QCOMPARE(cellOf(rows, 1, col("P_EMPRESA")), (QJsonArray{QStringLiteral("text"), QStringLiteral("<Todas>")}));
+    QCOMPARE(cellOf(rows, 1, col("DATA_EMISSAO")), (QJsonArray{QStringLiteral("date"), QStringLiteral("2024-03-10T00:00:00")}));
+    QCOMPARE(cellOf(rows, 1, col("P_DATA_FINAL")), (QJsonArray{QStringLiteral("date"), QStringLiteral("2024-03-31T00:00:00")}));
+    QCOMPARE(cellOf(rows, 1, col("SEXO")), (QJsonArray{QStringLiteral("text"), QStringLiteral("FEMEA")}));
+    QCOMPARE(cellOf(rows, 1, col("MEDIA_PRECO")), (QJsonArray{QStringLiteral("number"), 90}));
+    QCOMPARE(cellOf(rows, 2, col("MEDIA_ARROBA")), (QJsonArray{QStringLiteral("number"), 450}));
+    QCOMPARE(cellOf(rows, 2, col("VALOR_TOTAL_GERAL")), (QJsonArray{QStringLiteral("number"), 8100}));
 }
 
 void TestWorkbook::unwritableFileFails()
@@ -254,7 +206,7 @@ void TestWorkbook::emptySheetsFollowTheReport()
     query.open();
     const QString path = m_dir.filePath(QStringLiteral("folhas.xlsx"));
     exportarExcel2(query, path, {TipoCampo::Integer}, 3);
-    QCOMPARE(readBack(path).value(QStringLiteral("sheets")).toArray(),
+    QCOMPARE(readWorkbook(path).value(QStringLiteral("sheets")).toArray(),
              (QJsonArray{QStringLiteral("Relatório"), QStringLiteral("Sheet2"), QStringLiteral("Sheet3"),
                          QStringLiteral("Sheet4")}));
 }
