@@ -50,6 +50,16 @@ public:
     int pageCount() const { return m_document ? m_document->pageCount() : 0; }
     void discardPages() { m_document.reset(); }
 
+    // Where a print goes and how, as the caller last set it: the export to PDF sets the PDF
+    // device, its file and no print dialog, and the report keeps them afterwards.
+    enum class DeviceType { Screen, Printer, PDFFile };
+    void setDeviceType(DeviceType type) { m_deviceType = type; }
+    DeviceType deviceType() const { return m_deviceType; }
+    void setTextFileName(const QString &fileName) { m_textFileName = fileName; }
+    QString textFileName() const { return m_textFileName; }
+    void setShowPrintDialog(bool show) { m_showPrintDialog = show; }
+    bool showPrintDialog() const { return m_showPrintDialog; }
+
     // Wording of the page-number variable: "Página 3 de 12".
     static QString pageNofM(int page, int count);
 
@@ -64,6 +74,9 @@ private:
     QLocale m_locale;
     Progress m_progress;
     std::unique_ptr<Document> m_document;
+    DeviceType m_deviceType = DeviceType::Screen;
+    QString m_textFileName;
+    bool m_showPrintDialog = true;
 };
 
 } // namespace report

@@ -94,4 +94,10 @@ QMessageBox::StandardButton MessageBoxes::show(QWidget *parent, QMessageBox::Ico
     return QMessageBox::StandardButton(box.exec());
 }
 
+QMessageBox::StandardButton MessageBoxes::plain(QWidget *parent, const QString &caption, const QString &text,
+                                                QMessageBox::Icon icon, QMessageBox::StandardButtons buttons)
+{
+    return show(parent, icon, caption, text, buttons);
+}
+
 } // namespace ui

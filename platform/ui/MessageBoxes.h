@@ -21,6 +21,9 @@ public:
                                                     QMessageBox::StandardButtons buttons =
                                                         QMessageBox::Yes | QMessageBox::No);
     static void plain(QWidget *parent, const QString &caption, const QString &text);
+    // A plain box with an icon and buttons of its own (".:: Processo Concluído ::." asking Yes/No).
+    static QMessageBox::StandardButton plain(QWidget *parent, const QString &caption, const QString &text,
+                                             QMessageBox::Icon icon, QMessageBox::StandardButtons buttons);
 
     // ".:: Advertência ::." from "Advertência".
     static QString framedCaption(const QString &word);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ExportarExcel2.h"
+
+#include <QString>
+#include <QVector>
+
+class QWidget;
+
+namespace db {
+class Query;
+}
+namespace report {
+class Report;
+}
+
+// The export operations of a report window (`TF_Print_Form5` holds one and offers them as
+// its own), with their messages and questions. The window passes itself as the parent of
+// the message boxes. Like the spreadsheet component the original kept on the form, an
+// instance remembers how many empty sheets its workbook has gathered: every
+// exportar_excel2 adds one ("Sheet2", then "Sheet3", ...).
+class ExportacaoRelatorio {
+public:
+    explicit ExportacaoRelatorio(QWidget *form) : m_form(form) {}
+
+    // Field types of Q_Registro for drivers that return untyped values (SQLite); empty
+    // takes the types from the values.
+    void exportar_excel2(db::Query &Q_Registro, const QString &caminho, const QVector<TipoCampo> &tipos = {});
+    void exportar_pdf(report::Report &ppRelatorio, const QString &caminho);
+    void exportar_excel(db::Query &Q_Registro, const QString &caminho, int NumeroTotalColunas,
+                        const QVector<TipoCampo> &tipos = {});
+    // Never fails to its caller.
+    void abrir_planilha(const QString &caminho);
+
+    int folhasVazias() const { return m_folhasVazias; }
+
+private:
+    // The overwrite question; false when the user keeps the existing file.
+    bool podeSobrescrever(const QString &caminho) const;
+    void exportado() const;
+
+    QWidget *m_form;
+    int m_folhasVazias = 0;
+};
