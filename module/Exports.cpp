@@ -56,6 +56,7 @@ __attribute__((visibility("default"))) int LibExit(intptr_t, intptr_t, intptr_t)
 }
 
 // Batch additions: the summary of the session's working company for a period (DD/MM/YYYY).
+// The file name is the file system's bytes, not necessarily UTF-8.
 // The number of pages written goes to *pages when given; the host decides what to print.
 __attribute__((visibility("default"))) int LibExportarPdf(const char *file, const char *de, const char *ate, int *pages)
 {
