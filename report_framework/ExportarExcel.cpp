@@ -1,6 +1,7 @@
 #include "ExportarExcel.h"
 
 #include "WorkbookFile.h"
+#include "platform/i18n/ModuleLocale.h"
 #include "platform/db/Query.h"
 
 #include <QDate>
@@ -18,7 +19,7 @@ constexpr double kLarguraPadrao = 8.43;
 QLocale formatoDoModulo()
 {
     // The module's number format: decimal comma; a thousands separator makes a text no number.
-    QLocale locale(QLocale::Portuguese, QLocale::Brazil);
+    QLocale locale = i18n::ModuleLocale::locale();
     locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
     return locale;
 }
@@ -29,12 +30,12 @@ QString textoDoValor(const db::Field &field, TipoCampo tipo)
     if (field.isNull())
         return {};
     if (tipo == TipoCampo::Date)
-        return field.asDate().toString(QStringLiteral("dd/MM/yyyy"));
+        return field.asDate().toString(i18n::ModuleLocale::shortDateFormat());
     const QVariant value = field.value();
     if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
         return formatoDoModulo().toString(value.toDouble(), 'g', 15);
     if (value.typeId() == QMetaType::QDate)
-        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        return value.toDate().toString(i18n::ModuleLocale::shortDateFormat());
     return field.asString();
 }
 

@@ -1,5 +1,6 @@
 #include "TF_Print_Form5.h"
 
+#include "ExportacaoRelatorio.h"
 #include "TF_Preview.h"
 
 #include "platform/i18n/ModuleTranslator.h"
@@ -52,7 +53,8 @@ QString tr5(const char *source) { return i18n::ModuleTranslator::translate(Conte
 
 } // namespace
 
-TF_Print_Form5::TF_Print_Form5(QWidget *owner) : QDialog(owner), m_caption(Caption)
+TF_Print_Form5::TF_Print_Form5(QWidget *owner)
+    : QDialog(owner), m_caption(Caption), m_exportacao(std::make_unique<ExportacaoRelatorio>(this))
 {
     setObjectName(QStringLiteral("F_Print_Form5"));
     // Fixed single border with the system menu only: no minimise or maximise box.
@@ -240,4 +242,20 @@ void TF_Print_Form5::Preview(QObject *, report::Report &report)
 {
     std::unique_ptr<TF_Preview> preview(new TF_Preview(parentWidget()));
     preview->Execute(report);
+}
+
+void TF_Print_Form5::exportar_excel2(db::Query &Q_Registro, const QString &caminho, const QVector<TipoCampo> &tipos)
+{
+    m_exportacao->exportar_excel2(Q_Registro, caminho, tipos);
+}
+
+void TF_Print_Form5::exportar_pdf(report::Report &ppRelatorio, const QString &caminho)
+{
+    m_exportacao->exportar_pdf(ppRelatorio, caminho);
+}
+
+void TF_Print_Form5::exportar_excel(db::Query &Q_Registro, const QString &caminho, int NumeroTotalColunas,
+                                    const QVector<TipoCampo> &tipos)
+{
+    m_exportacao->exportar_excel(Q_Registro, caminho, NumeroTotalColunas, tipos);
 }

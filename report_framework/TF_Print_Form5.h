@@ -2,14 +2,21 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QVector>
+
+#include "ExportarExcel2.h"
 
 #include <functional>
 #include <memory>
 
+class ExportacaoRelatorio;
 class QPrintDialog;
 class QPrinter;
 class QToolButton;
 
+namespace db {
+class Query;
+}
 namespace report {
 class Report;
 }
@@ -70,6 +77,13 @@ public:
     // True exactly while a guarded click handler runs.
     bool botaoClicado() const { return BotaoClicado; }
 
+    // The export operations, with their questions and messages (ExportacaoRelatorio).
+    // `tipos`: field types of Q_Registro for drivers that return untyped values.
+    void exportar_excel2(db::Query &Q_Registro, const QString &caminho, const QVector<TipoCampo> &tipos = {});
+    void exportar_pdf(report::Report &ppRelatorio, const QString &caminho);
+    void exportar_excel(db::Query &Q_Registro, const QString &caminho, int NumeroTotalColunas,
+                        const QVector<TipoCampo> &tipos = {});
+
 protected:
     // Re-labels the window in the active language; a derived window adds its own texts.
     virtual void retranslate();
@@ -96,4 +110,6 @@ private:
     const char *m_caption;
     bool m_showStepDone = false;
     bool m_centred = false;
+    // Stands for the spreadsheet component XLS: it keeps its empty sheets between runs.
+    std::unique_ptr<ExportacaoRelatorio> m_exportacao;
 };

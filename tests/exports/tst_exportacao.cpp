@@ -7,6 +7,7 @@
 #include "platform/ui/MessageBoxes.h"
 #include "report_framework/ExportacaoRelatorio.h"
 #include "report_framework/QueryPipeline.h"
+#include "report_framework/TF_Print_Form5.h"
 #include "reports/purchase_summary/PurchaseSummaryQueries.h"
 #include "reports/purchase_summary/PurchaseSummaryReport.h"
 #include "tests/support/TestErp.h"
@@ -115,7 +116,8 @@ db::Query &TestExportacao::relatorio()
 
 void TestExportacao::workbookAsksToOpenAndGrowsOneSheetPerRun()
 {
-    ExportacaoRelatorio form(&m_form);
+    // Through the report base form, whose instance keeps the sheets between runs.
+    TF_Print_Form5 form;
     const QString path = m_dir.filePath(QStringLiteral("duas vezes.xlsx"));
     for (int run = 1; run <= 2; ++run) {
         m_answers = {QMessageBox::No};
