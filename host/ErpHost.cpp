@@ -1,5 +1,6 @@
 #include "ErpHost.h"
 
+#include "LastWindowWatcher.h"
 #include "ModuleLibrary.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
@@ -96,10 +97,11 @@ void ErpHost::showReport(ModuleLibrary &module)
 {
     requireDisplay();
     if (m_options.modeless) {
+        LastWindowWatcher watcher;
         module.showReport(false);
         m_log << "erp-host: janela não modal aberta; aguardando seu fechamento" << Qt::endl;
-        // Returns when the last window of the module is closed.
-        QApplication::exec();
+        if (LastWindowWatcher::anyWindowVisible())
+            QApplication::exec(); // until the last window of the module is closed
     } else {
         module.showReport(true);
     }

@@ -136,4 +136,6 @@ void TF_RResumo_Compras_Animais::preview()
     // Owned by this window and released when it returns, also after a failure.
     std::unique_ptr<TF_Preview> F_Preview(new TF_Preview(this));
     F_Preview->Execute(PP_Relatorio.report());
+    // The keyboard comes back here, also where no window manager hands it back.
+    activateWindow();
 }

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
 #include <QTest>
@@ -28,6 +29,9 @@ private slots:
     void ctrlZMovesToTheZoomList();
     void escapeCloses();
     void executeRunsModallyAndGeneratesOnce();
+    void minimiseAndRestoreKeepThePage();
+    void anotherWindowTakingTheFocusIsNoExit();
+    void pageBoxTakesNoMoreThanFits();
 
 private:
     void typePage(const QString &page);
@@ -210,6 +214,52 @@ void PreviewTest::executeRunsModallyAndGeneratesOnce()
     preview.Execute(m_summary->report());
     QVERIFY(pagesSeen > 3);
     QCOMPARE(m_generations, 1);
+}
+
+void PreviewTest::minimiseAndRestoreKeepThePage()
+{
+    m_preview->ppViewer1->gotoPage(3);
+    m_preview->showMinimized();
+    QCoreApplication::processEvents();
+    m_preview->showNormal();
+    m_preview->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_preview));
+    QTRY_VERIFY(m_preview->NumEdit1->hasFocus());
+    QVERIFY(m_preview->executed());
+    QCOMPARE(m_generations, 1);
+    QCOMPARE(m_preview->ppViewer1->absolutePageNo(), 3);
+    QCOMPARE(m_preview->NumEdit1->Value(), 3.0L);
+}
+
+void PreviewTest::anotherWindowTakingTheFocusIsNoExit()
+{
+    typePage("5");
+    QWidget other;
+    other.setFocusPolicy(Qt::StrongFocus);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(!m_preview->NumEdit1->hasFocus());
+    QCOMPARE(m_preview->ppViewer1->absolutePageNo(), 1); // the typed page is not gone to
+    m_preview->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_preview));
+    QTRY_VERIFY(m_preview->NumEdit1->hasFocus());
+    QCOMPARE(m_preview->NumEdit1->text(), QString("5")); // not normalised by a new entry
+    QCOMPARE(m_generations, 1);
+    // Leaving the box for another control of the window is an exit.
+    m_preview->KelvorComboBox1->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(m_preview->ppViewer1->absolutePageNo(), 5);
+}
+
+void PreviewTest::pageBoxTakesNoMoreThanFits()
+{
+    QSignalSpy beeped(m_preview->NumEdit1, &TNumEdit::beeped);
+    typePage("123456789");
+    const QString kept = m_preview->NumEdit1->text();
+    QVERIFY2(kept.size() >= 2 && kept.size() < 9, qPrintable(kept));
+    QVERIFY(QString("123456789").startsWith(kept));
+    QCOMPARE(beeped.size(), 9 - kept.size());
+    QVERIFY(m_preview->NumEdit1->fontMetrics().horizontalAdvance(kept) < m_preview->NumEdit1->width());
 }
 
 QTEST_MAIN(PreviewTest)
