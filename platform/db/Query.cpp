@@ -209,6 +209,13 @@ Field Query::field(int index) const
     return Field(m_columns.at(index), value);
 }
 
+QVariant Query::cell(int row, int column) const
+{
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_columns.size())
+        return QVariant();
+    return m_rows.at(row).at(column);
+}
+
 Field Query::field(const QString &name) const
 {
     const int index = columnIndex(name);

@@ -60,6 +60,8 @@ public:
     Field field(int index) const;
     Field field(const QString &name) const; // case-insensitive; throws when absent
     bool hasField(const QString &name) const;
+    // Any row's value without moving the current row (grids read rows this way).
+    QVariant cell(int row, int column) const;
 
     Database *database() const; // throws when the alias names no database
 

@@ -79,6 +79,12 @@ QMessageBox::StandardButton MessageBoxes::confirmation(QWidget *parent, const QS
     return show(parent, QMessageBox::Question, translated(QT_TRANSLATE_NOOP("MessageBoxes", "Confirmação")), text, buttons);
 }
 
+QMessageBox::StandardButton MessageBoxes::error(QWidget *parent, const QString &text,
+                                                QMessageBox::StandardButtons buttons)
+{
+    return show(parent, QMessageBox::Critical, QStringLiteral("Erro"), text, buttons);
+}
+
 void MessageBoxes::plain(QWidget *parent, const QString &caption, const QString &text)
 {
     show(parent, QMessageBox::NoIcon, caption, text, QMessageBox::Ok);

@@ -20,6 +20,8 @@ public:
     static QMessageBox::StandardButton confirmation(QWidget *parent, const QString &text,
                                                     QMessageBox::StandardButtons buttons =
                                                         QMessageBox::Yes | QMessageBox::No);
+    static QMessageBox::StandardButton error(QWidget *parent, const QString &text,
+                                             QMessageBox::StandardButtons buttons = QMessageBox::Ok);
     static void plain(QWidget *parent, const QString &caption, const QString &text);
     // A plain box with an icon and buttons of its own (".:: Processo Concluído ::." asking Yes/No).
     static QMessageBox::StandardButton plain(QWidget *parent, const QString &caption, const QString &text,

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/db/Dialect.h"
+
+#include <QString>
+#include <QStringList>
+
+// The query text of the lookup dialogs, built without widgets so that every rule can be
+// checked on its own. A search word and a column name reach the text only through
+// db::SqlQuoting.
+class LookupSql {
+public:
+    enum class LetterCase { Upper, Lower, AsTyped };
+
+    // Entries 0 to 4 (5 with an order field) around the caller's statement.
+    static QStringList wrapped(const QString &callerSql, const QString &orderField = QString());
+
+    // The condition for an operator of the list and a value (Predicado).
+    static QString predicado(const QString &operador, const QString &valor, db::Dialect dialect);
+
+    // "WHERE <column expression> <predicado>" for the column, letter case and search word.
+    static QString condition(const QString &column, LetterCase letterCase, const QString &operador,
+                             const QString &word, db::Dialect dialect);
+
+    // Exactly one condition entry right after the last WHERE marker.
+    static QStringList withCondition(QStringList entries, const QString &condition);
+
+    // The first generation's title sort of a whole query text (every entry followed by a
+    // line break): the WHERE part kept, the order replaced, ASC and DESC alternating.
+    static QString ordenaGrid(const QString &text, const QString &fieldName);
+
+    // Only the letters a to z change case; accented letters stay as typed.
+    static QString upperAZ(const QString &text);
+    static QString lowerAZ(const QString &text);
+    // Leading and trailing blanks and control characters removed.
+    static QString trimmedValue(const QString &text);
+};

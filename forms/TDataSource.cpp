@@ -1,0 +1,115 @@
+#include "TDataSource.h"
+
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+
+TDataSource::TDataSource(QObject *parent) : QAbstractTableModel(parent) {}
+
+void TDataSource::setDataSet(db::Query *query)
+{
+    beginResetModel();
+    m_query = query;
+    m_fields.clear();
+    m_rows.clear();
+    endResetModel();
+    emit refreshed();
+}
+
+void TDataSource::setTable(const QStringList &fields, const QVector<QVector<QVariant>> &rows)
+{
+    beginResetModel();
+    m_query = nullptr;
+    m_fields = fields;
+    m_rows = rows;
+    endResetModel();
+    emit refreshed();
+}
+
+void TDataSource::setDateFields(const QStringList &fields)
+{
+    m_dateFields.clear();
+    for (const QString &name : fields)
+        m_dateFields.insert(name.toUpper());
+}
+
+void TDataSource::setDisplayLabel(const QString &field, const QString &label)
+{
+    m_labels.insert(field.toUpper(), label);
+}
+
+void TDataSource::refresh()
+{
+    beginResetModel();
+    endResetModel();
+    emit refreshed();
+}
+
+int TDataSource::fieldCount() const
+{
+    if (m_query)
+        return m_query->isActive() ? m_query->fieldCount() : 0;
+    return int(m_fields.size());
+}
+
+QString TDataSource::fieldName(int column) const
+{
+    if (column < 0 || column >= fieldCount())
+        return QString();
+    return m_query ? m_query->fieldNames().at(column) : m_fields.at(column);
+}
+
+int TDataSource::fieldIndex(const QString &name) const
+{
+    for (int i = 0; i < fieldCount(); ++i)
+        if (fieldName(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant TDataSource::value(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= fieldCount())
+        return QVariant();
+    if (m_query)
+        return m_query->cell(row, column);
+    const QVector<QVariant> &values = m_rows.at(row);
+    return column < values.size() ? values.at(column) : QVariant();
+}
+
+int TDataSource::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    if (m_query)
+        return m_query->isActive() ? m_query->recordCount() : 0;
+    return int(m_rows.size());
+}
+
+int TDataSource::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : fieldCount();
+}
+
+QString TDataSource::display(int column, const QVariant &value) const
+{
+    if (value.isNull())
+        return QString();
+    const db::Field field(fieldName(column), value);
+    if (m_dateFields.contains(fieldName(column).toUpper()))
+        return field.asDate().toString(QStringLiteral("dd/MM/yyyy"));
+    return field.asString();
+}
+
+QVariant TDataSource::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || role != Qt::DisplayRole)
+        return QVariant();
+    return display(index.column(), value(index.row(), index.column()));
+}
+
+QVariant TDataSource::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return m_labels.value(fieldName(section).toUpper(), fieldName(section));
+    return QAbstractTableModel::headerData(section, orientation, role);
+}

@@ -1,0 +1,45 @@
+#include "TF_Global_Form5.h"
+
+#include "platform/ui/ToolBarStrip.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+// The form as its description stores it: a placeholder caption that every derived form
+// replaces, 398 x 210 client pixels, a fixed single border, "MS Sans Serif" 11 px in white.
+struct GlobalFormLook {
+    const char *caption = "<Inserir um Título>";
+    QSize client{398, 210};
+    const char *fontFamily = "MS Sans Serif";
+    int fontPixels = 11;
+};
+
+} // namespace
+
+TF_Global_Form5::TF_Global_Form5(QWidget *parent) : QDialog(parent)
+{
+    const GlobalFormLook look;
+    setObjectName(QStringLiteral("F_Global_Form5"));
+    setWindowTitle(QString::fromUtf8(look.caption));
+    QFont font(QString::fromLatin1(look.fontFamily));
+    font.setPixelSize(look.fontPixels);
+    setFont(font);
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, Qt::white);
+    setPalette(pal);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    Panel_ToolBar = new ui::ToolBarStrip(this);
+    Panel_ToolBar->addSeparator(1); // Panel_Separator_1
+    column->addWidget(Panel_ToolBar);
+    m_client = new QVBoxLayout;
+    m_client->setContentsMargins(0, 0, 0, 0);
+    m_client->setSpacing(0);
+    column->addLayout(m_client, 1);
+
+    resize(look.client);
+    setFixedSize(look.client); // single fixed border; derived forms make it sizeable
+}

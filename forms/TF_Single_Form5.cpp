@@ -1,0 +1,88 @@
+#include "TF_Single_Form5.h"
+
+#include "MenuShortcuts.h"
+#include "TDBGrid.h"
+#include "platform/ui/GuardedHandler.h"
+#include "platform/ui/ToolBarStrip.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QToolButton>
+
+TF_Single_Form5::TF_Single_Form5(QWidget *parent) : TF_Global_Form5(parent)
+{
+    setObjectName(QStringLiteral("F_Single_Form5"));
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX); // sizeable border
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, Qt::black);
+    setPalette(pal);
+
+    B_Sair = Panel_ToolBar->addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"));
+    PopupMenu3 = new QMenu(this);
+    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
+    Sair1 = PopupMenu3->addAction(QStringLiteral("&Sair"));
+    Sair1->setObjectName(QStringLiteral("Sair1"));
+    Sair1->setShortcut(QKeySequence(Qt::Key_Escape));
+
+    m_shortcuts = new MenuShortcuts(this);
+    m_shortcuts->setPopupMenu(this, PopupMenu3);
+    m_shortcuts->setKeyPreview([this](QWidget *focused, QKeyEvent *event) {
+        bool consumed = false;
+        ui::GuardedHandler::run([&] { consumed = FormKeyPress(focused, event); });
+        return consumed;
+    });
+
+    connect(B_Sair, &QToolButton::clicked, this, [this] { ui::GuardedHandler::run([this] { B_SairClick(); }); });
+    connect(Sair1, &QAction::triggered, this, [this] { ui::GuardedHandler::run([this] { Sair1Click(); }); });
+    FormCreate();
+}
+
+void TF_Single_Form5::FormCreate()
+{
+    // Pending repaints of the windows behind are done before this one is built.
+    QApplication::processEvents();
+}
+
+void TF_Single_Form5::FormShow() {}
+
+void TF_Single_Form5::FormDestroy() {}
+
+void TF_Single_Form5::showEvent(QShowEvent *event)
+{
+    TF_Global_Form5::showEvent(event);
+    if (!event->spontaneous())
+        ui::GuardedHandler::run([this] { FormShow(); });
+}
+
+bool TF_Single_Form5::FormKeyPress(QWidget *focused, QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return false;
+    if (auto *grid = qobject_cast<TDBGrid *>(focused)) {
+        // The grid moves to its next column, back to the first after the last; the row
+        // stays, and the grid still receives the key.
+        const int next = grid->selectedIndex() < grid->fieldCount() - 1 ? grid->selectedIndex() + 1 : 0;
+        grid->setSelectedIndex(next);
+        return false;
+    }
+    if (qobject_cast<QPlainTextEdit *>(focused) || qobject_cast<QTextEdit *>(focused))
+        return false; // a new line
+    focusNextChild();
+    return true;
+}
+
+void TF_Single_Form5::B_SairClick()
+{
+    close();
+}
+
+void TF_Single_Form5::Sair1Click()
+{
+    B_Sair->click();
+}
