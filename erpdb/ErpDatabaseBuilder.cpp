@@ -63,6 +63,7 @@ void ErpDatabaseBuilder::create(const QString &url, const BuildOptions &options,
         say(QStringLiteral("gerando dados de demonstração"));
         connection.begin();
         connection.runResource(QStringLiteral("catalogue"));
+        connection.runResource(QStringLiteral("pendencias"));
         BulkWriter writer(connection);
         DemoDataGenerator(options.data).generate(writer);
         connection.commit();

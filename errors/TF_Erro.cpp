@@ -2,6 +2,8 @@
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "forms/TF_ProcessarContabilizacaoInconsistencia.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,16 +12,37 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 
 const QString kStatements = QStringLiteral(":/errors/");
 
-void runStatement(const QString &name)
+// The database's blocks run whole or not at all: a failing statement takes back the
+// effect of those before it.
+void runBlock(const QStringList &names)
 {
-    db::Query query(QStringLiteral("Data_Base"));
-    query.setStatement(kStatements + name);
-    query.exec();
+    db::Transaction block;
+    for (const QString &name : names) {
+        db::Query query(QStringLiteral("Data_Base"));
+        query.setStatement(kStatements + name);
+        query.exec();
+    }
+    block.commit();
+}
+
+// Shows the inconsistencies the database recorded, when there are any. The window is
+// released once control is back in the event loop, whatever happened.
+void showInconsistencies()
+{
+    auto *window = new TF_ProcessarContabilizacaoInconsistencia;
+    const auto release = qScopeGuard([window] {
+        window->Q_Inconsistencia.close();
+        window->deleteLater();
+    });
+    window->reabrir();
+    if (!window->Q_Inconsistencia.isEmpty())
+        window->exec();
 }
 
 } // namespace
@@ -98,11 +121,16 @@ void TF_Erro::showMessage(const QString &text)
 
 void TF_Erro::handleAccountingFailure()
 {
-    runStatement(QStringLiteral("GravaInconsistencia"));
-    // The inconsistency list window belongs to the accounting form, which this module
-    // does not carry yet; what was recorded is cleared again all the same.
-    runStatement(QStringLiteral("ZeraInconsistencia"));
-    runStatement(QStringLiteral("LimpaInconsistencia"));
+    runBlock({QStringLiteral("GravaInconsistencia")});
+    std::exception_ptr showing;
+    try {
+        showInconsistencies();
+    } catch (...) {
+        showing = std::current_exception();
+    }
+    runBlock({QStringLiteral("ZeraInconsistencia"), QStringLiteral("LimpaInconsistencia")});
+    if (showing)
+        std::rethrow_exception(showing);
 }
 
 void TF_Erro::SpeedButton1Click()

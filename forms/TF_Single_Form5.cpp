@@ -1,7 +1,7 @@
 #include "TF_Single_Form5.h"
 
 #include "MenuShortcuts.h"
-#include "TDBGrid.h"
+#include "platform/ui/EnterAsTab.h"
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/ToolBarStrip.h"
 
@@ -9,8 +9,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QToolButton>
 
 TF_Single_Form5::TF_Single_Form5(QWidget *parent) : TF_Global_Form5(parent)
@@ -64,17 +62,7 @@ bool TF_Single_Form5::FormKeyPress(QWidget *focused, QKeyEvent *event)
 {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
         return false;
-    if (auto *grid = qobject_cast<TDBGrid *>(focused)) {
-        // The grid moves to its next column, back to the first after the last; the row
-        // stays, and the grid still receives the key.
-        const int next = grid->selectedIndex() < grid->fieldCount() - 1 ? grid->selectedIndex() + 1 : 0;
-        grid->setSelectedIndex(next);
-        return false;
-    }
-    if (qobject_cast<QPlainTextEdit *>(focused) || qobject_cast<QTextEdit *>(focused))
-        return false; // a new line
-    focusNextChild();
-    return true;
+    return ui::EnterAsTab::apply(this, focused);
 }
 
 void TF_Single_Form5::B_SairClick()

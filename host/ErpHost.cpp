@@ -29,7 +29,7 @@ int ErpHost::run()
             runCatalog();
         else
             runWithDatabase();
-        return 0;
+        return m_status;
     } catch (const db::DatabaseError &e) {
         m_log << "erp-host: " << e.text() << Qt::endl;
     } catch (const std::exception &e) {
@@ -108,6 +108,22 @@ void ErpHost::showReport(ModuleLibrary &module)
     m_log << "erp-host: janela do relatório fechada" << Qt::endl;
 }
 
+// The lookup and the failure are windows: without a display nobody could answer them.
+void ErpHost::tryIt(ModuleLibrary &module)
+{
+    requireDisplay();
+    if (m_options.falha) {
+        module.falha(*m_options.falha);
+        return;
+    }
+    const std::optional<QString> valor =
+        module.pesquisa(*m_options.pesquisa, m_options.campo, m_options.busca, m_options.ordem);
+    if (valor)
+        QTextStream(stdout) << *valor << Qt::endl;
+    else
+        m_status = 1; // cancelled: nothing printed
+}
+
 void ErpHost::runWithDatabase()
 {
     std::unique_ptr<db::Handle> handle(db::Handle::open(m_options.databaseUrl));
@@ -120,7 +136,9 @@ void ErpHost::runWithDatabase()
     m_log << "erp-host: DBSync concluído" << Qt::endl;
 
     const QString de = asText(m_options.de), ate = asText(m_options.ate);
-    if (!m_options.pdfFile.isEmpty()) {
+    if (m_options.pesquisa || m_options.falha) {
+        tryIt(module);
+    } else if (!m_options.pdfFile.isEmpty()) {
         const int pages = module.exportPdf(m_options.pdfFile, de, ate);
         QTextStream(stdout) << pages << (pages == 1 ? " página" : " páginas") << Qt::endl;
         m_log << "erp-host: PDF gravado em " << m_options.pdfFile << Qt::endl;

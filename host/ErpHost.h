@@ -4,6 +4,8 @@
 
 #include <QTextStream>
 
+class ModuleLibrary;
+
 namespace db {
 class Handle;
 class Query;
@@ -26,7 +28,9 @@ private:
     void prepareSession(db::Handle &handle);
     void setWorkingCompany(db::Query &query, double empresa);
     void writeHandOffRows(db::Query &query, const db::Handle &handle);
+    void tryIt(ModuleLibrary &module);
 
     HostOptions m_options;
     QTextStream &m_log;
+    int m_status = 0;
 };

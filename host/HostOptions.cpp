@@ -43,6 +43,8 @@ QString HostOptions::usage()
     return QStringLiteral(
         "uso: erp-host --db URL [--language N] [--empresa N] [--modeless]\n"
         "                [--pdf ARQUIVO | --xlsx ARQUIVO] [--de DD/MM/AAAA] [--ate DD/MM/AAAA]\n"
+        "     erp-host --db URL --pesquisa SQL [--campo N] [--busca M] [--ordem COLUNA]\n"
+        "     erp-host --db URL --falha TEXTO\n"
         "     erp-host --catalog\n"
         "     erp-host --help\n"
         "URL: sqlite:PASTA ou postgres:CONNINFO\n"
@@ -92,6 +94,18 @@ HostOptions HostOptions::parse(const QStringList &arguments)
             options.de = parseDate(a, valueAfter(arguments, i));
         } else if (a == QLatin1String("--ate")) {
             options.ate = parseDate(a, valueAfter(arguments, i));
+        } else if (a == QLatin1String("--pesquisa")) {
+            options.pesquisa = valueAfter(arguments, i);
+        } else if (a == QLatin1String("--campo") || a == QLatin1String("--busca")) {
+            bool ok = false;
+            const int n = valueAfter(arguments, i).toInt(&ok);
+            if (!ok || n < 0)
+                refuse(QStringLiteral("%1 espera o número da coluna (1 é a primeira).").arg(a));
+            (a == QLatin1String("--campo") ? options.campo : options.busca) = n;
+        } else if (a == QLatin1String("--ordem")) {
+            options.ordem = valueAfter(arguments, i);
+        } else if (a == QLatin1String("--falha")) {
+            options.falha = valueAfter(arguments, i);
         } else {
             refuse(QStringLiteral("Opção desconhecida: %1").arg(a));
         }
@@ -102,6 +116,9 @@ HostOptions HostOptions::parse(const QStringList &arguments)
         refuse(QStringLiteral("Use --pdf ou --xlsx, não os dois."));
     if (options.catalog && (!options.pdfFile.isEmpty() || !options.xlsxFile.isEmpty()))
         refuse(QStringLiteral("--catalog não se combina com --pdf ou --xlsx."));
+    if (int(!options.pdfFile.isEmpty()) + int(!options.xlsxFile.isEmpty()) + int(options.pesquisa.has_value())
+            + int(options.falha.has_value()) > 1)
+        refuse(QStringLiteral("Use só uma de --pdf, --xlsx, --pesquisa e --falha."));
     if (!options.catalog && options.databaseUrl.isEmpty())
         refuse(QStringLiteral("Informe o banco de dados com --db URL."));
     const QDate today = QDate::currentDate();

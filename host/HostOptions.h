@@ -17,6 +17,12 @@ struct HostOptions {
     QString xlsxFile;
     QDate de;
     QDate ate;
+    // Try-it additions: a lookup offered by the module, a failure raised inside it.
+    std::optional<QString> pesquisa; // the lookup's SQL
+    int campo = 1;                   // ResultField
+    int busca = 1;                   // DefaultField
+    QString ordem;                   // OrderField
+    std::optional<QString> falha;    // the failure's text
 
     // Throws std::invalid_argument with a Portuguese message on bad input.
     static HostOptions parse(const QStringList &arguments);

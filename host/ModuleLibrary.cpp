@@ -95,6 +95,25 @@ QString ModuleLibrary::catalogListing()
     return QString::fromUtf8(listing);
 }
 
+std::optional<QString> ModuleLibrary::pesquisa(const QString &sql, int campo, int busca, const QString &ordem)
+{
+    using LookupEntryPoint = int (*)(const char *, int, int, const char *, const char **);
+    const char *valor = nullptr;
+    const int status = reinterpret_cast<LookupEntryPoint>(symbol("LibPesquisa"))(
+        sql.toUtf8().constData(), campo, busca, ordem.toUtf8().constData(), &valor);
+    if (status == 2)
+        check(1, "LibPesquisa");
+    if (status != 0 || !valor)
+        return std::nullopt;
+    return QString::fromUtf8(valor);
+}
+
+void ModuleLibrary::falha(const QString &texto)
+{
+    using FailureEntryPoint = int (*)(const char *);
+    check(reinterpret_cast<FailureEntryPoint>(symbol("LibFalha"))(texto.toUtf8().constData()), "LibFalha");
+}
+
 void ModuleLibrary::libExit()
 {
     check(reinterpret_cast<EntryPoint>(symbol("LibExit"))(0, 0, 0), "LibExit");

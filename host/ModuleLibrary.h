@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 // The module as the host sees it: a shared library found by path, its C entry points found
 // by name. Every failure (no file, missing export, non-zero status) is a
@@ -18,6 +19,9 @@ public:
     int exportPdf(const QString &file, const QString &de, const QString &ate); // pages written
     void exportXlsx(const QString &file, const QString &de, const QString &ate);
     QString catalogListing();
+    // The lookup's chosen value; none when the user chose nothing.
+    std::optional<QString> pesquisa(const QString &sql, int campo, int busca, const QString &ordem);
+    void falha(const QString &texto);
     void libExit();
 
     // The module's path: COMPRAS_MODULE, or libcompras_animais.so beside the host.

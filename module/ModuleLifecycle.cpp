@@ -7,6 +7,9 @@
 #include "errors/TF_Erro.h"
 #include "forms/DeDadosParaJSON.h"
 #include "report_framework/TF_Print_Form5.h"
+#include "forms/TF_PesquisaGlobal.h"
+#include "forms/TF_PesquisaGlobal2.h"
+#include "forms/TF_PesquisaGlobal5.h"
 #include "session/TDataModule_Library.h"
 #include "webservices/WebServiceCatalogue.h"
 
@@ -102,11 +105,15 @@ void ModuleLifecycle::load()
     ensureApplication();
     g_released = false;
     g_releasedInOrder.clear();
-    // The lookup dialogs are not part of this module yet; their references stay null.
+    // Every lookup of the module reuses these three instances, hidden until used.
     // A host without a GUI application gets no windows at all: creating one would end its
     // process. The batch exports and DBSync need none.
-    if (hasWidgets())
+    if (hasWidgets()) {
+        F_PesquisaGlobal = new TF_PesquisaGlobal(moduleOwner());
+        F_PesquisaGlobal2 = new TF_PesquisaGlobal2(moduleOwner());
+        F_PesquisaGlobal5 = new TF_PesquisaGlobal5(moduleOwner());
         F_Erro = new TF_Erro(moduleOwner());
+    }
     DataModule_Library = new TDataModule_Library;
 }
 

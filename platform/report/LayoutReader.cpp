@@ -133,6 +133,7 @@ private:
         item.font = readFont(o.value(QLatin1String("font")).toObject(), bandFont);
         item.alignment = readAlignment(o.value(QLatin1String("align")).toString());
         item.autoSize = o.value(QLatin1String("autoSize")).toBool(false);
+        item.wordWrap = o.value(QLatin1String("wordWrap")).toBool(false);
         item.format = resolveFormat(o.value(QLatin1String("format")).toString());
         if (o.contains(QLatin1String("label"))) {
             item.kind = ItemKind::Label;
@@ -150,6 +151,8 @@ private:
                 item.variable = SystemVariableKind::PrintDateTime;
             else if (v == QLatin1String("pageNofM"))
                 item.variable = SystemVariableKind::PageNofM;
+            else if (v == QLatin1String("pageNumber"))
+                item.variable = SystemVariableKind::PageNumber;
             else
                 fail(QStringLiteral("unknown system variable \"%1\" in %2").arg(v, item.name));
         } else {

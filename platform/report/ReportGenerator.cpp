@@ -101,7 +101,7 @@ void ReportGenerator::placeDetails(DataPipeline &main, int fieldCount)
 {
     for (; !main.eof(); main.next()) {
         const Record row = read(main, fieldCount);
-        if (!fits(m_detail.height()))
+        if (!fits(heightOf(m_detail, row)) && m_bodyHasContent)
             newPage(row);
         place(m_detail, row);
     }
@@ -227,10 +227,51 @@ double ReportGenerator::itemsExtent(const Band &band)
     return bottom;
 }
 
+double ReportGenerator::heightOf(const Band &band, const Record &record) const
+{
+    double height = band.height();
+    for (const Item &item : band.items) {
+        if (item.def->wordWrap) {
+            const double lines = double(std::max<qsizetype>(1, wrappedLines(item, record).size()));
+            height = std::max(height, item.def->rect.top() + lines * lineHeight(item.def->font));
+        }
+    }
+    return height;
+}
+
+QString ReportGenerator::textOf(const Item &item, const Record &record) const
+{
+    return item.field >= 0 && item.field < record.size() ? item.format.format(record[item.field]) : QString();
+}
+
+// Lines broken at blanks only (a word wider than the box keeps a line of its own); the
+// text's own line breaks and empty lines stay.
+QStringList ReportGenerator::wrappedLines(const Item &item, const Record &record) const
+{
+    const double width = item.def->rect.width();
+    QStringList lines;
+    QString text = textOf(item, record);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+        QString line;
+        for (const QString &word : paragraph.split(QLatin1Char(' '))) {
+            const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (!line.isEmpty() && measure(candidate, item.def->font) > width) {
+                lines.append(line);
+                line = word;
+            } else {
+                line = candidate;
+            }
+        }
+        lines.append(line);
+    }
+    return lines;
+}
+
 void ReportGenerator::place(const Band &band, const Record &record, double x, bool mainRecord)
 {
     render(band, record, x, m_y);
-    m_y += band.height();
+    m_y += heightOf(band, record);
     m_bodyHasContent = true;
     // The page footer reads the main pipeline's fields; a sub-report row has others.
     if (mainRecord)
@@ -277,6 +318,14 @@ void ReportGenerator::renderItem(const Item &item, const Record &record, double 
         page.lines.append(PageLine{QLineF(at, end), float(d.lineWeight)});
         return;
     }
+    if (d.wordWrap) {
+        const double step = lineHeight(d.font);
+        const QStringList lines = wrappedLines(item, record);
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            page.texts.append(PageText{QRectF(at + QPointF(0, double(i) * step), QSizeF(d.rect.width(), step)),
+                                       lines.at(i), item.font, quint16(d.alignment)});
+        return;
+    }
     QString text;
     switch (d.kind) {
     case ItemKind::Label: {
@@ -285,11 +334,13 @@ void ReportGenerator::renderItem(const Item &item, const Record &record, double 
         break;
     }
     case ItemKind::DataText:
-        text = item.field < record.size() ? item.format.format(record[item.field]) : QString();
+        text = textOf(item, record);
         break;
     case ItemKind::SystemVariable:
         if (d.variable == SystemVariableKind::PageNofM) {
             m_pageNumberTexts.append({m_doc.pageCount() - 1, int(page.texts.size())});
+        } else if (d.variable == SystemVariableKind::PageNumber) {
+            text = QString::number(m_doc.pageCount());
         } else {
             text = (d.format.isEmpty() ? m_dateTimeFormat : item.format).format(m_doc.generatedAt);
         }

@@ -44,6 +44,10 @@ private:
     double bodyHeight() const { return m_bodyBottom - m_bodyTop; }
     static double itemsExtent(const Band &band); // bottom of the band's lowest item, in mm
     void place(const Band &band, const Record &record, double x = 0, bool mainRecord = true);
+    // The band's height for this record: taller than designed when a wrapped text needs it.
+    double heightOf(const Band &band, const Record &record) const;
+    QStringList wrappedLines(const Item &item, const Record &record) const;
+    QString textOf(const Item &item, const Record &record) const;
     void render(const Band &band, const Record &record, double x, double y);
     void renderItem(const Item &item, const Record &record, double x, double y);
     double measure(const QString &text, const FontSpec &font) const;

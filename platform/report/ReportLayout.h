@@ -24,7 +24,7 @@ struct FontSpec {
 };
 
 enum class ItemKind { Label, DataText, Line, SystemVariable };
-enum class SystemVariableKind { PrintDateTime, PageNofM };
+enum class SystemVariableKind { PrintDateTime, PageNofM, PageNumber };
 
 struct ItemDef {
     ItemKind kind = ItemKind::Label;
@@ -37,6 +37,7 @@ struct ItemDef {
     QString format;               // data text, system variable: picture syntax
     double lineWeight = 0.75;     // line, in points
     bool autoSize = false;        // the box grows to its text's width
+    bool wordWrap = false;        // data text on several lines, broken at words; the band stretches
     SystemVariableKind variable = SystemVariableKind::PrintDateTime;
 };
 

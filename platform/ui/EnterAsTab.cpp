@@ -55,9 +55,15 @@ EnterAsTab *EnterAsTab::install(QWidget *form)
     return filter;
 }
 
+void EnterAsTab::treatAsControl(QWidget *table)
+{
+    table->setProperty("enterAsTabControl", true);
+}
+
 bool EnterAsTab::apply(QWidget *form, QWidget *focused)
 {
-    if (auto *grid = qobject_cast<QAbstractItemView *>(focused)) {
+    auto *grid = qobject_cast<QAbstractItemView *>(focused);
+    if (grid && !grid->property("enterAsTabControl").toBool()) {
         nextColumn(grid);
         return false; // the grid still gets the key
     }

@@ -21,6 +21,10 @@ public:
     // The rule itself, for a key already aimed at focused; true when the key is consumed.
     static bool apply(QWidget *form, QWidget *focused);
 
+    // A table that the rule treats like any other control (the component pack's grid):
+    // Enter leaves it for the next control instead of walking its columns.
+    static void treatAsControl(QWidget *table);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -115,8 +115,17 @@ void TestErro::accountingFailureRecordsThenClears()
 
     TF_Erro window;
     window.sMensagemTecnica = QStringLiteral("anterior");
-    // No window is shown on this branch: a modal loop here would hang the test.
+    // The branch lists what was recorded in a window of its own; Esc closes it.
+    bool presenterShown = false;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&] {
+        presenterShown = presenterShown || window.isVisible();
+        if (QWidget *list = QApplication::activeModalWidget(); list && list != &window)
+            QTest::keyClick(list, Qt::Key_Escape);
+    });
+    closer.start(20);
     window.Translate(nullptr, std::make_exception_ptr(db::DatabaseError("ORA-20001: CTB_ONLINE lote 7")));
+    QVERIFY(!presenterShown);
     QCOMPARE(window.sMensagemTecnica, QStringLiteral("anterior"));
     QCOMPARE(erp.scalar("SELECT count(*) FROM norva_fis.inconsistencia_pendente").toInt(), 0);
     QCOMPARE(erp.scalar("SELECT count(*) FROM norva_fis.inconsistencia_contabilizacao").toInt(), 0);

@@ -3,6 +3,7 @@
 #include "forms/TDBGrid.h"
 #include "forms/TDataSource.h"
 #include "forms/TF_Consult_Form5.h"
+#include "forms/TcxGrid.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "tests/support/TestErp.h"
@@ -63,6 +64,7 @@ private slots:
     void enterInGridWalksColumns_data();
     void enterInGridWalksColumns();
     void enterInMultiLineBoxStartsNewLine();
+    void enterInComponentPackGridMovesOn();
     void escapeClosesThroughTheExitButton();
     void searchButtonTakesTheFocusAway();
 };
@@ -212,6 +214,21 @@ void TestBaseForms::enterInMultiLineBoxStartsNewLine()
     QTest::keyClicks(w.memo, "B");
     QCOMPARE(w.memo->toPlainText(), QStringLiteral("A\nB"));
     QCOMPARE(QApplication::focusWidget(), w.memo);
+}
+
+// The component pack's grid is an ordinary control to the Enter rule.
+void TestBaseForms::enterInComponentPackGridMovesOn()
+{
+    Window w;
+    auto *pack = new TcxGrid;
+    w.form.clientLayout()->insertWidget(0, pack);
+    pack->setDataSource(&w.source, {{"colA", "A", "A", 40}, {"colB", "B", "B", 40}});
+    QWidget::setTabOrder(pack->view(), w.first);
+    QVERIFY(focusOn(pack->view()));
+    pack->view()->setCurrentIndex(w.source.index(0, 0));
+    QTest::keyClick(pack->view(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), w.first);
+    QCOMPARE(pack->view()->currentIndex().column(), 0);
 }
 
 void TestBaseForms::escapeClosesThroughTheExitButton()

@@ -97,11 +97,17 @@ void TestModule::failuresReturnStatusAndText()
 
 void TestModule::libExitReleasesInOrder()
 {
-    QVERIFY(F_Erro);
-    QVERIFY(DataModule_Library);
+    QVERIFY(F_PesquisaGlobal && F_PesquisaGlobal2 && F_PesquisaGlobal5 && F_Erro && DataModule_Library);
+    // Created at load in this order, hidden, owned by the module's own window.
+    QStringList created;
+    for (QObject *child : moduleOwner()->children())
+        if (child->isWidgetType())
+            created << child->objectName();
+    QCOMPARE(created, (QStringList{"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_Erro"}));
+    QVERIFY(!F_PesquisaGlobal5->isVisible());
     QCOMPARE(LibExit(0, 0, 0), 0);
-    // The lookup dialogs are not carried by this module, so they were never created.
-    QCOMPARE(ModuleLifecycle::releasedInOrder(), (QStringList{"F_Erro", "DataModule_Library"}));
+    QCOMPARE(ModuleLifecycle::releasedInOrder(),
+             (QStringList{"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_Erro", "DataModule_Library"}));
     QVERIFY(!F_PesquisaGlobal && !F_PesquisaGlobal2 && !F_PesquisaGlobal5 && !F_Erro && !DataModule_Library);
     QVERIFY(ModuleLifecycle::released());
     QCOMPARE(DBSync(0, nullptr, 0), 1); // released: nothing more to attach
