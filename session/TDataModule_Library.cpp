@@ -32,6 +32,8 @@ TDataModule_Library::TDataModule_Library(QObject *parent)
 
 TDataModule_Library::~TDataModule_Library()
 {
+    if (i18n::Localizer::current() == &cxLocalizer)
+        i18n::Localizer::setCurrent(nullptr);
     Database1.close();
 }
 
@@ -62,6 +64,7 @@ void TDataModule_Library::DataModuleCreate()
         return;
     cxLocalizer.setLanguageIndex(1);
     cxLocalizer.setActive(true);
+    i18n::Localizer::setCurrent(&cxLocalizer);
 }
 
 void TDataModule_Library::DBSync(db::Handle *handle)

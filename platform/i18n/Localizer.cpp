@@ -29,6 +29,19 @@ bool Localizer::loadFromFile(const QString &path)
     return true;
 }
 
+namespace {
+const Localizer *g_current = nullptr;
+}
+
+void Localizer::setCurrent(const Localizer *localizer) { g_current = localizer; }
+
+const Localizer *Localizer::current() { return g_current; }
+
+QString Localizer::currentText(const QString &key, const QString &fallback)
+{
+    return g_current ? g_current->text(key, fallback) : fallback;
+}
+
 QString Localizer::text(const QString &key, const QString &fallback) const
 {
     if (!m_active || m_languageIndex < 0 || m_languageIndex >= m_sections.size())

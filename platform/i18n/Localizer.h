@@ -21,6 +21,11 @@ public:
     // The translation of key in the selected language when active, else the fallback.
     QString text(const QString &key, const QString &fallback) const;
 
+    // The localizer our controls read their built-in texts from (none: the fallbacks).
+    static void setCurrent(const Localizer *localizer);
+    static const Localizer *current();
+    static QString currentText(const QString &key, const QString &fallback);
+
 private:
     QStringList m_sections;
     QHash<QString, QHash<QString, QString>> m_texts; // section -> key -> text

@@ -1,12 +1,17 @@
 // The report base form: the click guard, the Enter rule, Esc, and the three languages.
 #include "report_framework/TF_Print_Form5.h"
 
+#include "platform/i18n/Localizer.h"
 #include "platform/i18n/ModuleTranslator.h"
+#include "platform/ui/DateField.h"
 #include "platform/ui/GuardedHandler.h"
 
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QFile>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -75,6 +80,7 @@ private slots:
     void toolBarFollowsTheLanguage_data();
     void toolBarFollowsTheLanguage();
     void switchWhileOpenRelabels();
+    void dateFieldTextsFromTheLocalizerFile();
 
 private:
     ReportForm *m_form = nullptr;
@@ -228,6 +234,31 @@ void TestPrintForm::switchWhileOpenRelabels()
     i18n::ModuleTranslator::setLanguage(2);
     QCOMPARE(m_form->B_Sair->text(), QString("&Salir"));
     QCOMPARE(m_form->B_Sair->toolTip(), QString("Cierre la ventana"));
+}
+
+void TestPrintForm::dateFieldTextsFromTheLocalizerFile()
+{
+    ui::DateField plain;
+    QCOMPARE(plain.todayButton()->text(), QString("Hoje"));
+
+    QTemporaryDir dir;
+    QFile ini(dir.filePath("traducaodevexpress.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[English]\ncxSDatePopupToday=Today\n[Spanish]\ncxSDatePopupToday=Hoy\n");
+    ini.close();
+    i18n::Localizer localizer;
+    QVERIFY(localizer.loadFromFile(ini.fileName()));
+    localizer.setLanguageIndex(1); // the file's second language, as the database module selects
+    localizer.setActive(true);
+    i18n::Localizer::setCurrent(&localizer);
+    ui::DateField translated;
+    i18n::Localizer::setCurrent(nullptr);
+    QCOMPARE(translated.todayButton()->text(), QString("Hoy"));
+
+    // The button works like a click on today's day.
+    translated.setDate(QDate(2020, 1, 2));
+    translated.todayButton()->click();
+    QCOMPARE(translated.date(), QDate::currentDate());
 }
 
 QTEST_MAIN(TestPrintForm)
