@@ -10,14 +10,36 @@
 
 namespace ui {
 
+namespace {
+
+// The calendar sizes itself without its layout; the foot row adds to its height.
+class CalendarWithFoot : public QCalendarWidget {
+public:
+    using QCalendarWidget::QCalendarWidget;
+    QWidget *foot = nullptr;
+    QSize sizeHint() const override { return withFoot(QCalendarWidget::sizeHint()); }
+    QSize minimumSizeHint() const override { return withFoot(QCalendarWidget::minimumSizeHint()); }
+
+private:
+    QSize withFoot(QSize size) const
+    {
+        if (foot)
+            size.rheight() += foot->sizeHint().height();
+        return size;
+    }
+};
+
+} // namespace
+
 DateField::DateField(QWidget *parent) : QDateEdit(parent)
 {
     setLocale(i18n::ModuleLocale::locale());
     setDisplayFormat(i18n::ModuleLocale::shortDateFormat());
     setCalendarPopup(true);
 
-    auto *calendar = new QCalendarWidget(this);
+    auto *calendar = new CalendarWithFoot(this);
     calendar->setLocale(locale());
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     auto *foot = new QWidget(calendar);
     auto *row = new QHBoxLayout(foot);
     row->setContentsMargins(4, 2, 4, 2);
@@ -28,6 +50,7 @@ DateField::DateField(QWidget *parent) : QDateEdit(parent)
     row->addWidget(m_today);
     row->addStretch(1);
     calendar->layout()->addWidget(foot);
+    calendar->foot = foot;
     // As a click on today's day: the field takes the date and the calendar closes.
     connect(m_today, &QPushButton::clicked, calendar, [calendar] {
         const QDate today = QDate::currentDate();
