@@ -38,6 +38,7 @@ void TDBGrid::sourceRefreshed()
         setColumnHidden(c, false);
     if (m_source && m_source->rowCount() > 0)
         setCurrentIndex(m_source->index(0, 0));
+    resizeColumnsToContents();
     emit afterRefresh();
 }
 
