@@ -145,6 +145,10 @@ void ErpHost::runWithDatabase()
     } else if (!m_options.xlsxFile.isEmpty()) {
         module.exportXlsx(m_options.xlsxFile, de, ate);
         m_log << "erp-host: planilha gravada em " << m_options.xlsxFile << Qt::endl;
+    } else if (m_options.exportar) {
+        requireDisplay();
+        module.exportarRelatorio(de, ate);
+        m_log << "erp-host: diálogo de exportação fechado" << Qt::endl;
     } else {
         showReport(module);
     }

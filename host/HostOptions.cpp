@@ -45,6 +45,7 @@ QString HostOptions::usage()
         "                [--pdf ARQUIVO | --xlsx ARQUIVO] [--de DD/MM/AAAA] [--ate DD/MM/AAAA]\n"
         "     erp-host --db URL --pesquisa SQL [--campo N] [--busca M] [--ordem COLUNA]\n"
         "     erp-host --db URL --falha TEXTO\n"
+        "     erp-host --db URL --exportar [--empresa N] [--de DD/MM/AAAA] [--ate DD/MM/AAAA]\n"
         "     erp-host --catalog\n"
         "     erp-host --help\n"
         "URL: sqlite:PASTA ou postgres:CONNINFO\n"
@@ -82,6 +83,8 @@ HostOptions HostOptions::parse(const QStringList &arguments)
             options.empresa = parseEmpresa(valueAfter(arguments, i));
         } else if (a == QLatin1String("--modeless")) {
             options.modeless = true;
+        } else if (a == QLatin1String("--exportar")) {
+            options.exportar = true;
         } else if (a == QLatin1String("--catalog")) {
             options.catalog = true;
         } else if (a == QLatin1String("--help")) {
@@ -112,6 +115,8 @@ HostOptions HostOptions::parse(const QStringList &arguments)
     }
     if (options.help)
         return options;
+    if (options.exportar && (options.catalog || !options.pdfFile.isEmpty() || !options.xlsxFile.isEmpty()))
+        refuse(QStringLiteral("--exportar não se combina com --pdf, --xlsx ou --catalog."));
     if (!options.pdfFile.isEmpty() && !options.xlsxFile.isEmpty())
         refuse(QStringLiteral("Use --pdf ou --xlsx, não os dois."));
     if (options.catalog && (!options.pdfFile.isEmpty() || !options.xlsxFile.isEmpty()))

@@ -13,6 +13,7 @@ struct HostOptions {
     bool modeless = false;
     bool catalog = false;
     bool help = false;
+    bool exportar = false; // the export dialog for the summary's rows and report
     QString pdfFile;
     QString xlsxFile;
     QDate de;

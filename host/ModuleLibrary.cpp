@@ -118,3 +118,11 @@ void ModuleLibrary::libExit()
 {
     check(reinterpret_cast<EntryPoint>(symbol("LibExit"))(0, 0, 0), "LibExit");
 }
+
+void ModuleLibrary::exportarRelatorio(const QString &de, const QString &ate)
+{
+    using DialogEntryPoint = int (*)(const char *de, const char *ate);
+    check(reinterpret_cast<DialogEntryPoint>(symbol("LibExportarRelatorio"))(de.toUtf8().constData(),
+                                                                          ate.toUtf8().constData()),
+          "LibExportarRelatorio");
+}

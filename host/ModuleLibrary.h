@@ -18,6 +18,8 @@ public:
     void showReport(bool modal);
     int exportPdf(const QString &file, const QString &de, const QString &ate); // pages written
     void exportXlsx(const QString &file, const QString &de, const QString &ate);
+    // The export dialog for the summary of the session's working company; returns when it closes.
+    void exportarRelatorio(const QString &de, const QString &ate);
     QString catalogListing();
     // The lookup's chosen value; none when the user chose nothing.
     std::optional<QString> pesquisa(const QString &sql, int campo, int busca, const QString &ordem);

@@ -3,11 +3,13 @@
 #include "platform/ui/HourglassGuard.h"
 #include "report_framework/ExportarExcel2.h"
 #include "report_framework/QueryPipeline.h"
+#include "report_framework/TF_Print_Form5.h"
 #include "reports/purchase_summary/PurchaseSummaryQueries.h"
 #include "reports/purchase_summary/PurchaseSummaryReport.h"
 #include "session/SessionUtilities.h"
 
 #include <QDate>
+#include <memory>
 #include <QGuiApplication>
 #include <stdexcept>
 
@@ -66,4 +68,20 @@ void BatchExports::exportarXlsx(const QString &file, const QString &de, const QS
     PurchaseSummaryQueries queries;
     queries.abrirRelatorio(workingCompany(), period.de, period.ate);
     exportarExcel2(queries.Q_Relatorio, file, PurchaseSummaryQueries::tiposRelatorio());
+}
+
+void BatchExports::exportarRelatorio(const QString &de, const QString &ate)
+{
+    const Period period = periodOf(de, ate);
+    const double empresa = workingCompany();
+    PurchaseSummaryQueries queries;
+    queries.abrirRelatorio(empresa, period.de, period.ate);
+    QueryPipeline relatorio(queries.Q_Relatorio);
+    QueryPipeline subRelatorio(queries.Q_Sub_Relatorio);
+    PurchaseSummaryReport summary(relatorio, subRelatorio, [&queries](const SummaryParameters &p) {
+        queries.abrirSubRelatorio(p.codigoEmpresa, p.dataInicial, p.dataFinal);
+    });
+    summary.setParameters(SummaryParameters::of(empresa, period.de, period.ate));
+    const std::unique_ptr<TF_Print_Form5> form(TF_Print_Form5::CreateForm<TF_Print_Form5>(nullptr));
+    form->exportar_relatorio(queries.Q_Relatorio, summary.report(), 0, PurchaseSummaryQueries::tiposRelatorio());
 }

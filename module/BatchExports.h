@@ -9,4 +9,7 @@ public:
     // Returns the number of pages written.
     static int exportarPdf(const QString &file, const QString &de, const QString &ate);
     static void exportarXlsx(const QString &file, const QString &de, const QString &ate);
+    // Not batch: the export dialog for the summary's rows (Q_Relatorio) and report
+    // (PP_Relatorio), modal; returns when the user closes it.
+    static void exportarRelatorio(const QString &de, const QString &ate);
 };

@@ -76,6 +76,17 @@ __attribute__((visibility("default"))) int LibExportarXlsx(const char *file, con
     });
 }
 
+// The export dialog for the summary of the session's working company and a period
+// (DD/MM/YYYY); returns when the user closes it. Failures inside the dialog go to the error
+// presenter; a failure to open it is the status.
+__attribute__((visibility("default"))) int LibExportarRelatorio(const char *de, const char *ate)
+{
+    return runEntryPoint([&] {
+        ModuleLifecycle::ensureLoaded();
+        BatchExports::exportarRelatorio(QString::fromUtf8(de), QString::fromUtf8(ate));
+    });
+}
+
 // The web-service registries as tab-separated lines; valid until the next call. Null on
 // failure, with the text in LibLastError.
 __attribute__((visibility("default"))) const char *LibCatalogListing()

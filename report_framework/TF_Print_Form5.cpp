@@ -2,6 +2,7 @@
 
 #include "ExportacaoRelatorio.h"
 #include "TF_Preview.h"
+#include "TF_RelatorioExportar.h"
 
 #include "platform/i18n/ModuleTranslator.h"
 #include "platform/ui/Abort.h"
@@ -258,4 +259,16 @@ void TF_Print_Form5::exportar_excel(db::Query &Q_Registro, const QString &caminh
                                     const QVector<TipoCampo> &tipos)
 {
     m_exportacao->exportar_excel(Q_Registro, caminho, NumeroTotalColunas, tipos);
+}
+
+void TF_Print_Form5::exportar_relatorio(db::Query &Q_Registro, report::Report &ppRelatorio, int NumeroTotalColunas,
+                                        const QVector<TipoCampo> &tipos)
+{
+    // Released also when showing fails.
+    const std::unique_ptr<TF_RelatorioExportar> dialog(new TF_RelatorioExportar);
+    dialog->Q_Registro = &Q_Registro;
+    dialog->ppRelatorio = &ppRelatorio;
+    dialog->NumeroTotalColunas = NumeroTotalColunas;
+    dialog->TiposRegistro = tipos;
+    dialog->exec();
 }

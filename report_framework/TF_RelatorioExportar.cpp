@@ -1,0 +1,114 @@
+#include "TF_RelatorioExportar.h"
+
+#include "TF_Print_Form5.h"
+#include "platform/ui/GuardedHandler.h"
+#include "platform/ui/MessageBoxes.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+
+// The form description: client area and the controls' places.
+constexpr int ClientWidth = 489;
+constexpr int ClientHeight = 168;
+constexpr QRect Label1Rect(24, 78, 44, 13);   // "Formato", right-aligned
+constexpr QRect ComboRect(75, 74, 219, 21);
+constexpr QRect Label11Rect(23, 108, 45, 13); // "Caminho", right-aligned
+constexpr QRect CaminhoRect(75, 104, 331, 21);
+constexpr QRect ArquivoRect(412, 103, 20, 22);
+
+} // namespace
+
+TF_RelatorioExportar::TF_RelatorioExportar(QWidget *parent) : TF_Consult_Form5(parent)
+{
+    setObjectName(QStringLiteral("F_RelatorioExportar"));
+    setWindowTitle(QStringLiteral("Exportar"));
+    resize(ClientWidth, ClientHeight);
+    B_Localiza->setText(QStringLiteral("&Salvar"));
+    B_Localiza->setToolTip(QStringLiteral("Salvar"));
+    b_detalhe->hide();
+    b_imprime->hide();
+    buildControls();
+    // The creation step of this form: the base form that will carry the exports, hidden.
+    F_Print_Form5 = TF_Print_Form5::CreateForm<TF_Print_Form5>(nullptr);
+}
+
+TF_RelatorioExportar::~TF_RelatorioExportar()
+{
+    FormDestroy();
+}
+
+void TF_RelatorioExportar::buildControls()
+{
+    Label1 = new QLabel(QStringLiteral("Formato"), this);
+    Label1->setGeometry(Label1Rect);
+    Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cxComboFormaExportar = new QComboBox(this);
+    cxComboFormaExportar->setObjectName(QStringLiteral("cxComboFormaExportar"));
+    cxComboFormaExportar->setGeometry(ComboRect);
+    cxComboFormaExportar->addItems({QStringLiteral("Excel"), QStringLiteral("PDF")});
+    Label1->setBuddy(cxComboFormaExportar);
+
+    Label11 = new QLabel(QStringLiteral("Caminho"), this);
+    Label11->setGeometry(Label11Rect);
+    Label11->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    caminho = new QLineEdit(this);
+    caminho->setObjectName(QStringLiteral("caminho"));
+    caminho->setGeometry(CaminhoRect);
+    Label11->setBuddy(caminho);
+
+    b_arquivo = new QToolButton(this);
+    b_arquivo->setObjectName(QStringLiteral("b_arquivo"));
+    b_arquivo->setGeometry(ArquivoRect);
+    b_arquivo->setAutoRaise(true);
+    b_arquivo->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    b_arquivo->setFocusPolicy(Qt::NoFocus);
+    connect(b_arquivo, &QToolButton::clicked, this, [this] { ui::GuardedHandler::run([this] { b_arquivoClick(); }); });
+
+    SaveDialog1 = new QFileDialog(this);
+    SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
+    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+    SaveDialog1->setDefaultSuffix(QStringLiteral("xlsx"));
+    // The same dialog on every desktop (and under test); the overwrite question belongs to the exports.
+    SaveDialog1->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+
+    setTabOrder(cxComboFormaExportar, caminho);
+}
+
+void TF_RelatorioExportar::FormShow()
+{
+    TF_Consult_Form5::FormShow();
+    cxComboFormaExportar->setCurrentIndex(0);
+}
+
+void TF_RelatorioExportar::FormDestroy()
+{
+    TF_Consult_Form5::FormDestroy();
+    delete F_Print_Form5;
+    F_Print_Form5 = nullptr;
+}
+
+void TF_RelatorioExportar::b_arquivoClick()
+{
+    if (SaveDialog1->exec() == QDialog::Accepted && !SaveDialog1->selectedFiles().isEmpty())
+        caminho->setText(SaveDialog1->selectedFiles().constFirst());
+}
+
+void TF_RelatorioExportar::B_LocalizaClick()
+{
+    TF_Consult_Form5::B_LocalizaClick();
+    if (caminho->text().isEmpty()) {
+        ui::MessageBoxes::information(this, QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"));
+        caminho->setFocus();
+        return;
+    }
+    if (cxComboFormaExportar->currentIndex() != 0)
+        F_Print_Form5->exportar_pdf(*ppRelatorio, caminho->text() + QStringLiteral(".pdf"));
+    else
+        F_Print_Form5->exportar_excel2(*Q_Registro, caminho->text(), TiposRegistro);
+}

@@ -1,0 +1,200 @@
+// The export dialog on the offscreen platform, its nested dialogs answered by timers and
+// its messages by a recorder: the empty-path message and focus, ".pdf" always appended,
+// the save dialog's default extension, a cancelled save dialog, Esc, the hidden base form.
+#include "platform/db/Database.h"
+#include "platform/report/Report.h"
+#include "platform/ui/MessageBoxes.h"
+#include "report_framework/QueryPipeline.h"
+#include "report_framework/TF_Print_Form5.h"
+#include "report_framework/TF_RelatorioExportar.h"
+#include "reports/purchase_summary/PurchaseSummaryQueries.h"
+#include "reports/purchase_summary/PurchaseSummaryReport.h"
+#include "tests/support/TestErp.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+using testsupport::TestErp;
+using ui::MessageBoxes;
+
+class TestExportDialog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void opensOnExcelWithAnEmptyPathAndAHiddenBaseForm();
+    void emptyPathAsksForOneAndFocusesIt();
+    void typedPathsAndFormats_data();
+    void typedPathsAndFormats();
+    void saveDialogPathAndCancel();
+    void escapeClosesWithoutExporting();
+
+private:
+    std::unique_ptr<TF_RelatorioExportar> openDialog();
+    QStringList files() const { return QDir(m_out.path()).entryList(QDir::Files); }
+
+    QTemporaryDir m_dir;
+    QTemporaryDir m_out;
+    std::unique_ptr<TestErp> m_erp;
+    std::unique_ptr<db::Database> m_base;
+    std::unique_ptr<PurchaseSummaryQueries> m_queries;
+    std::unique_ptr<QueryPipeline> m_rows, m_sub;
+    std::unique_ptr<PurchaseSummaryReport> m_summary;
+    QList<MessageBoxes::Shown> m_shown;
+};
+
+void TestExportDialog::initTestCase()
+{
+    TestErp::Options options;
+    options.demo = true;
+    m_erp = std::make_unique<TestErp>(QStringLiteral("sqlite"), options);
+    QVERIFY2(m_erp->isValid(), qPrintable(m_erp->errorText()));
+    m_base = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
+    m_base->attach(m_erp->handle());
+    m_queries = std::make_unique<PurchaseSummaryQueries>();
+    m_queries->abrirRelatorio(0, QDate(2024, 1, 1), QDate(2024, 1, 31));
+    m_rows = std::make_unique<QueryPipeline>(m_queries->Q_Relatorio);
+    m_sub = std::make_unique<QueryPipeline>(m_queries->Q_Sub_Relatorio);
+    m_summary = std::make_unique<PurchaseSummaryReport>(*m_rows, *m_sub, [this](const SummaryParameters &p) {
+        m_queries->abrirSubRelatorio(p.codigoEmpresa, p.dataInicial, p.dataFinal);
+    });
+    m_summary->setParameters(SummaryParameters::of(0, QDate(2024, 1, 1), QDate(2024, 1, 31)));
+}
+
+void TestExportDialog::init()
+{
+    m_shown.clear();
+    // Every question answered No (no viewer is started), every message acknowledged.
+    MessageBoxes::setInterceptor([this](const MessageBoxes::Shown &shown) {
+        m_shown << shown;
+        return shown.icon == QMessageBox::Question || shown.icon == QMessageBox::Warning ? QMessageBox::No
+                                                                                         : QMessageBox::Ok;
+    });
+    for (const QString &file : files())
+        QFile::remove(m_out.filePath(file));
+}
+
+void TestExportDialog::cleanup()
+{
+    MessageBoxes::setInterceptor({});
+}
+
+std::unique_ptr<TF_RelatorioExportar> TestExportDialog::openDialog()
+{
+    auto dialog = std::make_unique<TF_RelatorioExportar>();
+    dialog->Q_Registro = &m_queries->Q_Relatorio;
+    dialog->ppRelatorio = &m_summary->report();
+    dialog->TiposRegistro = PurchaseSummaryQueries::tiposRelatorio();
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    return dialog;
+}
+
+void TestExportDialog::opensOnExcelWithAnEmptyPathAndAHiddenBaseForm()
+{
+    QPointer<TF_Print_Form5> hidden;
+    {
+        auto dialog = openDialog();
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Exportar"));
+        QCOMPARE(dialog->cxComboFormaExportar->currentText(), QStringLiteral("Excel"));
+        QCOMPARE(dialog->cxComboFormaExportar->count(), 2);
+        QCOMPARE(dialog->B_Localiza->text(), QStringLiteral("&Salvar"));
+        QVERIFY(dialog->b_detalhe->isHidden() && dialog->b_imprime->isHidden());
+        QVERIFY(dialog->caminho->text().isEmpty());
+        hidden = dialog->F_Print_Form5;
+        QVERIFY(hidden);
+        QVERIFY(!hidden->isVisible());
+    }
+    QVERIFY(!hidden);
+}
+
+void TestExportDialog::emptyPathAsksForOneAndFocusesIt()
+{
+    auto dialog = openDialog();
+    dialog->cxComboFormaExportar->setFocus();
+    dialog->B_Localiza->click();
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].icon, QMessageBox::Information);
+    QCOMPARE(m_shown[0].text, QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"));
+    QTRY_VERIFY(dialog->caminho->hasFocus());
+    QVERIFY(files().isEmpty());
+}
+
+void TestExportDialog::typedPathsAndFormats_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("PDF gets .pdf") << 1 << "rel" << "rel.pdf";
+    QTest::newRow("PDF appends even after .pdf") << 1 << "rel.pdf" << "rel.pdf.pdf";
+    QTest::newRow("Excel keeps the name as typed") << 0 << "planilha" << "planilha";
+}
+
+void TestExportDialog::typedPathsAndFormats()
+{
+    QFETCH(int, format);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    auto dialog = openDialog();
+    dialog->cxComboFormaExportar->setCurrentIndex(format);
+    dialog->caminho->setText(m_out.filePath(typed));
+    dialog->B_Localiza->click();
+    QCOMPARE(files(), QStringList{written});
+    // The dialog stays open for another export.
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(m_shown.last().text, format == 1 ? QStringLiteral("Relatório exportado com sucesso")
+                                              : QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"));
+}
+
+void TestExportDialog::saveDialogPathAndCancel()
+{
+    auto dialog = openDialog();
+    const QString chosen = m_out.filePath(QStringLiteral("escolhido"));
+    QTimer::singleShot(0, dialog.get(), [&] {
+        dialog->SaveDialog1->selectFile(chosen);
+        dialog->SaveDialog1->accept();
+    });
+    dialog->b_arquivo->click();
+    // The save dialog's default extension.
+    QCOMPARE(dialog->caminho->text(), chosen + QStringLiteral(".xlsx"));
+
+    QTimer::singleShot(0, dialog.get(), [&] { dialog->SaveDialog1->reject(); });
+    dialog->b_arquivo->click();
+    QCOMPARE(dialog->caminho->text(), chosen + QStringLiteral(".xlsx"));
+
+    dialog->cxComboFormaExportar->setCurrentIndex(1);
+    dialog->B_Localiza->click();
+    QCOMPARE(files(), QStringList{QStringLiteral("escolhido.xlsx.pdf")});
+}
+
+void TestExportDialog::escapeClosesWithoutExporting()
+{
+    auto dialog = openDialog();
+    dialog->caminho->setText(m_out.filePath(QStringLiteral("nada")));
+    dialog->caminho->setFocus();
+    dialog->hide();
+    QTimer::singleShot(0, dialog.get(), [&] {
+        QApplication::setActiveWindow(dialog.get());
+        QTest::keyClick(dialog->caminho, Qt::Key_Escape);
+    });
+    QTimer::singleShot(5000, dialog.get(), [&] { dialog->done(99); }); // only if Esc did nothing
+    QCOMPARE(dialog->exec(), int(QDialog::Rejected));
+    QVERIFY(files().isEmpty());
+    QVERIFY(m_shown.isEmpty());
+}
+
+QTEST_MAIN(TestExportDialog)
+#include "tst_export_dialog.moc"
