@@ -165,7 +165,7 @@ void TestExportDialog::saveDialogPathAndCancel()
     const QString chosen = m_out.filePath(QStringLiteral("escolhido"));
     QTimer::singleShot(0, dialog.get(), [&] {
         dialog->SaveDialog1->selectFile(chosen);
-        dialog->SaveDialog1->accept();
+        static_cast<QDialog *>(dialog->SaveDialog1)->accept();
     });
     dialog->b_arquivo->click();
     // The save dialog's default extension.
