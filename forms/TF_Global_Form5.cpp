@@ -39,6 +39,9 @@ TF_Global_Form5::TF_Global_Form5(QWidget *parent) : QDialog(parent)
     m_client->setContentsMargins(0, 0, 0, 0);
     m_client->setSpacing(0);
     column->addLayout(m_client, 1);
+    // A form that places its controls itself leaves the client layout empty; the spacer then
+    // takes the free height, so the fixed-height strip stays at the top instead of being centred.
+    column->addStretch(0);
 
     resize(look.client);
     setFixedSize(look.client); // single fixed border; derived forms make it sizeable

@@ -16,9 +16,9 @@ namespace {
 // The form description: client area and the controls' places.
 constexpr int ClientWidth = 489;
 constexpr int ClientHeight = 168;
-constexpr QRect Label1Rect(24, 78, 44, 13);   // "Formato", right-aligned
+constexpr QRect Label1Rect(4, 78, 64, 13); // "Formato", right-aligned; widened leftwards for the fallback font
 constexpr QRect ComboRect(75, 74, 219, 21);
-constexpr QRect Label11Rect(23, 108, 45, 13); // "Caminho", right-aligned
+constexpr QRect Label11Rect(3, 108, 65, 13); // "Caminho", likewise
 constexpr QRect CaminhoRect(75, 104, 331, 21);
 constexpr QRect ArquivoRect(412, 103, 20, 22);
 

@@ -6,6 +6,7 @@
 #include "forms/TcxGrid.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/ui/ToolBarStrip.h"
 #include "tests/support/TestErp.h"
 
 #include <QApplication>
@@ -67,6 +68,7 @@ private slots:
     void enterInComponentPackGridMovesOn();
     void escapeClosesThroughTheExitButton();
     void searchButtonTakesTheFocusAway();
+    void stripStaysOnTopOfAFormThatPlacesItsControls();
 };
 
 void TestBaseForms::orderByLines_data()
@@ -255,6 +257,20 @@ void TestBaseForms::searchButtonTakesTheFocusAway()
     w.form.B_Localiza->click();
     QVERIFY(!w.form.focusWidget() || !w.form.focusWidget()->hasFocus());
     QCOMPARE(exits, 1);
+}
+
+// A derived form may place its controls by coordinates and leave the client layout empty;
+// the strip must still sit at the top, not float in the middle of a taller window.
+void TestBaseForms::stripStaysOnTopOfAFormThatPlacesItsControls()
+{
+    TF_Consult_Form5 form;
+    auto *edit = new QLineEdit(&form);
+    edit->setGeometry(75, 104, 331, 21);
+    form.resize(489, 300);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.Panel_ToolBar->y(), 0);
+    QCOMPARE(form.Panel_ToolBar->width(), form.width());
 }
 
 QTEST_MAIN(TestBaseForms)
