@@ -41,6 +41,23 @@ double workingCompany()
     return EmpresaAtual().toDouble();
 }
 
+// The summary of one company and period, its queries open and its report wired to them, as
+// the report window holds it while it runs.
+struct SummaryRun {
+    PurchaseSummaryQueries queries;
+    QueryPipeline relatorio{queries.Q_Relatorio};
+    QueryPipeline subRelatorio{queries.Q_Sub_Relatorio};
+    PurchaseSummaryReport summary{relatorio, subRelatorio, [this](const SummaryParameters &p) {
+        queries.abrirSubRelatorio(p.codigoEmpresa, p.dataInicial, p.dataFinal);
+    }};
+
+    SummaryRun(double empresa, const Period &period)
+    {
+        queries.abrirRelatorio(empresa, period.de, period.ate);
+        summary.setParameters(SummaryParameters::of(empresa, period.de, period.ate));
+    }
+};
+
 } // namespace
 
 int BatchExports::exportarPdf(const QString &file, const QString &de, const QString &ate)
@@ -50,16 +67,8 @@ int BatchExports::exportarPdf(const QString &file, const QString &de, const QStr
         throw std::runtime_error("A exportação em PDF precisa das fontes da interface gráfica e o programa que "
                                  "carregou o módulo não tem uma (QGuiApplication); use a exportação em planilha.");
     const Period period = periodOf(de, ate);
-    const double empresa = workingCompany();
-    PurchaseSummaryQueries queries;
-    queries.abrirRelatorio(empresa, period.de, period.ate);
-    QueryPipeline relatorio(queries.Q_Relatorio);
-    QueryPipeline subRelatorio(queries.Q_Sub_Relatorio);
-    PurchaseSummaryReport summary(relatorio, subRelatorio, [&queries](const SummaryParameters &p) {
-        queries.abrirSubRelatorio(p.codigoEmpresa, p.dataInicial, p.dataFinal);
-    });
-    summary.setParameters(SummaryParameters::of(empresa, period.de, period.ate));
-    return summary.renderPdf(file);
+    SummaryRun run(workingCompany(), period);
+    return run.summary.renderPdf(file);
 }
 
 void BatchExports::exportarXlsx(const QString &file, const QString &de, const QString &ate)
@@ -73,15 +82,7 @@ void BatchExports::exportarXlsx(const QString &file, const QString &de, const QS
 void BatchExports::exportarRelatorio(const QString &de, const QString &ate)
 {
     const Period period = periodOf(de, ate);
-    const double empresa = workingCompany();
-    PurchaseSummaryQueries queries;
-    queries.abrirRelatorio(empresa, period.de, period.ate);
-    QueryPipeline relatorio(queries.Q_Relatorio);
-    QueryPipeline subRelatorio(queries.Q_Sub_Relatorio);
-    PurchaseSummaryReport summary(relatorio, subRelatorio, [&queries](const SummaryParameters &p) {
-        queries.abrirSubRelatorio(p.codigoEmpresa, p.dataInicial, p.dataFinal);
-    });
-    summary.setParameters(SummaryParameters::of(empresa, period.de, period.ate));
+    SummaryRun run(workingCompany(), period);
     const std::unique_ptr<TF_Print_Form5> form(TF_Print_Form5::CreateForm<TF_Print_Form5>(nullptr));
-    form->exportar_relatorio(queries.Q_Relatorio, summary.report(), 0, PurchaseSummaryQueries::tiposRelatorio());
+    form->exportar_relatorio(run.queries.Q_Relatorio, run.summary.report(), 0, PurchaseSummaryQueries::tiposRelatorio());
 }
