@@ -3,6 +3,7 @@
 #include "ModuleGlobals.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Handle.h"
+#include "platform/ui/Glyphs.h"
 #include "platform/ui/GuardedHandler.h"
 #include "errors/TF_Erro.h"
 #include "forms/DeDadosParaJSON.h"
@@ -138,6 +139,7 @@ void ModuleLifecycle::libExit()
     release(F_PesquisaGlobal5, "F_PesquisaGlobal5");
     release(F_Erro, "F_Erro");
     release(DataModule_Library, "DataModule_Library");
+    ui::Glyphs::release();
     // The presenter is gone: failures after this point must not reach it.
     ui::GuardedHandler::uninstall();
     g_released = true;

@@ -1,5 +1,6 @@
 #include "Glyphs.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -87,10 +88,35 @@ void door(QPainter &p)
     p.drawEllipse(QPointF(14, 12), 1.3, 1.3);
 }
 
+// Never destroyed at process exit: pixmaps outliving the application must not be freed then.
+QHash<int, QIcon> *g_icons = nullptr;
+
+QIcon drawn(Glyphs::Kind kind, int size);
+
 } // namespace
 
 QIcon Glyphs::icon(Kind kind, int size)
 {
+    if (!g_icons)
+        g_icons = new QHash<int, QIcon>;
+    const int key = int(kind) << 16 | size;
+    auto it = g_icons->constFind(key);
+    if (it == g_icons->constEnd())
+        it = g_icons->insert(key, drawn(kind, size));
+    return *it;
+}
+
+void Glyphs::release()
+{
+    delete g_icons;
+    g_icons = nullptr;
+}
+
+namespace {
+
+QIcon drawn(Glyphs::Kind kind, int size)
+{
+    using Kind = Glyphs::Kind;
     QPixmap pm(size, size);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -131,5 +157,7 @@ QIcon Glyphs::icon(Kind kind, int size)
     }
     return QIcon(pm);
 }
+
+} // namespace
 
 } // namespace ui

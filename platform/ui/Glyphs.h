@@ -10,7 +10,12 @@ namespace ui {
 class Glyphs {
 public:
     enum class Kind { First, Prior, Next, Last, Exit, Print, View, Export, Mail };
+    // One icon per picture and size for the whole process. The icon engine keeps the pixmaps
+    // it paints in the process-wide pixmap cache under the icon's own key, so icons drawn
+    // anew for every window would fill that cache a window at a time.
     static QIcon icon(Kind kind, int size = 24);
+    // Drops the icons (LibExit); windows that still show one keep their copy.
+    static void release();
 };
 
 } // namespace ui
