@@ -2,7 +2,10 @@
 
 #include "Database.h"
 #include "DatabaseError.h"
+#include "Dialect.h"
 #include "ParameterScanner.h"
+#include "PostgresStatement.h"
+#include "StatementPump.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -131,7 +134,23 @@ void Query::runAndCollect(bool wantRows)
         if (!m_params.value(keyOf(name)).bound)
             throw DatabaseError(QStringLiteral("O parâmetro :%1 não recebeu valor.").arg(name));
 
-    QSqlQuery query(database->connection());
+    const QSqlDatabase connection = database->connection();
+    StatementPump *pump = StatementPump::runningOn(connection.connectionName());
+    if (wantRows && pump && database->dialect() == Dialect::Postgres) {
+        QVariantList values;
+        for (const QString &name : scanned.occurrences)
+            values << m_params.value(keyOf(name)).value;
+        PostgresStatement::Result result = PostgresStatement::run(connection, scanned.positional, values, *pump);
+        m_columns = std::move(result.columns);
+        m_rows = std::move(result.rows);
+        m_active = true;
+        m_row = 0;
+        m_openOn = database;
+        database->registerOpenQuery(this);
+        return;
+    }
+
+    QSqlQuery query(connection);
     query.setForwardOnly(true);
     // Without parameters the text goes as it is: PostgreSQL cannot prepare every statement (SET).
     const bool ran = scanned.occurrences.isEmpty() ? query.exec(scanned.positional) : prepareBindAndRun(query, scanned);

@@ -5,6 +5,7 @@
 #include "platform/ui/HourglassGuard.h"
 #include "platform/ui/LookupComboBox.h"
 #include "platform/ui/MessageBoxes.h"
+#include "report_framework/LongStatement.h"
 #include "report_framework/TF_Preview.h"
 #include "session/SessionUtilities.h"
 
@@ -117,8 +118,8 @@ void TF_RResumo_Compras_Animais::B_VisualizaClick(QToolButton *sender)
     TF_Print_Form5::B_VisualizaClick(sender);
     const SummaryParameters p = chosenParameters();
     {
-        ui::HourglassGuard hourglass;
-        queries.abrirRelatorio(p.codigoEmpresa, p.dataInicial, p.dataFinal);
+        LongStatement statement(this, queries.Q_Relatorio.database());
+        statement.run([&] { queries.abrirRelatorio(p.codigoEmpresa, p.dataInicial, p.dataFinal); });
     }
     if (!(p.dataFinal >= p.dataInicial)) {
         ui::MessageBoxes::warning(this, QStringLiteral("A Data inicial não pode ser maior que a final!"));

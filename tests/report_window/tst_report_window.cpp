@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QPrinter>
 #include <QSet>
 #include <QTemporaryDir>
@@ -65,6 +66,41 @@ std::unique_ptr<QTimer> closePreviewWhenShown(PreviewSeen &seen)
     return poll;
 }
 
+// Many more priced lines on the first order, so that its statement runs long.
+QString manyLines(int count)
+{
+    return QStringLiteral("INSERT INTO norva_pec.lote_abate_preco (id_lote_abate_preco, id_lote_abate, "
+                          "quantidade_acerto, peso_liquido, peso, valor_unitario, tipo_peso, id_classificacao_pesagem) "
+                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                          "SELECT 1000 + i, 1, 1, 450, 450, 10, 'M', 1 FROM n")
+        .arg(count);
+}
+
+// What happened while the statement ran, seen from inside it.
+struct WhileRunning {
+    bool cancelOffered = false;
+    bool guardHeld = false;
+};
+
+// Once the window offers to cancel its statement: a second click on "&Visualiza" first
+// (which must start nothing), then "Cancelar".
+std::unique_ptr<QTimer> cancelWhenOffered(TF_RResumo_Compras_Animais *form, WhileRunning &seen)
+{
+    auto poll = std::make_unique<QTimer>();
+    QObject::connect(poll.get(), &QTimer::timeout, [timer = poll.get(), form, &seen] {
+        auto *cancel = form->findChild<QPushButton *>(QStringLiteral("B_Cancelar"));
+        if (!cancel || !cancel->isVisible())
+            return;
+        timer->stop();
+        seen.cancelOffered = true;
+        QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
+        seen.guardHeld = form->botaoClicado();
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    poll->start(1);
+    return poll;
+}
+
 // Answers the next print dialog: accept prints, reject cancels.
 std::unique_ptr<QTimer> answerPrintDialog(bool accept)
 {
@@ -106,6 +142,8 @@ private slots:
     void printAfterPreviewPrintsTheSameParameters();
     void databaseFailureGoesToThePresenter_data() { backends_data(); }
     void databaseFailureGoesToThePresenter();
+    void cancelledStatementLeavesTheWindowAsItWas_data() { backends_data(); }
+    void cancelledStatementLeavesTheWindowAsItWas();
 
 private:
     // Opens the window on a fresh database with the purchases and the working company.
@@ -287,6 +325,41 @@ void TestReportWindow::databaseFailureGoesToThePresenter()
     QVERIFY2(m_failures.first().contains("acerto", Qt::CaseInsensitive), qPrintable(m_failures.first()));
     QVERIFY(m_form->isVisible());
     QVERIFY(!m_form->botaoClicado());
+}
+
+void TestReportWindow::cancelledStatementLeavesTheWindowAsItWas()
+{
+    QFETCH(QString, backend);
+    open(backend, "1");
+    m_erp->exec(manyLines(150000));
+    const QDate from(2024, 3, 1), to(2024, 3, 31);
+    setPeriod(from, to);
+    WhileRunning running;
+    PreviewSeen seen;
+    {
+        const auto cancel = cancelWhenOffered(m_form.get(), running);
+        const auto watch = closePreviewWhenShown(seen);
+        QTest::mouseClick(m_form->B_Visualiza, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(running.cancelOffered);
+    QVERIFY(running.guardHeld);
+    QVERIFY(!seen.opened); // neither the cancelled run nor the dropped second click previewed
+    QVERIFY2(m_failures.isEmpty(), qPrintable(m_failures.join('\n')));
+    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_form->isVisible());
+    QVERIFY(!m_form->botaoClicado());
+    QCOMPARE(m_form->KelvorDateTimeEdit1->date(), from);
+    QCOMPARE(m_form->KelvorDateTimeEdit2->date(), to);
+    QCOMPARE(m_form->DBLookupComboBox1->keyValue().toDouble(), 1.0);
+    QVERIFY(!m_form->findChild<QPushButton *>(QStringLiteral("B_Cancelar")));
+
+    // Usable: the next run of a short period previews as usual.
+    setPeriod(QDate(2024, 3, 5), QDate(2024, 3, 5));
+    const auto watch = closePreviewWhenShown(seen);
+    QTest::mouseClick(m_form->B_Visualiza, Qt::LeftButton);
+    QVERIFY(seen.opened);
+    QVERIFY(m_failures.isEmpty() && m_messages.isEmpty());
 }
 
 QTEST_MAIN(TestReportWindow)

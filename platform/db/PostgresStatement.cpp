@@ -1,0 +1,173 @@
+#include "PostgresStatement.h"
+
+#include "DatabaseError.h"
+#include "StatementPump.h"
+
+#include <QDate>
+#include <QSqlDriver>
+
+#include <libpq-fe.h>
+#include <poll.h>
+
+#include <memory>
+#include <vector>
+
+namespace db {
+
+namespace {
+
+// Type oids of pg_type, as the driver reads them.
+enum Oid : unsigned {
+    BoolOid = 16, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23, OidOid = 26,
+    Float4Oid = 700, Float8Oid = 701, DateOid = 1082, NumericOid = 1700,
+};
+constexpr int WaitMs = 40;
+
+QByteArray asText(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::QDate:
+        return value.toDate().toString(Qt::ISODate).toLatin1();
+    case QMetaType::Double:
+        return QByteArray::number(value.toDouble(), 'g', 17);
+    default:
+        return value.toString().toUtf8();
+    }
+}
+
+QVariant converted(const PGresult *result, int row, int column)
+{
+    const unsigned type = PQftype(result, column);
+    const bool null = PQgetisnull(result, row, column);
+    const char *text = PQgetvalue(result, row, column);
+    switch (type) {
+    case BoolOid:
+        return null ? QVariant(QMetaType(QMetaType::Bool)) : QVariant(text[0] == 't');
+    case Int8Oid:
+        return null ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(QByteArray(text).toLongLong());
+    case Int2Oid:
+    case Int4Oid:
+    case OidOid:
+        return null ? QVariant(QMetaType(QMetaType::Int)) : QVariant(QByteArray(text).toInt());
+    case Float4Oid:
+    case Float8Oid:
+    case NumericOid:
+        return null ? QVariant(QMetaType(QMetaType::Double)) : QVariant(QByteArray(text).toDouble());
+    case DateOid:
+        return null ? QVariant(QMetaType(QMetaType::QDate))
+                    : QVariant(QDate::fromString(QString::fromLatin1(text), Qt::ISODate));
+    default:
+        return null ? QVariant(QMetaType(QMetaType::QString)) : QVariant(QString::fromUtf8(text));
+    }
+}
+
+struct ResultDeleter {
+    void operator()(PGresult *r) const { PQclear(r); }
+};
+using ResultPtr = std::unique_ptr<PGresult, ResultDeleter>;
+
+void cancelOnServer(PGconn *connection)
+{
+    PGcancel *cancel = PQgetCancel(connection);
+    if (!cancel)
+        return;
+    char error[256];
+    PQcancel(cancel, error, int(sizeof error));
+    PQfreeCancel(cancel);
+}
+
+void waitForResult(PGconn *connection, StatementPump &pump)
+{
+    bool cancelSent = false;
+    while (PQisBusy(connection)) {
+        pollfd socket{PQsocket(connection), POLLIN, 0};
+        ::poll(&socket, 1, WaitMs);
+        if (!PQconsumeInput(connection))
+            return; // the failure comes with the result
+        pump.pumpWhenDue();
+        if (pump.cancelled() && !cancelSent) {
+            cancelOnServer(connection);
+            cancelSent = true;
+        }
+    }
+}
+
+QString serverMessage(PGconn *connection, const PGresult *result)
+{
+    const char *text = result ? PQresultErrorMessage(result) : PQerrorMessage(connection);
+    return QString::fromUtf8(text).trimmed();
+}
+
+} // namespace
+
+QByteArray PostgresStatement::numbered(const QString &positional)
+{
+    QString out;
+    out.reserve(positional.size() + 16);
+    QChar quote;
+    int n = 0;
+    for (const QChar c : positional) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('?')) {
+            out += QLatin1Char('$') + QString::number(++n);
+            continue;
+        }
+        out += c;
+    }
+    return out.toUtf8();
+}
+
+PostgresStatement::Result PostgresStatement::run(const QSqlDatabase &connection, const QString &positional,
+                                                 const QVariantList &values, StatementPump &pump)
+{
+    const QVariant native = connection.driver()->handle();
+    PGconn *pg = native.isValid() && native.data() ? *static_cast<PGconn *const *>(native.constData()) : nullptr;
+    if (!pg)
+        throw DatabaseError(QStringLiteral("Conexão PostgreSQL indisponível."));
+
+    std::vector<QByteArray> texts;
+    std::vector<const char *> pointers;
+    texts.reserve(values.size());
+    for (const QVariant &value : values) {
+        texts.push_back(value.isNull() ? QByteArray() : asText(value));
+        pointers.push_back(value.isNull() ? nullptr : texts.back().constData());
+    }
+    const QByteArray sql = numbered(positional);
+    if (!PQsendQueryParams(pg, sql.constData(), int(pointers.size()), nullptr, pointers.data(), nullptr, nullptr, 0))
+        throw DatabaseError(serverMessage(pg, nullptr));
+    waitForResult(pg, pump);
+
+    Result out;
+    QString failure;
+    // Every result is taken, so the connection is free for the next statement.
+    while (ResultPtr result{PQgetResult(pg)}) {
+        const ExecStatusType status = PQresultStatus(result.get());
+        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+            if (failure.isEmpty())
+                failure = serverMessage(pg, result.get());
+            continue;
+        }
+        if (status != PGRES_TUPLES_OK || !out.columns.isEmpty())
+            continue;
+        const int columns = PQnfields(result.get());
+        for (int c = 0; c < columns; ++c)
+            out.columns << QString::fromUtf8(PQfname(result.get(), c));
+        const int rows = PQntuples(result.get());
+        out.rows.reserve(rows);
+        for (int r = 0; r < rows; ++r) {
+            QVector<QVariant> row(columns);
+            for (int c = 0; c < columns; ++c)
+                row[c] = converted(result.get(), r, c);
+            out.rows.append(std::move(row));
+        }
+    }
+    if (!failure.isEmpty())
+        throw DatabaseError(failure);
+    return out;
+}
+
+} // namespace db
