@@ -1,7 +1,9 @@
 #include "ErpHost.h"
 
+#include "InterruptOnCtrlC.h"
 #include "LastWindowWatcher.h"
 #include "ModuleLibrary.h"
+#include "TerminalProgress.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Handle.h"
@@ -124,6 +126,36 @@ void ErpHost::tryIt(ModuleLibrary &module)
         m_status = 1; // cancelled: nothing printed
 }
 
+void ErpHost::runBatchExport(ModuleLibrary &module, const db::Handle &handle, const QString &de, const QString &ate)
+{
+    const InterruptOnCtrlC interrupt(handle);
+    int pages = 0;
+    try {
+        TerminalProgress progress;
+        module.setProgress(&TerminalProgress::callback, &progress);
+        const struct Detach {
+            ModuleLibrary &module;
+            ~Detach() { module.setProgress(nullptr, nullptr); }
+        } detach{module};
+        if (!m_options.pdfFile.isEmpty())
+            pages = module.exportPdf(m_options.pdfFile, de, ate);
+        else
+            module.exportXlsx(m_options.xlsxFile, de, ate);
+    } catch (const std::runtime_error &) {
+        if (!InterruptOnCtrlC::interrupted())
+            throw;
+        m_log << "erp-host: interrompido (Ctrl+C); o arquivo anterior ficou como estava" << Qt::endl;
+        m_status = InterruptedStatus;
+        return;
+    }
+    if (!m_options.pdfFile.isEmpty()) {
+        QTextStream(stdout) << pages << (pages == 1 ? " página" : " páginas") << Qt::endl;
+        m_log << "erp-host: PDF gravado em " << m_options.pdfFile << Qt::endl;
+    } else {
+        m_log << "erp-host: planilha gravada em " << m_options.xlsxFile << Qt::endl;
+    }
+}
+
 void ErpHost::runWithDatabase()
 {
     std::unique_ptr<db::Handle> handle(db::Handle::open(m_options.databaseUrl));
@@ -138,13 +170,8 @@ void ErpHost::runWithDatabase()
     const QString de = asText(m_options.de), ate = asText(m_options.ate);
     if (m_options.pesquisa || m_options.falha) {
         tryIt(module);
-    } else if (!m_options.pdfFile.isEmpty()) {
-        const int pages = module.exportPdf(m_options.pdfFile, de, ate);
-        QTextStream(stdout) << pages << (pages == 1 ? " página" : " páginas") << Qt::endl;
-        m_log << "erp-host: PDF gravado em " << m_options.pdfFile << Qt::endl;
-    } else if (!m_options.xlsxFile.isEmpty()) {
-        module.exportXlsx(m_options.xlsxFile, de, ate);
-        m_log << "erp-host: planilha gravada em " << m_options.xlsxFile << Qt::endl;
+    } else if (!m_options.pdfFile.isEmpty() || !m_options.xlsxFile.isEmpty()) {
+        runBatchExport(module, *handle, de, ate);
     } else if (m_options.exportar) {
         requireDisplay();
         module.exportarRelatorio(de, ate);

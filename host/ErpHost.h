@@ -19,16 +19,21 @@ class ErpHost {
 public:
     ErpHost(const HostOptions &options, QTextStream &log);
     int run(); // exit status: 0 on success
+    // The session as the module expects to find it: working company and hand-off rows.
+    void prepareSession(db::Handle &handle);
 
 private:
     void runWithDatabase();
     void runCatalog();
     void requireDisplay();
     void showReport(ModuleLibrary &module);
-    void prepareSession(db::Handle &handle);
     void setWorkingCompany(db::Query &query, double empresa);
     void writeHandOffRows(db::Query &query, const db::Handle &handle);
     void tryIt(ModuleLibrary &module);
+    void runBatchExport(ModuleLibrary &module, const db::Handle &handle, const QString &de, const QString &ate);
+
+    // The shell's status for a process stopped by Ctrl+C.
+    static constexpr int InterruptedStatus = 130;
 
     HostOptions m_options;
     QTextStream &m_log;

@@ -87,6 +87,12 @@ void ModuleLibrary::exportXlsx(const QString &file, const QString &de, const QSt
           "LibExportarXlsx");
 }
 
+void ModuleLibrary::setProgress(Progress callback, void *context)
+{
+    using ProgressEntryPoint = int (*)(Progress, void *);
+    check(reinterpret_cast<ProgressEntryPoint>(symbol("LibProgresso"))(callback, context), "LibProgresso");
+}
+
 QString ModuleLibrary::catalogListing()
 {
     const char *listing = reinterpret_cast<TextEntryPoint>(symbol("LibCatalogListing"))();

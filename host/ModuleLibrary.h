@@ -18,6 +18,10 @@ public:
     void showReport(bool modal);
     int exportPdf(const QString &file, const QString &de, const QString &ate); // pages written
     void exportXlsx(const QString &file, const QString &de, const QString &ate);
+    // The batch exports' progress callback (LibProgresso); null removes it. A non-zero
+    // return interrupts the export.
+    using Progress = int (*)(void *context, const char *texto);
+    void setProgress(Progress callback, void *context);
     // The export dialog for the summary of the session's working company; returns when it closes.
     void exportarRelatorio(const QString &de, const QString &ate);
     QString catalogListing();

@@ -1,5 +1,7 @@
 #include "BatchExports.h"
 
+#include "BatchProgress.h"
+
 #include "platform/ui/HourglassGuard.h"
 #include "report_framework/ExportarExcel2.h"
 #include "report_framework/QueryPipeline.h"
@@ -67,13 +69,17 @@ int BatchExports::exportarPdf(const QString &file, const QString &de, const QStr
         throw std::runtime_error("A exportação em PDF precisa das fontes da interface gráfica e o programa que "
                                  "carregou o módulo não tem uma (QGuiApplication); use a exportação em planilha.");
     const Period period = periodOf(de, ate);
+    const BatchProgress::Scope progress;
     SummaryRun run(workingCompany(), period);
+    run.summary.report().setProgressHandler(
+        [](int page) { files::WriteProgress::step(files::WriteProgress::Unit::PageLaidOut, page); });
     return run.summary.renderPdf(file);
 }
 
 void BatchExports::exportarXlsx(const QString &file, const QString &de, const QString &ate)
 {
     const Period period = periodOf(de, ate);
+    const BatchProgress::Scope progress;
     PurchaseSummaryQueries queries;
     queries.abrirRelatorio(workingCompany(), period.de, period.ate);
     exportarExcel2(queries.Q_Relatorio, file, PurchaseSummaryQueries::tiposRelatorio());

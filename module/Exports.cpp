@@ -1,6 +1,7 @@
 // The module's C entry points. Each stays a few lines and calls into C++; none lets an
 // exception cross the C ABI: a failure is a non-zero status with its text in LibLastError.
 #include "BatchExports.h"
+#include "BatchProgress.h"
 #include "LastError.h"
 #include "ModuleLifecycle.h"
 #include "ReportRequest.h"
@@ -73,6 +74,18 @@ __attribute__((visibility("default"))) int LibExportarXlsx(const char *file, con
     return runEntryPoint([&] {
         ModuleLifecycle::ensureLoaded();
         BatchExports::exportarXlsx(files::decodeName(file), QString::fromUtf8(de), QString::fromUtf8(ate));
+    });
+}
+
+// The progress of the batch exports: the callback receives the text of each step (UTF-8,
+// valid during the call) and returns non-zero to interrupt the export, which then fails and
+// leaves the previous file as it was. Null removes it.
+__attribute__((visibility("default"))) int LibProgresso(int (*callback)(void *context, const char *texto),
+                                                        void *context)
+{
+    return runEntryPoint([&] {
+        ModuleLifecycle::ensureLoaded();
+        BatchProgress::install(callback, context);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "WorkbookFile.h"
 #include "platform/db/Query.h"
+#include "platform/files/WriteProgress.h"
 
 #include <QDate>
 #include <QFile>
@@ -116,10 +117,12 @@ void exportarExcel2(db::Query &query, const QString &caminho, const QVector<Tipo
         check(worksheet_write_string(sheet, 0, lxw_col_t(c), nome.constData(), nullptr));
     }
     lxw_row_t row = 0;
+    const int linhas = query.recordCount();
     for (query.first(); !query.eof(); query.next()) {
         ++row;
         for (int c = 0; c < nomes.size(); ++c)
             escreverCelula(sheet, row, lxw_col_t(c), query.field(c), tiposCampos[c], book.dateFormat());
+        files::WriteProgress::step(files::WriteProgress::Unit::RowWritten, int(row), linhas);
     }
     book.close();
 }

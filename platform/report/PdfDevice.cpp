@@ -2,6 +2,7 @@
 
 #include "PagePainter.h"
 #include "platform/files/OutputFile.h"
+#include "platform/files/WriteProgress.h"
 
 #include <QPageLayout>
 #include <QPainter>
@@ -31,6 +32,7 @@ void PdfDevice::write(const Document &doc, const QString &fileName, const QStrin
             if (i > 0)
                 writer.newPage();
             PagePainter::paint(doc, i, painter, pixelsPerMm);
+            files::WriteProgress::step(files::WriteProgress::Unit::PageWritten, i + 1, doc.pageCount());
         }
         if (!painter.end())
             throw std::runtime_error(QStringLiteral("Falha ao concluir o arquivo %1").arg(fileName).toStdString());
