@@ -131,6 +131,8 @@ private slots:
     void failedWriteKeepsTheOldFile();
     void databaseFilesAreRefused();
     void nonUtf8NamesReachTheFileSystem();
+    void progressOnlyOnATerminal_data();
+    void progressOnlyOnATerminal();
     void cleanupTestCase();
 
 private:
@@ -285,6 +287,39 @@ void TestHostExports::nonUtf8NamesReachTheFileSystem()
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
     // Nothing was written under a replaced name.
     QVERIFY2(!run.output.contains(QStringLiteral("357 277 275")), qPrintable(run.output));
+}
+
+void TestHostExports::progressOnlyOnATerminal_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("terminal");
+    QTest::addColumn<QString>("lastStep"); // empty: no progress at all
+    QTest::newRow("pdf to a pipe") << "--pdf" << false << "";
+    QTest::newRow("pdf on a terminal") << "--pdf" << true << "Gravando página (\\d+) de \\1";
+    QTest::newRow("workbook to a pipe") << "--xlsx" << false << "";
+    QTest::newRow("workbook on a terminal") << "--xlsx" << true << "Gravando linha (\\d+) de \\1";
+}
+
+void TestHostExports::progressOnlyOnATerminal()
+{
+    QFETCH(QString, format);
+    QFETCH(bool, terminal);
+    QFETCH(QString, lastStep);
+    const QString file = m_dir.filePath(QStringLiteral("progress-") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
+    // script(1) gives the host a terminal for its standard streams.
+    const QString command = terminal ? QStringLiteral("exec script -qec \"$HOST $*\" /dev/null") : QStringLiteral("exec \"$HOST\" \"$@\" 2>&1 | cat");
+    const Run run = runScript(command, QStringLiteral("pt_BR.UTF-8"),
+                              QStringList{QStringLiteral("--db"), m_sqlite->url(), format, file} + kPeriod);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    QVERIFY2(run.output.contains(QStringLiteral("gravad")), qPrintable(run.output));
+    if (lastStep.isEmpty()) {
+        QVERIFY2(!run.output.contains(QStringLiteral("Gravando")) && !run.output.contains(QLatin1Char('\r')),
+                 qPrintable(run.output));
+        return;
+    }
+    // One line rewritten in place: carriage return and erase, the final step complete.
+    QVERIFY2(run.output.contains(QStringLiteral("\r\033[Kerp-host: ")), qPrintable(run.output));
+    QVERIFY2(QRegularExpression(lastStep).match(run.output).hasMatch(), qPrintable(run.output));
 }
 
 void TestHostExports::cleanupTestCase()
