@@ -1,63 +1,146 @@
 #include "DateField.h"
 
-#include "platform/i18n/Localizer.h"
+#include "DatePopup.h"
+#include "MessageBoxes.h"
+
 #include "platform/i18n/ModuleLocale.h"
 
-#include <QCalendarWidget>
-#include <QHBoxLayout>
-#include <QLayout>
-#include <QPushButton>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QScopedValueRollback>
+#include <QStyle>
+#include <QToolButton>
 
 namespace ui {
 
 namespace {
 
-// The calendar sizes itself without its layout; the foot row adds to its height.
-class CalendarWithFoot : public QCalendarWidget {
-public:
-    using QCalendarWidget::QCalendarWidget;
-    QWidget *foot = nullptr;
-    QSize sizeHint() const override { return withFoot(QCalendarWidget::sizeHint()); }
-    QSize minimumSizeHint() const override { return withFoot(QCalendarWidget::minimumSizeHint()); }
+constexpr QChar Blank = QLatin1Char('_');
 
-private:
-    QSize withFoot(QSize size) const
-    {
-        if (foot)
-            size.rheight() += foot->sizeHint().height();
-        return size;
-    }
-};
+// The window losing and regaining the keyboard (a message box, another window, the
+// calendar) is no move out of the field.
+bool leavesTheField(Qt::FocusReason reason)
+{
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
 
 } // namespace
 
-DateField::DateField(QWidget *parent) : QDateEdit(parent)
+DateField::DateField(QWidget *parent) : QLineEdit(parent)
 {
-    setLocale(i18n::ModuleLocale::locale());
-    setDisplayFormat(i18n::ModuleLocale::shortDateFormat());
-    setCalendarPopup(true);
+    setInputMask(QStringLiteral("99/99/9999;") + Blank);
 
-    auto *calendar = new CalendarWithFoot(this);
-    calendar->setLocale(locale());
-    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    auto *foot = new QWidget(calendar);
-    auto *row = new QHBoxLayout(foot);
-    row->setContentsMargins(4, 2, 4, 2);
-    m_today = new QPushButton(i18n::Localizer::currentText(QStringLiteral("cxSDatePopupToday"), QStringLiteral("Hoje")),
-                              foot);
-    m_today->setObjectName(QStringLiteral("Today"));
-    row->addStretch(1);
-    row->addWidget(m_today);
-    row->addStretch(1);
-    calendar->layout()->addWidget(foot);
-    calendar->foot = foot;
-    // As a click on today's day: the field takes the date and the calendar closes.
-    connect(m_today, &QPushButton::clicked, calendar, [calendar] {
-        const QDate today = QDate::currentDate();
-        calendar->setSelectedDate(today);
-        emit calendar->activated(today);
+    m_dropDown = new QToolButton(this);
+    m_dropDown->setObjectName(QStringLiteral("DropDown"));
+    m_dropDown->setArrowType(Qt::DownArrow);
+    m_dropDown->setFocusPolicy(Qt::NoFocus);
+    m_dropDown->setCursor(Qt::ArrowCursor);
+    connect(m_dropDown, &QToolButton::clicked, this, &DateField::showPopup);
+
+    m_popup = new DatePopup(this);
+    connect(m_popup, &DatePopup::picked, this, [this](const QDate &picked) {
+        setDate(picked);
+        setFocus(Qt::OtherFocusReason);
     });
-    setCalendarWidget(calendar);
+    connect(this, &QLineEdit::textChanged, this, [this] { m_complained = false; });
+}
+
+QDate DateField::date() const
+{
+    return QDate::fromString(displayText(), i18n::ModuleLocale::shortDateFormat());
+}
+
+void DateField::setDate(const QDate &date)
+{
+    if (date.isValid())
+        setText(date.toString(i18n::ModuleLocale::shortDateFormat()));
+    else
+        clear();
+}
+
+QPushButton *DateField::todayButton() const { return m_popup->todayButton(); }
+
+void DateField::showPopup() { m_popup->popUpUnder(this, date()); }
+
+bool DateField::isEmptyMask() const
+{
+    for (const QChar c : displayText())
+        if (c.isDigit())
+            return false;
+    return true;
+}
+
+QString DateField::refusal() const
+{
+    if (isEmptyMask())
+        return QStringLiteral("Informe uma data no formato dd/mm/aaaa.");
+    return QStringLiteral("'%1' não é uma data válida").arg(displayText());
+}
+
+bool DateField::confirmDate()
+{
+    if (hasDate())
+        return true;
+    if (!m_complained) {
+        QScopedValueRollback<bool> checking(m_checking, true);
+        setFocus(Qt::OtherFocusReason);
+        complain();
+    }
+    return false;
+}
+
+void DateField::complain()
+{
+    m_complained = true;
+    MessageBoxes::warning(this, refusal());
+}
+
+void DateField::keyPressEvent(QKeyEvent *event)
+{
+    const bool altDown = event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier);
+    if (altDown || (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier)) {
+        showPopup();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void DateField::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    if (event->reason() == Qt::MouseFocusReason)
+        m_selectOnClick = true; // the press that brought the focus would place the caret
+    else if (leavesTheField(event->reason()))
+        selectAll();
+}
+
+void DateField::mousePressEvent(QMouseEvent *event)
+{
+    QLineEdit::mousePressEvent(event);
+    if (m_selectOnClick) {
+        m_selectOnClick = false;
+        selectAll();
+    }
+}
+
+void DateField::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    m_selectOnClick = false;
+    if (m_checking || !leavesTheField(event->reason()) || hasDate())
+        return;
+    QScopedValueRollback<bool> checking(m_checking, true);
+    // Back first, so the message returns the keyboard here and not to where it was going.
+    setFocus(Qt::OtherFocusReason);
+    complain();
+}
+
+void DateField::resizeEvent(QResizeEvent *event)
+{
+    QLineEdit::resizeEvent(event);
+    const int side = height() - 4;
+    m_dropDown->setGeometry(width() - side - 2, 2, side, side);
+    setTextMargins(0, 0, side, 0);
 }
 
 } // namespace ui

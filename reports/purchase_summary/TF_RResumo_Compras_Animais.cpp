@@ -108,14 +108,15 @@ SummaryParameters TF_RResumo_Compras_Animais::chosenParameters() const
     SummaryParameters p = SummaryParameters::of(DBLookupComboBox1->keyValue().toDouble(), KelvorDateTimeEdit1->date(),
                                                 KelvorDateTimeEdit2->date());
     // The header prints the period as the two fields show it.
-    p.dataInicialTexto = KelvorDateTimeEdit1->text();
-    p.dataFinalTexto = KelvorDateTimeEdit2->text();
+    p.dataInicialTexto = KelvorDateTimeEdit1->displayText();
+    p.dataFinalTexto = KelvorDateTimeEdit2->displayText();
     return p;
 }
 
 void TF_RResumo_Compras_Animais::B_VisualizaClick(QToolButton *sender)
 {
     TF_Print_Form5::B_VisualizaClick(sender);
+    requirePeriod();
     const SummaryParameters p = chosenParameters();
     {
         LongStatement statement(this, queries.Q_Relatorio.database());
@@ -130,6 +131,15 @@ void TF_RResumo_Compras_Animais::B_VisualizaClick(QToolButton *sender)
         preview();
     else if (sender == B_Imprime)
         PP_Relatorio.print(this);
+}
+
+void TF_RResumo_Compras_Animais::requirePeriod()
+{
+    // A field left without a date has said so when the click guard took its focus.
+    for (ui::DateField *field : {KelvorDateTimeEdit1, KelvorDateTimeEdit2}) {
+        if (!field->confirmDate())
+            throw ui::Abort();
+    }
 }
 
 void TF_RResumo_Compras_Animais::preview()

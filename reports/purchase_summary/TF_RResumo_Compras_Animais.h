@@ -39,6 +39,7 @@ public:
 private:
     void buildParameters();
     void fillCompanies();
+    void requirePeriod();
     SummaryParameters chosenParameters() const;
     void preview();
 };

@@ -1,5 +1,6 @@
 // The purchase-summary window on both backends: the company list, the period check, the
-// preview and printing through the printer path, and a database failure while running.
+// preview and printing through the printer path, a database failure while running, and
+// dates typed into the period as a user types them.
 #include "../report/Tools.h"
 
 #include "platform/db/Database.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/LookupComboBox.h"
 #include "platform/ui/DateField.h"
+#include "platform/ui/DatePopup.h"
 #include "platform/ui/MessageBoxes.h"
 #include "report_framework/TF_Preview.h"
 #include "reports/purchase_summary/TF_RResumo_Compras_Animais.h"
@@ -15,10 +17,14 @@
 #include "tests/support/TestErp.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QPushButton>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QPrinter>
 #include <QSet>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -116,7 +122,21 @@ std::unique_ptr<QTimer> answerPrintDialog(bool accept)
     return poll;
 }
 
+// How the keyboard reaches the initial date field before typing.
+enum class Entry { Tab, Enter, Click, CaretAt };
+
+// The x of the gap before character `position` of the field's text.
+int xOf(const ui::DateField *field, int position)
+{
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    const QRect text = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+    return text.left() + 2 + field->fontMetrics().horizontalAdvance(field->displayText().left(position));
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Entry)
 
 class TestReportWindow : public QObject {
     Q_OBJECT
@@ -144,6 +164,12 @@ private slots:
     void databaseFailureGoesToThePresenter();
     void cancelledStatementLeavesTheWindowAsItWas_data() { backends_data(); }
     void cancelledStatementLeavesTheWindowAsItWas();
+    void typedDate_data();
+    void typedDate();
+    void calendarDropsDown_data();
+    void calendarDropsDown();
+    void typedPeriodReachesHeaderAndStatement_data();
+    void typedPeriodReachesHeaderAndStatement();
 
 private:
     // Opens the window on a fresh database with the purchases and the working company.
@@ -360,6 +386,183 @@ void TestReportWindow::cancelledStatementLeavesTheWindowAsItWas()
     QTest::mouseClick(m_form->B_Visualiza, Qt::LeftButton);
     QVERIFY(seen.opened);
     QVERIFY(m_failures.isEmpty() && m_messages.isEmpty());
+}
+
+void TestReportWindow::typedDate_data()
+{
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<Entry>("entry");
+    QTest::addColumn<int>("position"); // where the click lands, in characters
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("leaveKey");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("message"); // empty: the field is left in one step
+
+    const QDate dec15(2026, 12, 15);
+    const QString notADate("'%1' não é uma data válida");
+    const int tab = Qt::Key_Tab, enter = Qt::Key_Return;
+    QTest::newRow("tab, slashes") << dec15 << Entry::Tab << 0 << "01/01/2024" << tab << "01/01/2024" << "";
+    QTest::newRow("tab, digits only") << dec15 << Entry::Tab << 0 << "01012024" << enter << "01/01/2024" << "";
+    QTest::newRow("enter, slashes") << dec15 << Entry::Enter << 0 << "31/01/2024" << enter << "31/01/2024" << "";
+    QTest::newRow("click on the day") << dec15 << Entry::Click << 1 << "01012024" << tab << "01/01/2024" << "";
+    QTest::newRow("click on the month") << dec15 << Entry::Click << 4 << "01/01/2024" << tab << "01/01/2024" << "";
+    QTest::newRow("click after the year") << dec15 << Entry::Click << 10 << "01012024" << enter << "01/01/2024" << "";
+    QTest::newRow("leap day from a common year") << QDate(2023, 1, 31) << Entry::Tab << 0 << "29022024" << tab
+                                                 << "29/02/2024" << "";
+    QTest::newRow("caret on the year overwrites it") << dec15 << Entry::CaretAt << 6 << "2024" << tab << "15/12/2024"
+                                                     << "";
+    QTest::newRow("caret on the month, slash steps over") << dec15 << Entry::CaretAt << 3 << "01/2025" << tab
+                                                          << "15/01/2025" << "";
+    QTest::newRow("no such day") << dec15 << Entry::Tab << 0 << "31/02/2024" << tab << "31/02/2024"
+                                 << notADate.arg("31/02/2024");
+    QTest::newRow("zeros") << dec15 << Entry::Click << 4 << "00000000" << enter << "00/00/0000"
+                           << notADate.arg("00/00/0000");
+    QTest::newRow("half typed") << dec15 << Entry::Tab << 0 << "0101" << tab << "01/01/____"
+                                << notADate.arg("01/01/____");
+    QTest::newRow("emptied") << dec15 << Entry::Tab << 0 << "<backspace>" << tab << "__/__/____"
+                             << "Informe uma data no formato dd/mm/aaaa.";
+}
+
+void TestReportWindow::typedDate()
+{
+    QFETCH(QDate, start);
+    QFETCH(Entry, entry);
+    QFETCH(int, position);
+    QFETCH(QString, keys);
+    QFETCH(int, leaveKey);
+    QFETCH(QString, shown);
+    QFETCH(QString, message);
+    open("sqlite", "1");
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    ui::DateField *field = m_form->KelvorDateTimeEdit1;
+    field->setDate(start);
+    QTRY_VERIFY(m_form->DBLookupComboBox1->hasFocus());
+    switch (entry) {
+    case Entry::Tab:
+        QTest::keyClick(m_form->DBLookupComboBox1, Qt::Key_Tab);
+        break;
+    case Entry::Enter:
+        QTest::keyClick(m_form->DBLookupComboBox1, Qt::Key_Return);
+        break;
+    case Entry::Click:
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(xOf(field, position), field->height() / 2));
+        break;
+    case Entry::CaretAt: // a second click places the caret
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(xOf(field, 0), field->height() / 2));
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(xOf(field, position), field->height() / 2));
+        QCOMPARE(field->cursorPosition(), position);
+        break;
+    }
+    QVERIFY(field->hasFocus());
+    if (keys == "<backspace>")
+        QTest::keyClick(field, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(field, keys);
+    QTest::keyClick(field, Qt::Key(leaveKey));
+
+    QCOMPARE(field->displayText(), shown);
+    QCOMPARE(field->date(), QDate::fromString(shown, "dd/MM/yyyy"));
+    QCOMPARE(field->hasDate(), message.isEmpty());
+    QWidget *expectedFocus = message.isEmpty() ? static_cast<QWidget *>(m_form->KelvorDateTimeEdit2) : field;
+    QCOMPARE(QApplication::focusWidget(), expectedFocus);
+    QStringList texts;
+    for (const auto &m : m_messages)
+        texts << m.text;
+    QCOMPARE(texts, message.isEmpty() ? QStringList() : QStringList{message});
+}
+
+void TestReportWindow::calendarDropsDown_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Alt+Down") << "alt-down";
+    QTest::newRow("F4") << "f4";
+    QTest::newRow("arrow button") << "mouse";
+}
+
+void TestReportWindow::calendarDropsDown()
+{
+    QFETCH(QString, how);
+    open("sqlite", "1");
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    ui::DateField *field = m_form->KelvorDateTimeEdit2;
+    field->setDate(QDate(2024, 2, 29));
+    field->setFocus(Qt::TabFocusReason);
+    if (how == "alt-down")
+        QTest::keyClick(field, Qt::Key_Down, Qt::AltModifier);
+    else if (how == "f4")
+        QTest::keyClick(field, Qt::Key_F4);
+    else
+        QTest::mouseClick(field->dropDownButton(), Qt::LeftButton);
+    ui::DatePopup *popup = field->popup();
+    QTRY_VERIFY(popup->isVisible());
+    QCOMPARE(popup->calendar()->selectedDate(), QDate(2024, 2, 29));
+    QCOMPARE(popup->todayButton()->text(), QString("Hoje"));
+    // Esc closes it and changes nothing; the day picked with Enter becomes the field's date.
+    QTest::keyClick(popup->calendar(), Qt::Key_Escape);
+    QTRY_VERIFY(!popup->isVisible());
+    QCOMPARE(field->displayText(), QString("29/02/2024"));
+    field->showPopup();
+    QTRY_VERIFY(popup->isVisible());
+    popup->calendar()->setSelectedDate(QDate(2024, 1, 31));
+    QTest::keyClick(popup->calendar()->focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!popup->isVisible());
+    QCOMPARE(field->date(), QDate(2024, 1, 31));
+    QVERIFY(m_messages.isEmpty());
+}
+
+void TestReportWindow::typedPeriodReachesHeaderAndStatement_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("period"); // empty: refused before running
+    QTest::addColumn<QStringList>("days");
+    for (const QString &backend : TestErp::backends()) {
+        QTest::newRow(qPrintable(backend + ": both days"))
+            << backend << "04/03/2024" << "05032024" << "04/03/2024 a 05/03/2024" << QStringList{"2024-03-04", "2024-03-05"};
+        QTest::newRow(qPrintable(backend + ": the second day")) << backend << "05032024" << "05/03/2024"
+                                                                << "05/03/2024 a 05/03/2024" << QStringList{"2024-03-05"};
+        QTest::newRow(qPrintable(backend + ": no such final day"))
+            << backend << "01/02/2024" << "31/02/2024" << "" << QStringList{};
+    }
+}
+
+void TestReportWindow::typedPeriodReachesHeaderAndStatement()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, period);
+    QFETCH(QStringList, days);
+    open(backend, "1");
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QTRY_VERIFY(m_form->DBLookupComboBox1->hasFocus());
+    QTest::keyClick(m_form->DBLookupComboBox1, Qt::Key_Tab);
+    QTest::keyClicks(m_form->KelvorDateTimeEdit1, from);
+    QTest::keyClick(m_form->KelvorDateTimeEdit1, Qt::Key_Tab);
+    QTest::keyClicks(m_form->KelvorDateTimeEdit2, to);
+    // Alt+V straight from the field being typed in: the click guard's exit check runs.
+    PreviewSeen seen;
+    const auto watch = closePreviewWhenShown(seen);
+    QTest::keyClick(m_form->KelvorDateTimeEdit2, Qt::Key_V, Qt::AltModifier);
+    // The mnemonic presses the button as a click animated over a moment.
+    QTRY_VERIFY(seen.opened || !m_messages.isEmpty() || !m_failures.isEmpty());
+    QVERIFY(m_failures.isEmpty());
+    QCOMPARE(seen.opened, !period.isEmpty());
+    if (period.isEmpty()) {
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(m_messages.first().text, QString("'%1' não é uma data válida").arg(to));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_form->KelvorDateTimeEdit2));
+        return;
+    }
+    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(seen.period, period);
+    QStringList bound = reportColumn("DATA_EMISSAO").values();
+    bound.sort();
+    QCOMPARE(bound, days);
 }
 
 QTEST_MAIN(TestReportWindow)
