@@ -99,13 +99,26 @@ QString TF_Erro::textOf(std::exception_ptr failure)
 void TF_Erro::Translate(QObject *, std::exception_ptr failure)
 {
     const QString text = textOf(failure);
-    if (text.contains(QStringLiteral("CTB_ONLINE"), Qt::CaseSensitive)) {
-        handleAccountingFailure();
-        return;
+    try {
+        if (text.contains(QStringLiteral("CTB_ONLINE"), Qt::CaseSensitive)) {
+            handleAccountingFailure();
+            return;
+        }
+        sMensagemTecnica = text;
+        showMessage(text);
+    } catch (...) {
+        // The database that words the message is often the one that just failed (a
+        // connection gone): the user still learns what happened, in the failure's own words.
+        showUnworded(text, std::current_exception());
     }
-    sMensagemTecnica = text;
-    showMessage(text);
     exec();
+}
+
+void TF_Erro::showUnworded(const QString &text, std::exception_ptr ownFailure)
+{
+    Memo1->setPlainText(text);
+    sMensagemTecnica = text + QStringLiteral("\r\n\r\n") + QStringLiteral("Falha ao obter a mensagem do banco de dados: ")
+                       + textOf(ownFailure);
 }
 
 void TF_Erro::showMessage(const QString &text)

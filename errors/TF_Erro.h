@@ -37,5 +37,6 @@ public slots:
 
 private:
     void showMessage(const QString &text);
+    void showUnworded(const QString &text, std::exception_ptr ownFailure);
     void handleAccountingFailure();
 };

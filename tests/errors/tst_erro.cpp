@@ -38,6 +38,8 @@ private slots:
     void technicalInformationText();
     void accountingFailureRecordsThenClears_data();
     void accountingFailureRecordsThenClears();
+    void failingDatabaseStillShowsTheFailure_data();
+    void failingDatabaseStillShowsTheFailure();
 };
 
 void TestErro::databaseWordsTheMessage_data()
@@ -129,6 +131,46 @@ void TestErro::accountingFailureRecordsThenClears()
     QCOMPARE(window.sMensagemTecnica, QStringLiteral("anterior"));
     QCOMPARE(erp.scalar("SELECT count(*) FROM norva_fis.inconsistencia_pendente").toInt(), 0);
     QCOMPARE(erp.scalar("SELECT count(*) FROM norva_fis.inconsistencia_contabilizacao").toInt(), 0);
+}
+
+void TestErro::failingDatabaseStillShowsTheFailure_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("breakage"); // fixture SQL that takes the presenter's statements away
+    QTest::addColumn<QString>("failure");
+    const QString killSession("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                              "WHERE datname = current_database() AND pid <> pg_backend_pid()");
+    const QString dropWording("DROP TABLE norva.erro_mensagem");
+    for (const QString &backend : TestErp::backends())
+        QTest::newRow(qPrintable(backend + ": wording table gone")) << backend << dropWording << "ERROR: division by zero";
+    QTest::newRow("postgres: session ended by the server") << "postgres" << killSession << "ERROR: division by zero";
+    QTest::newRow("postgres: accounting failure, session ended")
+        << "postgres" << killSession << "ORA-20001: CTB_ONLINE lote 7";
+}
+
+void TestErro::failingDatabaseStillShowsTheFailure()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, breakage);
+    QFETCH(QString, failure);
+    TestErp erp(backend);
+    QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
+    db::Database base(QStringLiteral("Data_Base"));
+    base.attach(erp.handle());
+    erp.exec(breakage);
+
+    TF_Erro window;
+    bool shown = false;
+    QTimer::singleShot(0, &window, [&] {
+        shown = window.isVisible();
+        window.SpeedButton1->click();
+    });
+    window.Translate(nullptr, std::make_exception_ptr(db::DatabaseError(failure)));
+    QVERIFY(shown);
+    QCOMPARE(window.Memo1->toPlainText(), failure);
+    const QString technical = window.informacoesTecnicas();
+    QVERIFY2(technical.contains("****** Mensagem Técnica ******\r\n" + failure + "\r\n\r\nFalha ao obter a mensagem"),
+             qPrintable(technical));
 }
 
 QTEST_MAIN(TestErro)
