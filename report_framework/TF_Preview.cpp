@@ -296,6 +296,29 @@ void TF_Preview::NumEdit1Exit()
     if (!ok)
         throw std::runtime_error(QStringLiteral("'%1' não é um valor inteiro válido").arg(asText).toStdString());
     ppViewer1->gotoPage(page);
+    // The viewer keeps to its pages (599 of 5 shows page 5, 0 shows page 1) and says nothing
+    // when the page stays: the box shows what is on screen, not what was typed.
+    NumEdit1->SetValue(ppViewer1->absolutePageNo());
+}
+
+void TF_Preview::fitPageBox()
+{
+    // The box holds every page number of this report, grouped as it is painted; the buttons
+    // after it and the group around it make room.
+    const int wanted = NumEdit1->widthFor(NumEdit1->groupedText(ppViewer1->pageCount()));
+    const int grow = wanted - NumEdit1->width();
+    if (grow <= 0)
+        return;
+    QWidget *group = NumEdit1->parentWidget();
+    const int boxRight = NumEdit1->geometry().right();
+    for (QWidget *child : group->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->x() > boxRight)
+            child->move(child->x() + grow, child->y());
+        else if (child->width() >= group->width()) // the group's caption
+            child->resize(child->width() + grow, child->height());
+    }
+    NumEdit1->resize(wanted, NumEdit1->height());
+    group->setFixedWidth(group->width() + grow);
 }
 
 void TF_Preview::NumEdit1KeyDown(int &key, Qt::KeyboardModifiers shift)
@@ -376,7 +399,11 @@ bool TF_Preview::eventFilter(QObject *watched, QEvent *event)
 
 void TF_Preview::ppViewer1PageChange() { NumEdit1->SetValue(ppViewer1->absolutePageNo()); }
 
-void TF_Preview::ppViewer1StatusChange() { L_Status->setText(ppViewer1->status()); }
+void TF_Preview::ppViewer1StatusChange()
+{
+    L_Status->setText(ppViewer1->status());
+    fitPageBox();
+}
 
 void TF_Preview::SpeedButton3Click() { ppViewer1->firstPage(); }
 void TF_Preview::SpeedButton4Click() { ppViewer1->priorPage(); }

@@ -74,6 +74,7 @@ private:
     QWidget *buildPagingGroup(QWidget *parent);
     QWidget *buildZoomGroup(QWidget *parent);
     void buildPopupMenu();
+    void fitPageBox();
 
     bool Executed = false;
 };

@@ -260,13 +260,22 @@ bool TNumEdit::fits(QChar key) const
     else
         after.insert(cursorPosition(), key);
     // The box does not scroll sideways: what it holds must fit its visible width.
+    return fontMetrics().horizontalAdvance(after) <= textRoom();
+}
+
+int TNumEdit::textRoom() const
+{
     QStyleOptionFrame option;
     initStyleOption(&option);
     const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
     const QMargins margins = textMargins();
     constexpr int InnerMargin = 2; // the line edit's own space on each side of the text
-    const int room = contents.width() - margins.left() - margins.right() - 2 * InnerMargin - 1; // 1: the caret
-    return fontMetrics().horizontalAdvance(after) <= room;
+    return contents.width() - margins.left() - margins.right() - 2 * InnerMargin - 1; // 1: the caret
+}
+
+int TNumEdit::widthFor(const QString &text) const
+{
+    return width() - textRoom() + fontMetrics().horizontalAdvance(text);
 }
 
 void TNumEdit::focusInEvent(QFocusEvent *event)

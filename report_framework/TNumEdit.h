@@ -40,6 +40,8 @@ public:
     QString plainText(long double value) const;
     QString groupedText(long double value) const;
     QString displayedText() const; // what the unfocused box paints
+    // The width at which the box holds `text` without cutting it.
+    int widthFor(const QString &text) const;
 
 signals:
     void entered();  // the enter event, after the text is normalised
@@ -63,6 +65,7 @@ private:
     void reject(QChar &key);
     bool wholeTextSelected() const;
     bool fits(QChar key) const;
+    int textRoom() const;
     QChar decimalSeparator() const;
     QString formatted(long double value, bool grouping) const;
 

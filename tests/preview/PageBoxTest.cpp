@@ -1,0 +1,93 @@
+// The preview's page box on reports of a few and of a thousand pages: every page number of
+// the report can be typed, and after a move the box shows the page on screen.
+#include "report_framework/TF_Preview.h"
+#include "report_framework/TNumEdit.h"
+#include "platform/report/MemoryPipeline.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportViewer.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace report;
+
+namespace {
+
+// One record per page: a detail band taller than half the body.
+ReportLayout onePerPage()
+{
+    ReportLayout l;
+    l.name = "pages";
+    l.pipeline = "main";
+    ItemDef n;
+    n.kind = ItemKind::DataText;
+    n.name = "n";
+    n.field = "N";
+    n.rect = QRectF(0, 0, 40, 0);
+    l.detail = BandDef{"detail", 200, {}, {n}};
+    return l;
+}
+
+} // namespace
+
+class PageBoxTest : public QObject {
+    Q_OBJECT
+private slots:
+    void typedPageIsThePageShown_data();
+    void typedPageIsThePageShown();
+};
+
+void PageBoxTest::typedPageIsThePageShown_data()
+{
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("leaveKey");
+    QTest::addColumn<int>("shown");
+    const int enter = Qt::Key_Return, tab = Qt::Key_Tab;
+    QTest::newRow("1,104 pages: 1050") << 1104 << "1050" << enter << 1050;
+    QTest::newRow("1,104 pages: the last") << 1104 << "1104" << tab << 1104;
+    QTest::newRow("5 pages: 599") << 5 << "599" << enter << 5;
+    QTest::newRow("5 pages: 0") << 5 << "0" << enter << 1;
+    QTest::newRow("5 pages: 7 by Tab") << 5 << "7" << tab << 5;
+}
+
+void PageBoxTest::typedPageIsThePageShown()
+{
+    QFETCH(int, pages);
+    QFETCH(QString, typed);
+    QFETCH(int, leaveKey);
+    QFETCH(int, shown);
+    MemoryPipeline main;
+    main.setFields({"N"});
+    for (int n = 1; n <= pages; ++n)
+        main.addRow({n});
+    Report report(onePerPage());
+    report.setPipeline("main", &main);
+    std::unique_ptr<TF_Preview> preview(new TF_Preview);
+    preview->attach(report);
+    preview->show();
+    preview->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(preview.get()));
+    QTRY_VERIFY(preview->executed());
+    QCOMPARE(preview->ppViewer1->pageCount(), pages);
+    TNumEdit *box = preview->NumEdit1;
+    QTRY_VERIFY(box->hasFocus());
+
+    box->selectAll();
+    QTest::keyClicks(box, typed);
+    QCOMPARE(box->text(), typed); // every digit was taken
+    QTest::keyClick(box, Qt::Key(leaveKey));
+    QTRY_COMPARE(preview->ppViewer1->absolutePageNo(), shown);
+    QCOMPARE(box->Value(), (long double)shown);
+    QCOMPARE(preview->L_Status->text(), QString("Página %1 de %2").arg(shown).arg(pages));
+    // The number of the last page, grouped as the unfocused box paints it, is not cut.
+    QVERIFY(box->widthFor(box->groupedText(pages)) <= box->width());
+    // The buttons after the box are not covered by it.
+    QVERIFY(preview->SpeedButton5->x() > box->geometry().right());
+}
+
+QTEST_MAIN(PageBoxTest)
+#include "PageBoxTest.moc"
