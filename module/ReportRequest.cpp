@@ -24,7 +24,11 @@ void requireWidgets()
 
 bool ReportRequest::clocksTooFarApart(double server, double local)
 {
-    return server - 0.125 > local || server + 0.125 < local;
+    // In whole seconds, the server clock's resolution: day fractions do not add up exactly,
+    // and a difference of exactly 0.125 day must pass whichever clock is ahead.
+    constexpr qint64 Limit = 3 * 60 * 60;
+    const qint64 seconds = qRound64((server - local) * 86400.0);
+    return seconds > Limit || seconds < -Limit;
 }
 
 void ReportRequest::abrirResumoComprasAnimais(bool modal)
@@ -35,7 +39,9 @@ void ReportRequest::abrirResumoComprasAnimais(bool modal)
     F_RResumo_Compras_Animais = form.get();
     if (modal) {
         const double server = DataHoraServidor();
-        if (clocksTooFarApart(server, toDayNumber(QDateTime::currentDateTime()))) {
+        QDateTime local = QDateTime::currentDateTime();
+        local.setTime(QTime(local.time().hour(), local.time().minute(), local.time().second()));
+        if (clocksTooFarApart(server, toDayNumber(local))) {
             ui::MessageBoxes::warning(nullptr, QString::fromUtf8(ClockWarning));
             return;
         }

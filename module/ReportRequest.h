@@ -6,8 +6,8 @@ class ReportRequest final {
 public:
     static void abrirResumoComprasAnimais(bool modal);
 
-    // Server and workstation clocks as day numbers; more than 0.125 day apart (3 hours)
-    // is too far for a report of dates. Exactly 0.125 still passes.
+    // Server and workstation clocks as day numbers, both to the second; more than 0.125 day
+    // apart (3 hours) is too far for a report of dates. Exactly 0.125 still passes.
     static bool clocksTooFarApart(double server, double local);
 
     static constexpr const char *ClockWarning = "Data/hora do servidor é muito diferente do computador local.";

@@ -36,12 +36,13 @@ BEGIN
 END
 $$;
 
--- The server clock, as Oracle's SYSDATE: local time to the second, moved by the
--- reference database's clock offset when one is set.
+-- The server clock, as Oracle's SYSDATE: local time cut to the second (never rounded up,
+-- as on SQLite), moved by the reference database's clock offset when one is set.
 CREATE FUNCTION norva.sysdate() RETURNS TIMESTAMP(0)
 LANGUAGE sql STABLE AS $$
-    SELECT (LOCALTIMESTAMP(0) + COALESCE((SELECT value::NUMERIC FROM norva.erp_setting
-                                           WHERE name = 'clock_offset_seconds'), 0) * INTERVAL '1 second')::TIMESTAMP(0)
+    SELECT date_trunc('second', LOCALTIMESTAMP + COALESCE((SELECT value::NUMERIC FROM norva.erp_setting
+                                                           WHERE name = 'clock_offset_seconds'), 0)
+                                                 * INTERVAL '1 second')::TIMESTAMP(0)
 $$;
 
 CREATE FUNCTION pkg_erro.mensagem_erro(p_texto TEXT) RETURNS TEXT

@@ -200,6 +200,10 @@ void TestEntryPoint::serverClockAgainstTheWorkstation_data()
         QTest::newRow(qPrintable(backend + ": 2 h 59 min behind")) << backend << -(3 * 60 - 1) * Minute << true;
         QTest::newRow(qPrintable(backend + ": 3 h 01 min ahead")) << backend << (3 * 60 + 1) * Minute << false;
         QTest::newRow(qPrintable(backend + ": 3 h 01 min behind")) << backend << -(3 * 60 + 1) * Minute << false;
+        QTest::newRow(qPrintable(backend + ": exactly 3 h ahead")) << backend << 3 * 60 * Minute << true;
+        QTest::newRow(qPrintable(backend + ": exactly 3 h behind")) << backend << -3 * 60 * Minute << true;
+        QTest::newRow(qPrintable(backend + ": 3 h 1 s ahead")) << backend << 3 * 60 * Minute + 1 << false;
+        QTest::newRow(qPrintable(backend + ": 3 h 1 s behind")) << backend << -3 * 60 * Minute - 1 << false;
     }
 }
 
@@ -209,6 +213,12 @@ void TestEntryPoint::serverClockAgainstTheWorkstation()
     QFETCH(qint64, offset);
     QFETCH(bool, opens);
     attach(backend, offset);
+    // Both clocks are read in the second half of one second: late enough that a server clock
+    // rounded to the second would be a second ahead, early enough that the second does not
+    // tick between the two readings.
+    const int intoSecond = QTime::currentTime().msec();
+    if (intoSecond < 550 || intoSecond > 700)
+        QTest::qSleep((1550 - intoSecond) % 1000);
     Seen seen;
     answerModal(seen);
     const QList<QWidget *> opened = openedBy([&] { QCOMPARE(m_module.Ex_F_RResumo_Compras_Animais(0, 1, 0), 0); });
