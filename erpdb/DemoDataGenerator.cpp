@@ -67,6 +67,11 @@ const QString kNull = QStringLiteral("NULL");
 
 } // namespace
 
+QDate DemoOptions::startReaching(const QDate &last, int months)
+{
+    return QDate(last.year(), last.month(), 1).addMonths(1 - months);
+}
+
 DemoDataGenerator::DemoDataGenerator(const DemoOptions &options) : m_options(options)
 {
     m_companies = {{1, true}, {2, false}, {3, true}, {4, false}};
@@ -76,9 +81,10 @@ void DemoDataGenerator::generate(BulkWriter &out)
 {
     declareTables(out);
     generateSellers(out);
-    const QDate end = m_options.from.addMonths(m_options.months);
+    const QDate end = m_options.until.isValid() ? m_options.until.addDays(1) : m_options.from.addMonths(m_options.months);
     for (QDate day = m_options.from; day < end; day = day.addDays(1)) {
-        if (day.dayOfWeek() != Qt::Sunday)
+        // A requested last day is worked even on a Sunday: it is the day a first preview shows.
+        if (day.dayOfWeek() != Qt::Sunday || day == m_options.until)
             generateDay(out, day);
     }
     out.flush();

@@ -1,5 +1,5 @@
 // erpdb: creates the reference ERP database the module runs on.
-//   erpdb create URL [--demo] [--scale N] [--seed S] [--months M] [--from YYYY-MM-DD]
+//   erpdb create URL [--demo] [--scale N] [--seed S] [--months M] [--from YYYY-MM-DD] [--until YYYY-MM-DD|today]
 #include "erpdb/ErpDatabaseBuilder.h"
 #include "platform/db/DatabaseError.h"
 
@@ -12,6 +12,7 @@ namespace {
 int usage(QTextStream &err)
 {
     err << "uso: erpdb create URL [--demo] [--scale N] [--seed S] [--months M] [--from AAAA-MM-DD]\n"
+           "                   [--until AAAA-MM-DD|today]\n"
            "  URL: sqlite:PASTA (pasta nova ou vazia) ou postgres:CONNINFO (banco existente e vazio)\n";
     return 2;
 }
@@ -38,6 +39,10 @@ bool parse(const QStringList &args, QString &url, erpdb::BuildOptions &options, 
         } else if (arg == QLatin1String("--from") && hasValue) {
             options.data.from = QDate::fromString(args[++i], Qt::ISODate);
             ok = options.data.from.isValid();
+        } else if (arg == QLatin1String("--until") && hasValue) {
+            const QString value = args[++i];
+            options.data.until = value == QLatin1String("today") ? QDate::currentDate() : QDate::fromString(value, Qt::ISODate);
+            ok = options.data.until.isValid();
         } else {
             err << "erpdb: opção desconhecida ou sem valor: " << arg << "\n";
             return false;
@@ -47,9 +52,17 @@ bool parse(const QStringList &args, QString &url, erpdb::BuildOptions &options, 
             return false;
         }
     }
-    // Scale and seed only shape generated data; asking for them means asking for it.
-    if (args.contains(QStringLiteral("--scale")) || args.contains(QStringLiteral("--seed")))
-        options.demo = true;
+    // Without its own start, a period that ends on a given day covers whole months up to it.
+    if (options.data.until.isValid() && !args.contains(QStringLiteral("--from")))
+        options.data.from = erpdb::DemoOptions::startReaching(options.data.until, options.data.months);
+    if (options.data.until.isValid() && options.data.until < options.data.from) {
+        err << "erpdb: --until antes de --from\n";
+        return false;
+    }
+    // Scale, seed and period only shape generated data; asking for them means asking for it.
+    for (const char *shaping : {"--scale", "--seed", "--until"})
+        if (args.contains(QLatin1String(shaping)))
+            options.demo = true;
     return true;
 }
 

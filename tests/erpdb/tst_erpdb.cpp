@@ -9,6 +9,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -64,6 +68,8 @@ private slots:
     void demoDataIsDeterministicForASeed();
     void demoDataHoldsEveryCaseTheReportMeets();
     void scaleGrowsTheDataLinearly();
+    void demoReachesTheRequestedDay_data();
+    void demoReachesTheRequestedDay();
 };
 
 void TestErpdb::routinesAnswerThroughTheModuleHandle_data()
@@ -246,6 +252,49 @@ void TestErpdb::roleCarriesNoPassword()
     QCOMPARE(erp.scalar("SELECT rolcanlogin FROM pg_roles WHERE rolname = 'norva_user'").toBool(), false);
     QCOMPARE(erp.scalar("SELECT rolpassword IS NULL FROM pg_authid WHERE rolname = 'norva_user'").toBool(), true);
     QCOMPARE(erp.scalar("SELECT pg_has_role(current_user, 'norva_user', 'USAGE')").toBool(), true);
+}
+
+void TestErpdb::demoReachesTheRequestedDay_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");
+    const QDate today = QDate::currentDate();
+    QDate monthStart(today.year(), today.month(), 1);
+    if (monthStart.dayOfWeek() == Qt::Sunday && monthStart != today) // no slaughter on Sundays
+        monthStart = monthStart.addDays(1);
+    QTest::newRow("a Sunday, one month") << QStringList{"--until", "2024-03-10", "--months", "1"} << QDate(2024, 3, 1)
+                                         << QDate(2024, 3, 10);
+    QTest::newRow("two months by default") << QStringList{"--until", "2024-03-12"} << QDate(2024, 2, 1)
+                                           << QDate(2024, 3, 12);
+    QTest::newRow("its own start") << QStringList{"--until", "2024-03-12", "--from", "2024-03-11"} << QDate(2024, 3, 11)
+                                   << QDate(2024, 3, 12);
+    QTest::newRow("today") << QStringList{"--until", "today", "--months", "1"}
+                           << monthStart << today;
+}
+
+void TestErpdb::demoReachesTheRequestedDay()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("erp");
+    QProcess tool;
+    tool.start(QDir(qEnvironmentVariable("COMPRAS_BIN")).filePath("erpdb"),
+               QStringList{"create", "sqlite:" + folder} + options);
+    QVERIFY(tool.waitForFinished(120000));
+    QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
+    {
+        QSqlDatabase file = QSqlDatabase::addDatabase("QSQLITE", "reaching");
+        file.setDatabaseName(QDir(folder).filePath("norva_pec.db"));
+        QVERIFY(file.open());
+        QSqlQuery days("SELECT min(data_abate), max(data_abate) FROM ordem_compra_gado", file);
+        QVERIFY2(days.next(), qPrintable(days.lastError().text()));
+        QCOMPARE(days.value(0).toString(), first.toString(Qt::ISODate));
+        QCOMPARE(days.value(1).toString(), last.toString(Qt::ISODate));
+    }
+    QSqlDatabase::removeDatabase("reaching");
 }
 
 QTEST_GUILESS_MAIN(TestErpdb)
