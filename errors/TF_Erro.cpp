@@ -99,19 +99,26 @@ QString TF_Erro::textOf(std::exception_ptr failure)
 void TF_Erro::Translate(QObject *, std::exception_ptr failure)
 {
     const QString text = textOf(failure);
+    const bool accounting = text.contains(QStringLiteral("CTB_ONLINE"), Qt::CaseSensitive);
     try {
-        if (text.contains(QStringLiteral("CTB_ONLINE"), Qt::CaseSensitive)) {
-            handleAccountingFailure();
-            return;
+        if (accounting) {
+            runBlock({QStringLiteral("GravaInconsistencia")});
+        } else {
+            sMensagemTecnica = text;
+            showMessage(text);
         }
-        sMensagemTecnica = text;
-        showMessage(text);
     } catch (...) {
-        // The database that words the message is often the one that just failed (a
-        // connection gone): the user still learns what happened, in the failure's own words.
+        // Nothing was shown yet and the database that words the message (or records the
+        // inconsistencies) is often the one that just failed, its connection gone: the user
+        // still learns what happened, in the failure's own words.
         showUnworded(text, std::current_exception());
+        exec();
+        return;
     }
-    exec();
+    if (accounting)
+        handleAccountingFailure();
+    else
+        exec();
 }
 
 void TF_Erro::showUnworded(const QString &text, std::exception_ptr ownFailure)
@@ -134,7 +141,6 @@ void TF_Erro::showMessage(const QString &text)
 
 void TF_Erro::handleAccountingFailure()
 {
-    runBlock({QStringLiteral("GravaInconsistencia")});
     std::exception_ptr showing;
     try {
         showInconsistencies();
