@@ -2,19 +2,23 @@
 # .layout, .png, .svg) as a Qt resource under ":/<room path>/", so that statements and
 # layouts stay files beside their owner.
 #
-#   compras_room(TARGET compras_session TYPE STATIC DEPS compras_db Qt6::Core)
+#   compras_room(TARGET compras_session TYPE STATIC DEPS compras_db Qt6::Core [EXCLUDE File.cpp ...])
+
 function(compras_room)
-  cmake_parse_arguments(R "" "TARGET;TYPE" "DEPS" ${ARGN})
+  cmake_parse_arguments(R "" "TARGET;TYPE" "DEPS;EXCLUDE" ${ARGN})
   if(NOT R_TYPE)
     set(R_TYPE STATIC)
   endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   list(FILTER sources INCLUDE REGEX "\\.cpp$|\\.h$")
+  foreach(excluded IN LISTS R_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   set(cpp ${sources})
   list(FILTER cpp INCLUDE REGEX "\\.cpp$")
   if(NOT cpp)
-    # A room whose first class is not written yet still links as an empty library.
-    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${R_TARGET}_empty.cpp "// This room has no classes yet.\nnamespace {}\n")
+    # A room of data files only still links, as an empty library.
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${R_TARGET}_empty.cpp "// A room without classes.\nnamespace {}\n")
     list(APPEND sources ${CMAKE_CURRENT_BINARY_DIR}/${R_TARGET}_empty.cpp)
   endif()
   add_library(${R_TARGET} ${R_TYPE} ${sources})

@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kStatements = QStringLiteral(":/errors/");
+constexpr QStringView kStatements = u":/errors/";
 
 // The database's blocks run whole or not at all: a failing statement takes back the
 // effect of those before it.
@@ -25,7 +25,7 @@ void runBlock(const QStringList &names)
     db::Transaction block;
     for (const QString &name : names) {
         db::Query query(QStringLiteral("Data_Base"));
-        query.setStatement(kStatements + name);
+        query.setStatement(kStatements.toString() + name);
         query.exec();
     }
     block.commit();
@@ -131,7 +131,7 @@ void TF_Erro::showUnworded(const QString &text, std::exception_ptr ownFailure)
 void TF_Erro::showMessage(const QString &text)
 {
     db::Query query(QStringLiteral("Data_Base"));
-    query.setStatement(kStatements + QStringLiteral("MensagemErro"));
+    query.setStatement(kStatements.toString() + QStringLiteral("MensagemErro"));
     query.setText(QStringLiteral("1"), text);
     query.open();
     QString message = query.isEmpty() ? QString() : query.field(QStringLiteral("mensagem")).asString();

@@ -12,9 +12,6 @@
 #include <QPrinter>
 #include <QToolButton>
 
-const QString TF_Consult_Form5::WhereMarker = QStringLiteral("/* Clausula WHERE */");
-const QString TF_Consult_Form5::OrderByMarker = QStringLiteral("/* Clausula ORDER BY */");
-
 namespace {
 
 struct ButtonDef {

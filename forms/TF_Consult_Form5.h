@@ -24,8 +24,8 @@ public:
     QPrintDialog *PrintDialog1();
 
     // Marker lines of a consultation query's text.
-    static const QString WhereMarker;
-    static const QString OrderByMarker;
+    static constexpr QLatin1String WhereMarker{"/* Clausula WHERE */"};
+    static constexpr QLatin1String OrderByMarker{"/* Clausula ORDER BY */"};
 
     // The SQL entries after a click on the title of `fieldName`: from the last ORDER BY
     // marker on, the text is replaced by the marker and the ascending order on that field.

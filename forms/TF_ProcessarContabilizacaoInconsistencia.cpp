@@ -2,6 +2,7 @@
 
 #include "TDataSource.h"
 #include "TcxGrid.h"
+#include "platform/i18n/ModuleLocale.h"
 #include "platform/report/LayoutReader.h"
 #include "platform/report/PrinterDevice.h"
 #include "platform/ui/GuardedHandler.h"
@@ -9,20 +10,23 @@
 #include "platform/ui/ToolBarStrip.h"
 #include "session/SessionUtilities.h"
 
-#include <QLocale>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
-const QVector<TcxGrid::Column> kColumns = {
-    {QStringLiteral("cxGrid1DBTableView1CODIGO_EMPRESA"), QStringLiteral("Empresa"), QStringLiteral("CODIGO_EMPRESA"), 76},
-    {QStringLiteral("cxGrid1DBTableView1DATA"), QStringLiteral("Data"), QStringLiteral("DATA"), 74},
-    {QStringLiteral("cxGrid1DBTableView1CHAVE"), QStringLiteral("Chave"), QStringLiteral("CHAVE"), 69},
-    {QStringLiteral("cxGrid1DBTableView1ESPECIE"), QStringLiteral("Espécie"), QStringLiteral("ESPECIE"), 126},
-    {QStringLiteral("cxGrid1DBTableView1DOCUMENTO"), QStringLiteral("Documento"), QStringLiteral("DOCUMENTO"), 146},
-    {QStringLiteral("cxGrid1DBTableView1DESCRICAO"), QStringLiteral("Descrição"), QStringLiteral("DESCRICAO"), 0},
-};
+const QVector<TcxGrid::Column> &columns()
+{
+    static const QVector<TcxGrid::Column> columns = {
+        {QStringLiteral("cxGrid1DBTableView1CODIGO_EMPRESA"), QStringLiteral("Empresa"), QStringLiteral("CODIGO_EMPRESA"), 76},
+        {QStringLiteral("cxGrid1DBTableView1DATA"), QStringLiteral("Data"), QStringLiteral("DATA"), 74},
+        {QStringLiteral("cxGrid1DBTableView1CHAVE"), QStringLiteral("Chave"), QStringLiteral("CHAVE"), 69},
+        {QStringLiteral("cxGrid1DBTableView1ESPECIE"), QStringLiteral("Espécie"), QStringLiteral("ESPECIE"), 126},
+        {QStringLiteral("cxGrid1DBTableView1DOCUMENTO"), QStringLiteral("Documento"), QStringLiteral("DOCUMENTO"), 146},
+        {QStringLiteral("cxGrid1DBTableView1DESCRICAO"), QStringLiteral("Descrição"), QStringLiteral("DESCRICAO"), 0},
+    };
+    return columns;
+}
 
 QString shortDate(double dayNumber)
 {
@@ -49,12 +53,12 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     DS_Inconsistencia->setDateFields({QStringLiteral("DATA")});
     cxGrid1 = new TcxGrid(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->setDataSource(DS_Inconsistencia, kColumns);
+    cxGrid1->setDataSource(DS_Inconsistencia, columns());
     cxGrid1->setFooterCount(QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("Total:"));
     clientLayout()->addWidget(cxGrid1);
 
     Relatorio.setPipeline(QStringLiteral("Q_Relatorio"), &Q_Relatorio);
-    Relatorio.setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    Relatorio.setLocale(i18n::ModuleLocale::locale());
     connect(B_Imprime, &QToolButton::clicked, this, [this] { ui::GuardedHandler::run([this] { B_ImprimeClick(); }); });
     FormCreate();
 }

@@ -1,11 +1,11 @@
 #include "TcxGrid.h"
 
 #include "TDataSource.h"
+#include "platform/i18n/ModuleLocale.h"
 #include "platform/ui/EnterAsTab.h"
 
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -88,7 +88,7 @@ void TcxGrid::rebuild()
         if (column.width > 0)
             m_view->setColumnWidth(logical, column.width);
     }
-    m_footer->setText(m_prefix + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(count()));
+    m_footer->setText(m_prefix + i18n::ModuleLocale::locale().toString(count()));
     placeFooter();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <dlfcn.h>
 #include <stdexcept>
 
@@ -28,7 +29,14 @@ QString ModuleLibrary::defaultPath()
     const QString fromEnvironment = qEnvironmentVariable("COMPRAS_MODULE");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libcompras_animais.so"));
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    const QString beside = programFolder.filePath(QStringLiteral("libcompras_animais.so"));
+#ifdef COMPRAS_MODULE_DIR_FROM_BIN
+    // An installed host finds the module in its private library folder.
+    if (!QFileInfo::exists(beside))
+        return QDir::cleanPath(programFolder.filePath(QStringLiteral(COMPRAS_MODULE_DIR_FROM_BIN "/libcompras_animais.so")));
+#endif
+    return beside;
 }
 
 ModuleLibrary::ModuleLibrary(const QString &path)

@@ -30,7 +30,8 @@ public:
     void falha(const QString &texto);
     void libExit();
 
-    // The module's path: COMPRAS_MODULE, or libcompras_animais.so beside the host.
+    // The module's path: COMPRAS_MODULE, libcompras_animais.so beside the host, or in the
+    // private library folder of an installed host.
     static QString defaultPath();
 
 private:

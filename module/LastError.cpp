@@ -6,17 +6,24 @@
 #include <exception>
 
 namespace {
-QByteArray g_lastError;
+
+// Built by the first entry point, the start-up, so the release at unload can still report.
+QByteArray &lastError()
+{
+    static QByteArray text;
+    return text;
 }
+
+} // namespace
 
 void setLastError(const QString &text)
 {
-    g_lastError = text.toUtf8();
+    lastError() = text.toUtf8();
 }
 
 const char *lastErrorUtf8()
 {
-    return g_lastError.constData();
+    return lastError().constData();
 }
 
 int runEntryPoint(const std::function<void()> &body)

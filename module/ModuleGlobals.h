@@ -16,7 +16,8 @@ extern QWidget *F_Erro;
 extern TDataModule_Library *DataModule_Library;
 
 // The report window of the last Ex_F_RResumo_Compras_Animais call; null once it is destroyed.
-extern QPointer<TF_RResumo_Compras_Animais> F_RResumo_Compras_Animais;
+// A function, so that no object of the module needs constructing before the start-up.
+QPointer<TF_RResumo_Compras_Animais> &F_RResumo_Compras_Animais();
 
 // The hidden top-level window that owns the module's windows (never a host window).
 QWidget *moduleOwner();

@@ -21,12 +21,21 @@
 
 namespace {
 
-QStringList g_releasedInOrder;
-bool g_loaded = false;
-QString g_loadFailure; // a failed start-up fails every entry point after it
-bool g_released = false;
-std::unique_ptr<QApplication> g_ownApplication; // only when the host has none
-QWidget *g_owner = nullptr;
+// Built on first use, during the start-up, so it outlives the release that runs at unload.
+struct LifecycleState {
+    QStringList releasedInOrder;
+    bool loaded = false;
+    QString loadFailure; // a failed start-up fails every entry point after it
+    bool released = false;
+    std::unique_ptr<QApplication> ownApplication; // only when the host has none
+    QWidget *owner = nullptr;
+};
+
+LifecycleState &state()
+{
+    static LifecycleState s;
+    return s;
+}
 
 void ensureApplication()
 {
@@ -43,7 +52,7 @@ void ensureApplication()
         : 1;
     if (argc == 1)
         argv[1] = nullptr;
-    g_ownApplication = std::make_unique<QApplication>(argc, argv);
+    state().ownApplication = std::make_unique<QApplication>(argc, argv);
 }
 
 bool hasWidgets()
@@ -54,9 +63,9 @@ bool hasWidgets()
 // Report windows still open (modeless ones) go before the database module they read from.
 void destroyReportWindows()
 {
-    if (!g_owner)
+    if (!state().owner)
         return;
-    qDeleteAll(g_owner->findChildren<TF_Print_Form5 *>(Qt::FindDirectChildrenOnly));
+    qDeleteAll(state().owner->findChildren<TF_Print_Form5 *>(Qt::FindDirectChildrenOnly));
 }
 
 template <typename T>
@@ -66,46 +75,46 @@ void release(T *&reference, const char *name)
     reference = nullptr;
     delete object;
     if (object)
-        g_releasedInOrder.append(QString::fromLatin1(name));
+        state().releasedInOrder.append(QString::fromLatin1(name));
 }
 
 } // namespace
 
 QWidget *moduleOwner()
 {
-    if (!g_owner && hasWidgets()) {
-        g_owner = new QWidget;
-        g_owner->setObjectName(QStringLiteral("ModuleOwner"));
+    if (!state().owner && hasWidgets()) {
+        state().owner = new QWidget;
+        state().owner->setObjectName(QStringLiteral("ModuleOwner"));
     }
-    return g_owner;
+    return state().owner;
 }
 
 void ModuleLifecycle::ensureLoaded()
 {
-    if (!g_loadFailure.isEmpty())
-        throw db::DatabaseError(g_loadFailure);
-    if (g_loaded)
+    if (!state().loadFailure.isEmpty())
+        throw db::DatabaseError(state().loadFailure);
+    if (state().loaded)
         return;
     try {
         load();
     } catch (const db::DatabaseError &e) {
-        g_loadFailure = e.text();
+        state().loadFailure = e.text();
         throw;
     } catch (const std::exception &e) {
-        g_loadFailure = QString::fromUtf8(e.what());
+        state().loadFailure = QString::fromUtf8(e.what());
         throw;
     }
 }
 
 void ModuleLifecycle::load()
 {
-    g_loaded = true;
+    state().loaded = true;
     // Units first, as a linker would initialise them: the catalogue, then the field map.
     RegisterWebServiceCatalogue();
     InicializarDeDadosParaJSON();
     ensureApplication();
-    g_released = false;
-    g_releasedInOrder.clear();
+    state().released = false;
+    state().releasedInOrder.clear();
     // Every lookup of the module reuses these three instances, hidden until used.
     // A host without a GUI application gets no windows at all: creating one would end its
     // process. The batch exports and DBSync need none.
@@ -133,7 +142,7 @@ void ModuleLifecycle::dbSync(db::Handle *handle)
 void ModuleLifecycle::libExit()
 {
     destroyReportWindows();
-    g_releasedInOrder.clear();
+    state().releasedInOrder.clear();
     release(F_PesquisaGlobal, "F_PesquisaGlobal");
     release(F_PesquisaGlobal2, "F_PesquisaGlobal2");
     release(F_PesquisaGlobal5, "F_PesquisaGlobal5");
@@ -142,41 +151,41 @@ void ModuleLifecycle::libExit()
     ui::Glyphs::release();
     // The presenter is gone: failures after this point must not reach it.
     ui::GuardedHandler::uninstall();
-    g_released = true;
+    state().released = true;
     // An application the module had to create itself goes with the module's windows.
-    if (g_ownApplication) {
-        delete g_owner;
-        g_owner = nullptr;
-        g_ownApplication.reset();
+    if (state().ownApplication) {
+        delete state().owner;
+        state().owner = nullptr;
+        state().ownApplication.reset();
     }
 }
 
 void ModuleLifecycle::unload()
 {
-    if (!g_loaded)
+    if (!state().loaded)
         return;
     // At process exit the host's application may already be gone, and widgets cannot be
     // destroyed without one: then they are left to the process's end.
     const bool applicationAlive = QCoreApplication::instance() != nullptr;
-    if (!g_released && applicationAlive)
+    if (!state().released && applicationAlive)
         libExit();
     if (applicationAlive) {
-        delete g_owner; // windows still owned by the module (modeless reports)
-        g_owner = nullptr;
+        delete state().owner; // windows still owned by the module (modeless reports)
+        state().owner = nullptr;
     }
-    (void)g_ownApplication.release(); // only reached when LibExit never ran: the process is ending
+    (void)state().ownApplication.release(); // only reached when LibExit never ran: the process is ending
     // Units last, in the reverse order of their start.
     FinalizarDeDadosParaJSON();
     ReleaseWebServiceCatalogue();
-    g_loaded = false;
+    state().loaded = false;
 }
 
 QStringList ModuleLifecycle::releasedInOrder()
 {
-    return g_releasedInOrder;
+    return state().releasedInOrder;
 }
 
 bool ModuleLifecycle::released()
 {
-    return g_released;
+    return state().released;
 }

@@ -36,7 +36,7 @@ void ReportRequest::abrirResumoComprasAnimais(bool modal)
     requireWidgets();
     std::unique_ptr<TF_RResumo_Compras_Animais> form(
         TF_Print_Form5::CreateForm<TF_RResumo_Compras_Animais>(moduleOwner()));
-    F_RResumo_Compras_Animais = form.get();
+    F_RResumo_Compras_Animais() = form.get();
     if (modal) {
         const double server = DataHoraServidor();
         QDateTime local = QDateTime::currentDateTime();

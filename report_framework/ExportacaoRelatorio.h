@@ -16,8 +16,7 @@ class Report;
 
 // The export operations of a report window (`TF_Print_Form5` holds one and offers them as
 // its own), with their messages and questions. The window passes itself as the parent of
-// the message boxes. Like the spreadsheet component the original kept on the form, an
-// instance remembers how many empty sheets its workbook has gathered: every
+// the message boxes. An instance lives as long as its window and remembers how many empty sheets its workbook has gathered: every
 // exportar_excel2 adds one ("Sheet2", then "Sheet3", ...).
 class ExportacaoRelatorio {
 public:

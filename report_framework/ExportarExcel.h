@@ -9,9 +9,8 @@ namespace db {
 class Query;
 }
 
-// The workbook behind `exportar_excel`, without any window. Where the original drove a
-// spreadsheet application cell by cell, this writes the same sheet with the workbook library,
-// by the operation's own rules:
+// The workbook behind `exportar_excel`, without any window, written with the workbook library
+// (no spreadsheet application needs to be installed), by the operation's own rules:
 // - the first `numeroTotalColunas` fields (0: all); more than the query has is refused;
 // - the header of display names is written with the first record, so no records give a
 //   workbook without cells;

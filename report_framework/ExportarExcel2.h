@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/TipoCampo.h"
+
 #include <QString>
 #include <QVector>
 
@@ -7,8 +9,9 @@ namespace db {
 class Query;
 }
 
-// How a field's values become cells, after the field's data type.
-enum class TipoCampo { Float, Integer, Date, Text };
+// A field's values become cells after the field's data type.
+using db::TipoCampo;
+using db::lerTiposCampos;
 
 // The workbook behind `exportar_excel2`, without any window: sheet "Relatório" with the
 // fields' names in row 1 and one row per record in the query's order, then `folhasVazias`
@@ -21,5 +24,3 @@ enum class TipoCampo { Float, Integer, Date, Text };
 void exportarExcel2(db::Query &query, const QString &caminho, const QVector<TipoCampo> &tipos = {},
                     int folhasVazias = 1);
 
-// Reads a field type list kept as "NAME<TAB>float|integer|date|text" lines.
-QVector<TipoCampo> lerTiposCampos(const QString &resourcePath);

@@ -8,6 +8,7 @@
 #include "platform/ui/FormFont.h"
 #include "platform/ui/Glyphs.h"
 #include "platform/ui/GuardedHandler.h"
+#include "platform/ui/HouseColours.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -22,8 +23,6 @@
 #include <stdexcept>
 
 namespace {
-
-const QColor Navy(0, 0, 128);
 
 // The zoom list: item text and what it does to the viewer.
 struct ZoomChoice {
@@ -62,7 +61,7 @@ QLabel *groupCaption(QWidget *parent, const QString &text)
 {
     auto *label = new QLabel(text, parent);
     QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, Navy);
+    pal.setColor(QPalette::WindowText, ui::Navy);
     label->setPalette(pal);
     label->setAlignment(Qt::AlignHCenter);
     return label;
@@ -142,7 +141,7 @@ QWidget *TF_Preview::buildToolBar()
         f.setBold(true);
         b->setFont(f);
         QPalette pal = b->palette();
-        pal.setColor(QPalette::ButtonText, Navy);
+        pal.setColor(QPalette::ButtonText, ui::Navy);
         b->setPalette(pal);
         row->addWidget(b);
         return b;

@@ -16,7 +16,7 @@ class ReportViewer;
 
 // The preview window: the report's pages in the viewer, page navigation, the page box,
 // the zoom list, printing, and a keyboard layout that scrolls the viewer from the page box.
-// Components keep the names of the original form so the handlers read the same.
+// Each control is a member named as the handlers refer to it (B_Sair, SpeedButton3, ...).
 class TF_Preview : public QDialog {
     Q_OBJECT
 public:

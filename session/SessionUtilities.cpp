@@ -9,7 +9,11 @@
 
 namespace {
 
-const QDate kDayZero(1899, 12, 30);
+// Day 0 of the ERP's date-time numbers.
+QDate dayZero()
+{
+    return QDate(1899, 12, 30);
+}
 
 QString statement(const QString &name)
 {
@@ -68,12 +72,12 @@ double DataHoraServidor()
 double toDayNumber(const QDateTime &dateTime)
 {
     const QTime time = dateTime.time();
-    return double(kDayZero.daysTo(dateTime.date())) + time.msecsSinceStartOfDay() / 86400000.0;
+    return double(dayZero().daysTo(dateTime.date())) + time.msecsSinceStartOfDay() / 86400000.0;
 }
 
 QDateTime fromDayNumber(double dayNumber)
 {
     const qint64 days = qint64(std::floor(dayNumber));
     const int msecs = int(std::llround((dayNumber - double(days)) * 86400000.0));
-    return QDateTime(kDayZero.addDays(days), QTime::fromMSecsSinceStartOfDay(qMin(msecs, 86399999)));
+    return QDateTime(dayZero().addDays(days), QTime::fromMSecsSinceStartOfDay(qMin(msecs, 86399999)));
 }

@@ -10,8 +10,8 @@
 
 namespace {
 
-const QString kMarker = QStringLiteral("*BDE*");
-const QString kStatements = QStringLiteral(":/session/");
+constexpr QLatin1String kMarker("*BDE*");
+constexpr QStringView kStatements = u":/session/";
 
 } // namespace
 
@@ -82,7 +82,7 @@ void TDataModule_Library::DBSync(db::Handle *handle)
 QStringList TDataModule_Library::readHandOffRows()
 {
     db::Query query(QStringLiteral("data_base"));
-    query.setStatement(kStatements + QStringLiteral("HandOffSelect"));
+    query.setStatement(kStatements.toString() + QStringLiteral("HandOffSelect"));
     query.open();
     QStringList lines;
     for (query.first(); !query.eof(); query.next()) {
@@ -90,7 +90,7 @@ QStringList TDataModule_Library::readHandOffRows()
         name.remove(kMarker, Qt::CaseSensitive);
         lines.append(name + QLatin1Char('=') + query.field(QStringLiteral("c_value")).asString());
     }
-    query.setStatement(kStatements + QStringLiteral("HandOffDelete"));
+    query.setStatement(kStatements.toString() + QStringLiteral("HandOffDelete"));
     query.exec();
     return lines;
 }
@@ -113,15 +113,15 @@ void TDataModule_Library::selectLanguage()
 void TDataModule_Library::Database1AfterConnect(db::Database *database)
 {
     db::Query query(database->alias());
-    const QString roleStatement = kStatements + QStringLiteral("EnableRole");
+    const QString roleStatement = kStatements.toString() + QStringLiteral("EnableRole");
     // SQLite has no roles; PostgreSQL enables one by membership, with no password to give.
     if (db::hasDialectStatement(roleStatement, database->dialect())) {
         query.setStatement(roleStatement);
         query.exec();
     }
-    query.setStatement(kStatements + QStringLiteral("SetNlsParameters"));
+    query.setStatement(kStatements.toString() + QStringLiteral("SetNlsParameters"));
     query.exec();
-    query.setStatement(kStatements + QStringLiteral("SetEmpresa"));
+    query.setStatement(kStatements.toString() + QStringLiteral("SetEmpresa"));
     bool ok = false;
     double empresa = database->param(QStringLiteral("DEFAULT COMPANY")).trimmed().toDouble(&ok);
     query.setFloat(QStringLiteral("empresa"), ok ? empresa : 1.0);
@@ -131,7 +131,7 @@ void TDataModule_Library::Database1AfterConnect(db::Database *database)
 void TDataModule_Library::SetEmpresa(double codigo_empresa)
 {
     db::Query query(QStringLiteral("Data_Base"));
-    query.setStatement(kStatements + QStringLiteral("SetEmpresa"));
+    query.setStatement(kStatements.toString() + QStringLiteral("SetEmpresa"));
     query.setFloat(QStringLiteral("empresa"), codigo_empresa);
     query.exec();
 }

@@ -25,16 +25,21 @@ std::vector<ServiceUnitSource> unitSources()
             WS_MDE(),   U_RoterizacaoVisilogWS(), WS_PamCard(),          U_AverbacaoSeguroATM()};
 }
 
-// Kept out of static destruction: the module's release may run at process exit, after it.
 QBasicMutex g_mutex;
-std::vector<std::unique_ptr<ServiceUnit>> &g_units = *new std::vector<std::unique_ptr<ServiceUnit>>;
+
+// Kept out of static destruction: the module's release may run at process exit, after it.
+std::vector<std::unique_ptr<ServiceUnit>> &registeredUnits()
+{
+    static auto *units = new std::vector<std::unique_ptr<ServiceUnit>>;
+    return *units;
+}
 
 }
 
 void RegisterWebServiceCatalogue()
 {
     QMutexLocker lock(&g_mutex);
-    if (!g_units.empty())
+    if (!registeredUnits().empty())
         return;
     std::vector<std::unique_ptr<ServiceUnit>> units;
     for (const ServiceUnitSource &source : unitSources())
@@ -42,7 +47,7 @@ void RegisterWebServiceCatalogue()
     // Every unit read before the first is filed: a damaged data file leaves the registries untouched.
     for (const std::unique_ptr<ServiceUnit> &unit : units)
         unit->registerAll();
-    g_units = std::move(units);
+    registeredUnits() = std::move(units);
 }
 
 void ReleaseWebServiceCatalogue()
@@ -50,7 +55,7 @@ void ReleaseWebServiceCatalogue()
     QMutexLocker lock(&g_mutex);
     // The registries point into the units' descriptions: they go first.
     soap::ReleaseSoapRegistries();
-    g_units.clear();
+    registeredUnits().clear();
 }
 
 QString WebServiceCatalogueListing()
@@ -69,7 +74,7 @@ QStringList WebServiceCatalogueUnitNames()
 const webservices::ServiceUnit *WebServiceCatalogueUnit(const QString &name)
 {
     QMutexLocker lock(&g_mutex);
-    for (const std::unique_ptr<ServiceUnit> &unit : g_units) {
+    for (const std::unique_ptr<ServiceUnit> &unit : registeredUnits()) {
         if (unit->name() == name)
             return unit.get();
     }

@@ -1,9 +1,7 @@
 // Start-up and release of the module, tied to the library's load and unload.
 //
-// This object file is linked last (see module/CMakeLists.txt), so its initializer runs after
-// every other static initializer of the module's rooms, and its destructor before any of
-// their static destructors: start-up and release see fully built statics, whether the
-// library is unloaded with dlclose or stays until the process ends.
+// The module has no namespace-scope object that needs a constructor, so nothing it uses is
+// half-built when the loader calls moduleStart(), wherever the linker placed this unit.
 #include "module/LastError.h"
 #include "module/ModuleLifecycle.h"
 
@@ -13,16 +11,17 @@ void initModuleResources(); // generated from the module's rooms
 
 namespace {
 
-struct ModuleStart {
-    ModuleStart()
+// Created at the end of the start-up, so the C++ run-time destroys it before every
+// function-local static the start-up created: release still sees them whole, whether the
+// library goes with dlclose or stays until the process ends.
+struct ModuleRelease {
+    ModuleRelease() = default;
+    ModuleRelease(const ModuleRelease &) = delete;
+    ModuleRelease &operator=(const ModuleRelease &) = delete;
+    ~ModuleRelease()
     {
-        initModuleResources();
-        runEntryPoint([] { ModuleLifecycle::ensureLoaded(); });
-    }
-    ~ModuleStart()
-    {
-        // The library is going away: no entry point is left to return a failure to, and an
-        // exception leaving a static destructor would end the host's process.
+        // No entry point is left to return a failure to, and an exception leaving a static
+        // destructor would end the host's process.
         if (runEntryPoint([] { ModuleLifecycle::unload(); }) != 0) {
             std::fputs("compras_animais: falha ao descarregar o módulo: ", stderr);
             std::fputs(lastErrorUtf8(), stderr);
@@ -31,6 +30,11 @@ struct ModuleStart {
     }
 };
 
-const ModuleStart start;
+__attribute__((constructor)) void moduleStart()
+{
+    initModuleResources();
+    runEntryPoint([] { ModuleLifecycle::ensureLoaded(); });
+    static const ModuleRelease release{};
+}
 
 } // namespace

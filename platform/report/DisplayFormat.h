@@ -6,7 +6,7 @@
 
 namespace report {
 
-// A display format in the picture syntax of the original reports: "#,0.00;-#,0.00" for
+// A display format in the picture syntax the report layouts are written in: "#,0.00;-#,0.00" for
 // numbers (positive;negative sections, ',' groups thousands, '.' places the decimal
 // separator), "dd/mm/yyyy hh:nn:ss" for dates ("nn" is minutes). The separators printed are
 // the locale's, never the characters of the picture. A value is converted by the format's

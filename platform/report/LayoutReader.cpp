@@ -99,7 +99,7 @@ private:
         base.italic = o.value(QLatin1String("italic")).toBool(base.italic);
         if (o.contains(QLatin1String("color"))) {
             const QString name = o.value(QLatin1String("color")).toString();
-            // "windowText" is the system colour the original footer used; print it black.
+            // "windowText" names the screen's text colour, which has no meaning on paper: print it black.
             base.color = name == QLatin1String("windowText") ? QColor(Qt::black) : QColor::fromString(name);
             if (!base.color.isValid())
                 fail(QStringLiteral("unknown colour \"%1\"").arg(name));

@@ -1,5 +1,7 @@
 #include "Glyphs.h"
 
+#include "HouseColours.h"
+
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,8 +10,6 @@
 namespace ui {
 
 namespace {
-
-const QColor Navy(0, 0, 128);
 
 void triangle(QPainter &p, double x, bool left)
 {

@@ -64,25 +64,25 @@ QString MessageBoxes::framedCaption(const QString &word)
 QMessageBox::StandardButton MessageBoxes::warning(QWidget *parent, const QString &text,
                                                   QMessageBox::StandardButtons buttons)
 {
-    return show(parent, QMessageBox::Warning, translated(QT_TRANSLATE_NOOP("MessageBoxes", "Aviso")), text, buttons);
+    return show(parent, QMessageBox::Warning, tr("Aviso"), text, buttons);
 }
 
 QMessageBox::StandardButton MessageBoxes::information(QWidget *parent, const QString &text,
                                                       QMessageBox::StandardButtons buttons)
 {
-    return show(parent, QMessageBox::Information, translated(QT_TRANSLATE_NOOP("MessageBoxes", "Informação")), text, buttons);
+    return show(parent, QMessageBox::Information, tr("Informação"), text, buttons);
 }
 
 QMessageBox::StandardButton MessageBoxes::confirmation(QWidget *parent, const QString &text,
                                                        QMessageBox::StandardButtons buttons)
 {
-    return show(parent, QMessageBox::Question, translated(QT_TRANSLATE_NOOP("MessageBoxes", "Confirmação")), text, buttons);
+    return show(parent, QMessageBox::Question, tr("Confirmação"), text, buttons);
 }
 
 QMessageBox::StandardButton MessageBoxes::error(QWidget *parent, const QString &text,
                                                 QMessageBox::StandardButtons buttons)
 {
-    return show(parent, QMessageBox::Critical, QStringLiteral("Erro"), text, buttons);
+    return show(parent, QMessageBox::Critical, tr("Erro"), text, buttons);
 }
 
 void MessageBoxes::plain(QWidget *parent, const QString &caption, const QString &text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/i18n/ModuleTranslator.h"
+
 #include <QMessageBox>
 #include <QString>
 
@@ -12,6 +14,8 @@ namespace ui {
 // The two kinds of message the module shows itself: the platform dialog with an icon and
 // standard buttons, and the plain box with a framed caption like ".:: Advertência ::.".
 class MessageBoxes {
+    COMPRAS_TR_FUNCTIONS(MessageBoxes)
+
 public:
     static QMessageBox::StandardButton warning(QWidget *parent, const QString &text,
                                                QMessageBox::StandardButtons buttons = QMessageBox::Ok);

@@ -1,6 +1,7 @@
 #include "ToolBarStrip.h"
 
 #include "FormFont.h"
+#include "HouseColours.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -52,7 +53,7 @@ QToolButton *ToolBarStrip::addButton(const QString &objectName, const QString &c
     }
     b->setFont(FormFont::msSansSerif(11, true));
     QPalette pal = b->palette();
-    pal.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    pal.setColor(QPalette::ButtonText, Navy);
     b->setPalette(pal);
     m_row->insertWidget(m_row->count() - 1, b);
     return b;

@@ -2,13 +2,12 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Dialect.h"
-#include "report_framework/ExportarExcel2.h"
 
 #include <QFile>
 
 namespace {
 
-const QString kFolder = QStringLiteral(":/reports/purchase_summary/");
+constexpr QStringView kFolder = u":/reports/purchase_summary/";
 
 } // namespace
 
@@ -20,7 +19,7 @@ PurchaseSummaryQueries::PurchaseSummaryQueries(const QString &databaseAlias)
 void PurchaseSummaryQueries::prepare(db::Query &query, const QString &statement)
 {
     query.close();
-    const QString text = db::statementText(kFolder + statement, query.database()->dialect());
+    const QString text = db::statementText(kFolder.toString() + statement, query.database()->dialect());
     if (query.sqlText() != text)
         query.setSql(text);
 }
@@ -53,19 +52,19 @@ void PurchaseSummaryQueries::abrirSubRelatorio(double codigoEmpresa, const QDate
     Q_Sub_Relatorio.open();
 }
 
-QVector<TipoCampo> PurchaseSummaryQueries::tiposRelatorio()
+QVector<db::TipoCampo> PurchaseSummaryQueries::tiposRelatorio()
 {
-    return lerTiposCampos(kFolder + QStringLiteral("Q_Relatorio.columns.tsv"));
+    return db::lerTiposCampos(kFolder.toString() + QStringLiteral("Q_Relatorio.columns.tsv"));
 }
 
-QVector<TipoCampo> PurchaseSummaryQueries::tiposSubRelatorio()
+QVector<db::TipoCampo> PurchaseSummaryQueries::tiposSubRelatorio()
 {
-    return lerTiposCampos(kFolder + QStringLiteral("Q_Sub_Relatorio.columns.tsv"));
+    return db::lerTiposCampos(kFolder.toString() + QStringLiteral("Q_Sub_Relatorio.columns.tsv"));
 }
 
 QStringList PurchaseSummaryQueries::colunas(const QString &statement)
 {
-    QFile file(kFolder + statement + QStringLiteral(".columns.tsv"));
+    QFile file(kFolder.toString() + statement + QStringLiteral(".columns.tsv"));
     QStringList names;
     if (!file.open(QIODevice::ReadOnly))
         return names;

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "platform/db/Query.h"
+#include "platform/db/TipoCampo.h"
 
 #include <QDate>
 #include <QString>
 #include <QVector>
-
-enum class TipoCampo;
 
 // The report's three statements, bound and opened in one place. The report window owns
 // one; the batch exports use one of their own. Each statement is read for the dialect of
@@ -26,8 +25,8 @@ public:
     void abrirSubRelatorio(double codigoEmpresa, const QDate &dataInicial, const QDate &dataFinal);
 
     // Field types of each statement's result, in column order (for the workbook export).
-    static QVector<TipoCampo> tiposRelatorio();
-    static QVector<TipoCampo> tiposSubRelatorio();
+    static QVector<db::TipoCampo> tiposRelatorio();
+    static QVector<db::TipoCampo> tiposSubRelatorio();
     // Result column names in order, as the statements name them.
     static QStringList colunas(const QString &statement);
 

@@ -61,7 +61,8 @@ void TestHostOptions::empresaAcceptsCompanyCodes()
 void TestHostOptions::empresaRefusesEverythingElse_data()
 {
     QTest::addColumn<QString>("text");
-    // Each of these used to be taken: the first as company 1, the next four as all companies.
+    // Each overflows or is no whole number: a naive conversion reads the first as company 1
+    // and the next four as 0, all companies.
     QTest::newRow("2^32 + 1") << "4294967297";
     QTest::newRow("2^32") << "4294967296";
     QTest::newRow("1e20") << "1e20";

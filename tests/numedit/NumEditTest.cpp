@@ -1,3 +1,4 @@
+#include "platform/i18n/ModuleLocale.h"
 #include "report_framework/TNumEdit.h"
 
 #include <QClipboard>
@@ -36,7 +37,7 @@ void NumEditTest::init()
     m_form = new QWidget;
     auto *layout = new QVBoxLayout(m_form);
     m_edit = new TNumEdit(m_form);
-    m_edit->setNumberLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    m_edit->setNumberLocale(i18n::ModuleLocale::locale());
     m_other = new QLineEdit(m_form);
     layout->addWidget(m_edit);
     layout->addWidget(m_other);

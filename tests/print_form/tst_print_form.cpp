@@ -203,9 +203,12 @@ void TestPrintForm::toolBarFollowsTheLanguage_data()
     QTest::addColumn<int>("language");
     QTest::addColumn<QStringList>("captions");
     QTest::addColumn<QString>("hint");
-    QTest::newRow("Portuguese") << 1 << QStringList{"&Visualiza", "&Imprime", "&Sair"} << "Exibir o relatório em vídeo";
-    QTest::newRow("Spanish") << 2 << QStringList{"&Ver", "&Imprime", "&Salir"} << "Vea el informe en video";
-    QTest::newRow("English") << 3 << QStringList{"&View", "&Print", "E&xit"} << "View the report on video";
+    QTest::newRow("Portuguese") << 1 << QStringList{"&Visualiza", "&Imprime", "E&xportar", "&Envia", "&Sair"}
+                                << "Exibir o relatório em vídeo";
+    QTest::newRow("Spanish") << 2 << QStringList{"&Ver", "&Imprime", "E&xportar", "&Envia", "&Salir"}
+                             << "Vea el informe en video";
+    QTest::newRow("English") << 3 << QStringList{"&View", "&Print", "E&xport", "&Send", "E&xit"}
+                             << "View the report on video";
 }
 
 void TestPrintForm::toolBarFollowsTheLanguage()
@@ -216,7 +219,9 @@ void TestPrintForm::toolBarFollowsTheLanguage()
     i18n::ModuleTranslator::setLanguage(language);
     // Selected before the window opens.
     std::unique_ptr<TF_Print_Form5> base(TF_Print_Form5::CreateForm<TF_Print_Form5>(nullptr));
-    QCOMPARE((QStringList{base->B_Visualiza->text(), base->B_Imprime->text(), base->B_Sair->text()}), captions);
+    QCOMPARE((QStringList{base->B_Visualiza->text(), base->B_Imprime->text(), base->B_Exportar->text(),
+                          base->B_Envia->text(), base->B_Sair->text()}),
+             captions);
     QCOMPARE(base->B_Visualiza->toolTip(), hint);
     const QStringList formCaption{"Relatorio", "Reporte", "Report"};
     QCOMPARE(base->windowTitle(), formCaption.at(language - 1));

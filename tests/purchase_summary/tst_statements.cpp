@@ -52,11 +52,20 @@ double num(db::Query &query, int row, const char *column)
     return at(query, row, column).asFloat();
 }
 
-void addBackends()
+// The report's statement with its priced-lines layer replaced by the literal layers kept
+// beside the tests; everything after that layer is the production text itself.
+QString literalStatement(const QString &name, db::Dialect dialect)
 {
-    QTest::addColumn<QString>("backend");
-    for (const QString &backend : TestErp::backends())
-        QTest::newRow(qPrintable(backend)) << backend;
+    QFile file(QStringLiteral(":/reports/purchase_summary/%1.%2.sql").arg(name, db::dialectName(dialect)));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString layers = db::statementText(
+        qEnvironmentVariable("COMPRAS_SOURCE") + QStringLiteral("/tests/purchase_summary/literal/LiteralLayers"), dialect);
+    if (layers.endsWith(QLatin1Char('\n')))
+        layers.chop(1);
+    const QString production = QString::fromUtf8(file.readAll());
+    const QString include = QStringLiteral("-- @include PricedLines");
+    return production.contains(include) ? QString(production).replace(include, layers) : QString();
 }
 
 #define ENV(backend, ...)                                                                                              \
@@ -69,57 +78,49 @@ class TestStatements : public QObject {
     Q_OBJECT
 
 private slots:
+    // Every case runs on each backend.
+    void initTestCase_data();
     void commissionIsSharedByHeadsOverTheOrder_data();
     void commissionIsSharedByHeadsOverTheOrder();
-    void arrobaAndKilogramAverages_data() { addBackends(); }
     void arrobaAndKilogramAverages();
-    void zeroPriceSettlementGivesZeroValue_data() { addBackends(); }
     void zeroPriceSettlementGivesZeroValue();
-    void allCompaniesKeepOneRowPerCompany_data() { addBackends(); }
     void allCompaniesKeepOneRowPerCompany();
-    void bothEndsOfThePeriodAreIncluded_data() { addBackends(); }
     void bothEndsOfThePeriodAreIncluded();
-    void freightWithoutReceiptIdCountsOncePerReceipt_data() { addBackends(); }
     void freightWithoutReceiptIdCountsOncePerReceipt();
-    void halfCentsRoundAwayFromZero_data() { addBackends(); }
     void halfCentsRoundAwayFromZero();
-    void zeroDivisorRejectsTheStatement_data() { addBackends(); }
     void zeroDivisorRejectsTheStatement();
-    void nullHeadsAndWeightGiveNullAverages_data() { addBackends(); }
     void nullHeadsAndWeightGiveNullAverages();
     void rowsThatMustBeLeftOut_data();
     void rowsThatMustBeLeftOut();
-    void sortedByDateThenFemaleMaleAndNoSex_data() { addBackends(); }
     void sortedByDateThenFemaleMaleAndNoSex();
-    void summaryBySexWithGrandTotals_data() { addBackends(); }
     void summaryBySexWithGrandTotals();
-    void permittedCompanies_data() { addBackends(); }
     void permittedCompanies();
-    void resultColumnsAndMarker_data() { addBackends(); }
     void resultColumnsAndMarker();
-    void emptyPeriodGivesNoRows_data() { addBackends(); }
     void emptyPeriodGivesNoRows();
     void demoDataAgreeToTheCentOnBothBackends();
-    void reportStatementsEqualTheirLiteralForm_data() { addBackends(); }
     void reportStatementsEqualTheirLiteralForm();
 };
 
-void TestStatements::commissionIsSharedByHeadsOverTheOrder_data()
+void TestStatements::initTestCase_data()
 {
     QTest::addColumn<QString>("backend");
+    for (const QString &backend : TestErp::backends())
+        QTest::newRow(qPrintable(backend)) << backend;
+}
+
+void TestStatements::commissionIsSharedByHeadsOverTheOrder_data()
+{
     QTest::addColumn<QString>("second");
     QTest::addColumn<double>("expected");
-    for (const QString &backend : TestErp::backends()) {
-        // 100 / 10 x 4 = 40 and 200 / 10 x 6 = 120
-        QTest::addRow("%s different commissions", qPrintable(backend)) << backend << QStringLiteral("200") << 160.0;
-        // equal commissions make one group of 10 heads: 100 / 10 x 10 = 100
-        QTest::addRow("%s equal commissions", qPrintable(backend)) << backend << QStringLiteral("100") << 100.0;
-    }
+    // 100 / 10 x 4 = 40 and 200 / 10 x 6 = 120
+    QTest::newRow("different commissions") << QStringLiteral("200") << 160.0;
+    // equal commissions make one group of 10 heads: 100 / 10 x 10 = 100
+    QTest::newRow("equal commissions") << QStringLiteral("100") << 100.0;
 }
 
 void TestStatements::commissionIsSharedByHeadsOverTheOrder()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     QFETCH(QString, second);
     QFETCH(double, expected);
     ENV(backend);
@@ -139,7 +140,7 @@ void TestStatements::commissionIsSharedByHeadsOverTheOrder()
 
 void TestStatements::arrobaAndKilogramAverages()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     ENV(backend);
     // One 450 kg head priced at 2,700 in total: 90 per arroba (30 arrobas) or 6 per kilogram.
     env.erp.exec(simpleOrder(1, 1, QStringLiteral("2024-03-10"), 1, QStringLiteral("450"), QStringLiteral("90"),
@@ -163,7 +164,7 @@ void TestStatements::arrobaAndKilogramAverages()
 
 void TestStatements::zeroPriceSettlementGivesZeroValue()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     ENV(backend);
     env.erp.exec(order(1, 2, QStringLiteral("2024-03-10")) + settlement(1, 1, QStringLiteral("5000")) +
                  invoice(1, 501, 2) + settles(1, 1) + lot(1, 1) +
@@ -181,7 +182,7 @@ void TestStatements::zeroPriceSettlementGivesZeroValue()
 
 void TestStatements::allCompaniesKeepOneRowPerCompany()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     ENV(backend);
     env.erp.exec(simpleOrder(1, 1, QStringLiteral("2024-03-10"), 3, QStringLiteral("1350"), QStringLiteral("300"),
                              QStringLiteral("27000")) +
@@ -207,7 +208,7 @@ void TestStatements::allCompaniesKeepOneRowPerCompany()
 
 void TestStatements::bothEndsOfThePeriodAreIncluded()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     ENV(backend);
     env.erp.exec(simpleOrder(1, 2, QStringLiteral("2024-02-29"), 1, QStringLiteral("400"), QStringLiteral("20"), QStringLiteral("8000")) +
                  simpleOrder(2, 2, QStringLiteral("2024-03-01"), 2, QStringLiteral("800"), QStringLiteral("20"), QStringLiteral("16000")) +
@@ -225,7 +226,7 @@ void TestStatements::bothEndsOfThePeriodAreIncluded()
 
 void TestStatements::freightWithoutReceiptIdCountsOncePerReceipt()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     ENV(backend);
     // Two receipts: the entry of 300 on invoice 1001 counts twice, the entry of 50 on
     // receipt 11 once, the discount of 20 on invoice 1001 twice: 600 + 50 - 40 = 610.
@@ -247,7 +248,7 @@ void TestStatements::freightWithoutReceiptIdCountsOncePerReceipt()
 
 void TestStatements::halfCentsRoundAwayFromZero()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     ENV(backend);
     // Commission 10.70 over 4 heads: 2.675 per head, printed 2.68.
     // Settlement of 10.70 spread over three equal lines of 4 kg in all: 10.70 / 4 = 2.675.
@@ -270,7 +271,7 @@ void TestStatements::halfCentsRoundAwayFromZero()
 
 void TestStatements::zeroDivisorRejectsTheStatement()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     ENV(backend);
     // Weighed lines without heads: the average weight per head divides by zero.
     env.erp.exec(simpleOrder(1, 2, QStringLiteral("2024-03-10"), 0, QStringLiteral("450"), QStringLiteral("6"),
@@ -286,7 +287,7 @@ void TestStatements::zeroDivisorRejectsTheStatement()
 
 void TestStatements::nullHeadsAndWeightGiveNullAverages()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     ENV(backend);
     env.erp.exec(order(1, 2, QStringLiteral("2024-03-10")) + settlement(1, 1, QStringLiteral("2700")) +
                  invoice(1, 501, 2) + settles(1, 1) + lot(1, 1) +
@@ -302,7 +303,6 @@ void TestStatements::nullHeadsAndWeightGiveNullAverages()
 
 void TestStatements::rowsThatMustBeLeftOut_data()
 {
-    QTest::addColumn<QString>("backend");
     QTest::addColumn<QString>("extra");
     QTest::addColumn<double>("company");
     // Each case adds a second order of 3 heads on company 2 that the report must not count.
@@ -315,25 +315,21 @@ void TestStatements::rowsThatMustBeLeftOut_data()
                     weightType);
     };
     const QString F = QStringLiteral("F"), N = QStringLiteral("N"), M = QStringLiteral("M");
-    for (const QString &backend : TestErp::backends()) {
-        auto row = [&](const char *tag, const QString &extra, double company) {
-            QTest::addRow("%s %s", qPrintable(backend), tag) << backend << extra << company;
-        };
-        row("cancelled invoice", other(F, QStringLiteral("C"), N, M, 2, date, 1), 0);
-        row("returned invoice", other(F, QStringLiteral("R"), N, M, 2, date, 1), 0);
-        row("other origin", other(QStringLiteral("D"), N, N, M, 2, date, 1), 0);
-        row("settlement invoice of type C", other(F, N, QStringLiteral("C"), M, 2, date, 1), 0);
-        row("live weight line", other(F, N, N, QStringLiteral("V"), 2, date, 1), 0);
-        row("invoice of another company", other(F, N, N, M, 1, date, 1), 2);
-        row("slaughter after the period", other(F, N, N, M, 2, QStringLiteral("2024-04-01"), 1), 0);
-        row("slaughter before the period", other(F, N, N, M, 2, QStringLiteral("2024-02-29"), 1), 0);
-        row("owner not a registered seller", other(F, N, N, M, 2, date, 2), 0);
-    }
+    auto row = [](const char *tag, const QString &extra, double company) { QTest::newRow(tag) << extra << company; };
+    row("cancelled invoice", other(F, QStringLiteral("C"), N, M, 2, date, 1), 0);
+    row("returned invoice", other(F, QStringLiteral("R"), N, M, 2, date, 1), 0);
+    row("other origin", other(QStringLiteral("D"), N, N, M, 2, date, 1), 0);
+    row("settlement invoice of type C", other(F, N, QStringLiteral("C"), M, 2, date, 1), 0);
+    row("live weight line", other(F, N, N, QStringLiteral("V"), 2, date, 1), 0);
+    row("invoice of another company", other(F, N, N, M, 1, date, 1), 2);
+    row("slaughter after the period", other(F, N, N, M, 2, QStringLiteral("2024-04-01"), 1), 0);
+    row("slaughter before the period", other(F, N, N, M, 2, QStringLiteral("2024-02-29"), 1), 0);
+    row("owner not a registered seller", other(F, N, N, M, 2, date, 2), 0);
 }
 
 void TestStatements::rowsThatMustBeLeftOut()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     QFETCH(QString, extra);
     QFETCH(double, company);
     ENV(backend);
@@ -351,7 +347,7 @@ void TestStatements::rowsThatMustBeLeftOut()
 
 void TestStatements::sortedByDateThenFemaleMaleAndNoSex()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     ENV(backend);
     env.erp.exec(simpleOrder(1, 2, QStringLiteral("2024-03-12"), 1, QStringLiteral("400"), QStringLiteral("20"), QStringLiteral("8000"), 3) +
                  simpleOrder(2, 2, QStringLiteral("2024-03-12"), 1, QStringLiteral("400"), QStringLiteral("20"), QStringLiteral("8000"), 1) +
@@ -369,7 +365,7 @@ void TestStatements::sortedByDateThenFemaleMaleAndNoSex()
 
 void TestStatements::summaryBySexWithGrandTotals()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     ENV(backend);
     env.erp.exec(simpleOrder(1, 2, QStringLiteral("2024-03-10"), 2, QStringLiteral("800"), QStringLiteral("20"), QStringLiteral("16000"), 1) +
                  simpleOrder(2, 2, QStringLiteral("2024-03-11"), 3, QStringLiteral("1000"), QStringLiteral("20"), QStringLiteral("20000"), 1) +
@@ -398,7 +394,7 @@ void TestStatements::summaryBySexWithGrandTotals()
 
 void TestStatements::permittedCompanies()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     ENV(backend);
     env.q.abrirEmpresas();
     db::Query &e = env.q.Q_Empresa;
@@ -410,7 +406,7 @@ void TestStatements::permittedCompanies()
 
 void TestStatements::resultColumnsAndMarker()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     ENV(backend);
     env.erp.exec(simpleOrder(1, 2, QStringLiteral("2024-03-10"), 1, QStringLiteral("400"), QStringLiteral("20"),
                              QStringLiteral("8000")));
@@ -434,7 +430,7 @@ void TestStatements::resultColumnsAndMarker()
 
 void TestStatements::emptyPeriodGivesNoRows()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     ENV(backend);
     env.erp.exec(simpleOrder(1, 2, QStringLiteral("2024-03-10"), 1, QStringLiteral("400"), QStringLiteral("20"),
                              QStringLiteral("8000")));
@@ -502,20 +498,22 @@ void TestStatements::demoDataAgreeToTheCentOnBothBackends()
     }
 }
 
-// The statements as first written (every join in one layer, commission and freight per
-// joined row) are kept beside the tests; the report's formulation must give the same rows.
+// The straightforward formulation of the priced lines (every join in one layer, commission
+// and freight per joined row) is kept beside the tests; the report's layers must give the
+// same rows.
 void TestStatements::reportStatementsEqualTheirLiteralForm()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     TestErp::Options demo;
     demo.demo = true;
     demo.data.seed = 11;
     ENV(backend, demo);
-    const QString folder = qEnvironmentVariable("COMPRAS_SOURCE") + QStringLiteral("/tests/purchase_summary/literal/");
     const QDate from(2024, 1, 1), to(2024, 2, 29);
     for (const QString &name : {QStringLiteral("Q_Relatorio"), QStringLiteral("Q_Sub_Relatorio")}) {
+        const QString sql = literalStatement(name, env.erp.dialect());
+        QVERIFY2(!sql.isEmpty(), qPrintable(name));
         db::Query literal;
-        literal.setSql(db::statementText(folder + name, env.erp.dialect()));
+        literal.setSql(sql);
         for (double company : {0.0, 3.0}) {
             literal.close();
             literal.setFloat(QStringLiteral("CODIGO_EMPRESA"), company);

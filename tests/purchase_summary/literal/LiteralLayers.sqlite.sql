@@ -1,4 +1,4 @@
--- The statement as first written, layer by layer, kept only to prove the report statement
+-- The priced lines in their straightforward form, kept only to prove the report layers
 -- equivalent. Commission and freight are computed for every joined row, the freight entry
 -- matched by DOCUMENTO against the invoice number or the receipt id of the same pair, and
 -- both ERP functions are called for every priced line.
