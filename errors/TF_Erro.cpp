@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "forms/TF_ProcessarContabilizacaoInconsistencia.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -169,4 +170,10 @@ QString TF_Erro::informacoesTecnicas() const
 void TF_Erro::Copiarinformaestcnicas1Click()
 {
     QApplication::clipboard()->setText(informacoesTecnicas());
+}
+
+void TF_Erro::showEvent(QShowEvent *event)
+{
+    ui::WindowPlacement::centreOnScreen(this);
+    QDialog::showEvent(event);
 }

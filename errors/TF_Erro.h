@@ -35,6 +35,10 @@ public slots:
     void SpeedButton1Click();
     void Copiarinformaestcnicas1Click();
 
+protected:
+    // The presenter opens centred on the screen, whichever window failed.
+    void showEvent(QShowEvent *event) override;
+
 private:
     void showMessage(const QString &text);
     void showUnworded(const QString &text, std::exception_ptr ownFailure);

@@ -61,6 +61,10 @@ bool MenuShortcuts::eventFilter(QObject *watched, QEvent *event)
     QWidget *focused = QApplication::focusWidget();
     if (watched != (focused ? static_cast<QObject *>(focused) : m_form))
         return false;
+    // A dialog opened from the form (file, print, message, calendar pop-up) is a child of
+    // the form but a window of its own: its keys are its own, as in any other program.
+    if (static_cast<QWidget *>(watched)->window() != m_form)
+        return false;
     auto *key = static_cast<QKeyEvent *>(event);
     QAction *action = actionFor(static_cast<QWidget *>(watched), keyOf(key));
     if (event->type() == QEvent::ShortcutOverride) {

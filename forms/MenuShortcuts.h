@@ -15,6 +15,8 @@ class QWidget;
 // to the nearest menu that has an enabled item for it, the control's own menu first, then
 // those of the controls around it, the form's last. Qt's own shortcuts cannot express "the
 // nearer menu wins" (two matching shortcuts are ambiguous), so the form routes keys itself.
+// Only keys aimed at the form's own controls are routed; windows opened from the form keep
+// theirs. This is the forms' one key preview: the Enter rule runs behind it too.
 class MenuShortcuts : public QObject {
     Q_OBJECT
 public:

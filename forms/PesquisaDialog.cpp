@@ -6,6 +6,7 @@
 #include "TF_Consult_Form5.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/ui/FormFont.h"
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/HourglassGuard.h"
 #include "platform/ui/ToolBarStrip.h"
@@ -19,9 +20,7 @@
 
 PesquisaDialog::PesquisaDialog(const Look &look, QWidget *parent) : QDialog(parent)
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(ui::FormFont::msSansSerif(11));
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -4,6 +4,7 @@
 #include "TDataSource.h"
 #include "platform/db/SqlQuoting.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Glyphs.h"
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/HourglassGuard.h"
 #include "platform/ui/ToolBarStrip.h"
@@ -19,16 +20,17 @@ struct ButtonDef {
     const char *name;
     const char *caption;
     const char *hint;
+    ui::Glyphs::Kind glyph;
     bool toolTip;
     bool visible;
 };
 
 // Left 74, 139, 204, 269 after the 8-pixel divider that follows B_Sair.
 const ButtonDef kButtons[] = {
-    {&TF_Consult_Form5::B_Localiza, "B_Localiza", "&Localizar", "Localiza um registro", false, true},
-    {&TF_Consult_Form5::b_detalhe, "b_detalhe", "&Detalhes", "Exibir detalhes do item selecionado", true, true},
-    {&TF_Consult_Form5::b_imprime, "b_imprime", "&Imprime", "Imprimir os dados da consulta", true, true},
-    {&TF_Consult_Form5::b_grafico, "b_grafico", "&Gráfico", "Exibir o gráfico da consulta", true, false},
+    {&TF_Consult_Form5::B_Localiza, "B_Localiza", "&Localizar", "Localiza um registro", ui::Glyphs::Kind::Search, false, true},
+    {&TF_Consult_Form5::b_detalhe, "b_detalhe", "&Detalhes", "Exibir detalhes do item selecionado", ui::Glyphs::Kind::Details, true, true},
+    {&TF_Consult_Form5::b_imprime, "b_imprime", "&Imprime", "Imprimir os dados da consulta", ui::Glyphs::Kind::Print, true, true},
+    {&TF_Consult_Form5::b_grafico, "b_grafico", "&Gráfico", "Exibir o gráfico da consulta", ui::Glyphs::Kind::Chart, true, false},
 };
 
 } // namespace
@@ -42,7 +44,7 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget *parent) : TF_Single_Form5(parent)
     Panel_ToolBar->addSeparator(8); // ToolButton1
     for (const ButtonDef &def : kButtons) {
         QToolButton *button = Panel_ToolBar->addButton(QString::fromLatin1(def.name), QString::fromUtf8(def.caption),
-                                                       QString::fromUtf8(def.hint));
+                                                       QString::fromUtf8(def.hint), ui::Glyphs::icon(def.glyph, 12));
         if (!def.toolTip) {
             button->setStatusTip(button->toolTip());
             button->setToolTip(QString());

@@ -1,5 +1,6 @@
 #include "TF_Global_Form5.h"
 
+#include "platform/ui/FormFont.h"
 #include "platform/ui/ToolBarStrip.h"
 
 #include <QVBoxLayout>
@@ -11,7 +12,6 @@ namespace {
 struct GlobalFormLook {
     const char *caption = "<Inserir um Título>";
     QSize client{398, 210};
-    const char *fontFamily = "MS Sans Serif";
     int fontPixels = 11;
 };
 
@@ -22,9 +22,7 @@ TF_Global_Form5::TF_Global_Form5(QWidget *parent) : QDialog(parent)
     const GlobalFormLook look;
     setObjectName(QStringLiteral("F_Global_Form5"));
     setWindowTitle(QString::fromUtf8(look.caption));
-    QFont font(QString::fromLatin1(look.fontFamily));
-    font.setPixelSize(look.fontPixels);
-    setFont(font);
+    setFont(ui::FormFont::msSansSerif(look.fontPixels));
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, Qt::white);
     setPalette(pal);

@@ -5,6 +5,7 @@
 #include "platform/i18n/ModuleLocale.h"
 #include "platform/report/LayoutReader.h"
 #include "platform/report/PrinterDevice.h"
+#include "platform/ui/Glyphs.h"
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/HourglassGuard.h"
 #include "platform/ui/ToolBarStrip.h"
@@ -46,7 +47,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 
     Panel_ToolBar->addSeparator(8); // ToolButton1
     B_Imprime = Panel_ToolBar->addButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
-                                         QStringLiteral("Imprimir o relatório"));
+                                         QStringLiteral("Imprimir o relatório"), ui::Glyphs::icon(ui::Glyphs::Kind::Print, 12));
     DS_Inconsistencia = new TDataSource(this);
     DS_Inconsistencia->setObjectName(QStringLiteral("DS_Inconsistencia"));
     DS_Inconsistencia->setDataSet(&Q_Inconsistencia);
@@ -58,6 +59,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     clientLayout()->addWidget(cxGrid1);
 
     Relatorio.setPipeline(QStringLiteral("Q_Relatorio"), &Q_Relatorio);
+    Relatorio.setTitle(QStringLiteral("Relação Inconsistências Contabilização"));
     Relatorio.setLocale(i18n::ModuleLocale::locale());
     connect(B_Imprime, &QToolButton::clicked, this, [this] { ui::GuardedHandler::run([this] { B_ImprimeClick(); }); });
     FormCreate();
@@ -114,5 +116,5 @@ void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick()
         ui::HourglassGuard hourglass;
         pages = &gerarRelatorio();
     }
-    report::PrinterDevice::print(*pages, this);
+    report::PrinterDevice::print(*pages, Relatorio.title(), this);
 }

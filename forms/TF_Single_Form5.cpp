@@ -2,6 +2,7 @@
 
 #include "MenuShortcuts.h"
 #include "platform/ui/EnterAsTab.h"
+#include "platform/ui/Glyphs.h"
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/ToolBarStrip.h"
 
@@ -21,7 +22,8 @@ TF_Single_Form5::TF_Single_Form5(QWidget *parent) : TF_Global_Form5(parent)
     pal.setColor(QPalette::WindowText, Qt::black);
     setPalette(pal);
 
-    B_Sair = Panel_ToolBar->addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"));
+    B_Sair = Panel_ToolBar->addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"),
+                                     ui::Glyphs::icon(ui::Glyphs::Kind::Exit, 12));
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
     Sair1 = PopupMenu3->addAction(QStringLiteral("&Sair"));
@@ -60,9 +62,7 @@ void TF_Single_Form5::showEvent(QShowEvent *event)
 
 bool TF_Single_Form5::FormKeyPress(QWidget *focused, QKeyEvent *event)
 {
-    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
-        return false;
-    return ui::EnterAsTab::apply(this, focused);
+    return ui::EnterAsTab::handleKey(this, focused, event);
 }
 
 void TF_Single_Form5::B_SairClick()

@@ -3,7 +3,10 @@
 #include "platform/files/NativeName.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTextStream>
+#include <QTranslator>
 #include <cstdio>
 #include <stdexcept>
 
@@ -14,6 +17,12 @@ int main(int argc, char **argv)
         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    // Qt's standard texts in the user's language, as in any Qt program; a module may put its
+    // own language over them while it is loaded.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
     QTextStream err(stderr);
     // File names are bytes: decoded so that a name that is not UTF-8 reaches the file
     // system unchanged (QApplication left only the arguments that are not its own in argv).

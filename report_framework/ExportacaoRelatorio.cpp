@@ -68,7 +68,7 @@ void ExportacaoRelatorio::exportar_pdf(report::Report &ppRelatorio, const QStrin
     ppRelatorio.setTextFileName(caminho);
     ppRelatorio.setShowPrintDialog(false);
     // Engine and file failures are not caught here: they reach the error presenter.
-    report::PdfDevice::write(ppRelatorio.generate(), ppRelatorio.textFileName());
+    report::PdfDevice::write(ppRelatorio.generate(), ppRelatorio.textFileName(), ppRelatorio.title());
     exportado();
 }
 

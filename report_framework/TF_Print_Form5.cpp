@@ -4,6 +4,8 @@
 #include "TF_Preview.h"
 #include "TF_RelatorioExportar.h"
 
+#include "forms/MenuShortcuts.h"
+
 #include "platform/i18n/ModuleTranslator.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/EnterAsTab.h"
@@ -11,12 +13,12 @@
 #include "platform/ui/Glyphs.h"
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/ToolBarStrip.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -77,7 +79,13 @@ TF_Print_Form5::TF_Print_Form5(QWidget *owner)
     PrintDialog1->setObjectName(QStringLiteral("PrintDialog1"));
     PrintDialog1->setOptions(QAbstractPrintDialog::PrintPageRange);
 
-    ui::EnterAsTab::install(this);
+    // The base forms' key preview, without menus: it carries the Enter rule.
+    auto *keys = new MenuShortcuts(this);
+    keys->setKeyPreview([this](QWidget *focused, QKeyEvent *event) {
+        bool consumed = false;
+        ui::GuardedHandler::run([&] { consumed = ui::EnterAsTab::handleKey(this, focused, event); });
+        return consumed;
+    });
     i18n::ModuleTranslator::watch(this);
     retranslate();
 }
@@ -186,7 +194,7 @@ void TF_Print_Form5::showEvent(QShowEvent *event)
 {
     if (!m_centred) {
         m_centred = true;
-        centreOnScreen();
+        ui::WindowPlacement::centreOnScreen(this);
     }
     QDialog::showEvent(event);
     // Shown without Show or ShowModal: the show step still runs, its failures go to the presenter.
@@ -194,16 +202,6 @@ void TF_Print_Form5::showEvent(QShowEvent *event)
         m_showStepDone = true;
         ui::GuardedHandler::run([this] { FormShow(); });
     }
-}
-
-void TF_Print_Form5::centreOnScreen()
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
 }
 
 void TF_Print_Form5::changeEvent(QEvent *event)

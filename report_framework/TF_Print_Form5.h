@@ -103,7 +103,6 @@ private:
     void visualiza_protegido(QToolButton *sender);
     void imprime_protegido(QToolButton *sender);
     void protegido(const ClickHandler &saved, QToolButton *sender);
-    void centreOnScreen();
 
     bool BotaoClicado = false;
     ClickHandler EventoVisualizaFilho;

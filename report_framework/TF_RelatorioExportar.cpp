@@ -1,6 +1,7 @@
 #include "TF_RelatorioExportar.h"
 
 #include "TF_Print_Form5.h"
+#include "platform/ui/Glyphs.h"
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/MessageBoxes.h"
 
@@ -31,6 +32,7 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget *parent) : TF_Consult_Form5(p
     resize(ClientWidth, ClientHeight);
     B_Localiza->setText(QStringLiteral("&Salvar"));
     B_Localiza->setToolTip(QStringLiteral("Salvar"));
+    B_Localiza->setIcon(ui::Glyphs::icon(ui::Glyphs::Kind::Export, 12));
     b_detalhe->hide();
     b_imprime->hide();
     buildControls();

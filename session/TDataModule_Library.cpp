@@ -4,6 +4,7 @@
 #include "platform/db/Handle.h"
 #include "platform/db/Query.h"
 #include "platform/i18n/ModuleTranslator.h"
+#include "platform/i18n/QtCatalogue.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,9 +25,13 @@ TDataModule_Library::TDataModule_Library(QObject *parent)
     connect(&Database1, &db::Database::afterConnect, this, &TDataModule_Library::Database1AfterConnect,
             Qt::DirectConnection);
     // The windows' translation tables follow the dispatcher.
-    connect(&siLangDispatcher_Main, &i18n::LanguageDispatcher::languageChanged, this,
-            [](int language) { i18n::ModuleTranslator::setLanguage(language); });
+    // Qt's standard dialogs opened from them follow it too.
+    connect(&siLangDispatcher_Main, &i18n::LanguageDispatcher::languageChanged, this, [](int language) {
+        i18n::ModuleTranslator::setLanguage(language);
+        i18n::QtCatalogue::follow(language);
+    });
     i18n::ModuleTranslator::setLanguage(siLangDispatcher_Main.activeLanguage());
+    i18n::QtCatalogue::follow(siLangDispatcher_Main.activeLanguage());
     DataModuleCreate();
 }
 
@@ -34,6 +39,8 @@ TDataModule_Library::~TDataModule_Library()
 {
     if (i18n::Localizer::current() == &cxLocalizer)
         i18n::Localizer::setCurrent(nullptr);
+    // Released at LibExit: the host's windows get Qt's texts of the host's own locale back.
+    i18n::QtCatalogue::release();
     Database1.close();
 }
 

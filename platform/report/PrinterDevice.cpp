@@ -2,9 +2,11 @@
 
 #include "PagePainter.h"
 
+#include <QDir>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStandardPaths>
 
 #include <memory>
 #include <stdexcept>
@@ -12,9 +14,15 @@
 namespace report {
 
 namespace {
-void prepare(const Document &doc, QPrinter &printer)
+void prepare(const Document &doc, const QString &title, QPrinter &printer)
 {
-    printer.setDocName(QString::fromLatin1(PrinterDevice::JobName));
+    printer.setDocName(title);
+    if (printer.outputFileName().isEmpty()) {
+        // Naming the file switches the printer to PDF; the dialog still offers the printers first.
+        const QPrinter::OutputFormat format = printer.outputFormat();
+        printer.setOutputFileName(PrinterDevice::defaultFileName(title));
+        printer.setOutputFormat(format);
+    }
     printer.setFullPage(true);
     printer.setPageLayout(QPageLayout(QPageSize(doc.page.size), doc.page.orientation, QMarginsF(),
                                       QPageLayout::Millimeter));
@@ -22,14 +30,20 @@ void prepare(const Document &doc, QPrinter &printer)
 }
 } // namespace
 
-bool PrinterDevice::print(const Document &doc, QWidget *parent, QPrinter *given)
+QString PrinterDevice::defaultFileName(const QString &title)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(folder).filePath(title + QStringLiteral(".pdf"));
+}
+
+bool PrinterDevice::print(const Document &doc, const QString &title, QWidget *parent, QPrinter *given)
 {
     std::unique_ptr<QPrinter> owned;
     if (!given) {
         owned = std::make_unique<QPrinter>(QPrinter::HighResolution);
         given = owned.get();
     }
-    prepare(doc, *given);
+    prepare(doc, title, *given);
     QPrintDialog dialog(given, parent);
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile
                       | QAbstractPrintDialog::PrintCollateCopies);
@@ -42,7 +56,6 @@ bool PrinterDevice::print(const Document &doc, QWidget *parent, QPrinter *given)
 
 int PrinterDevice::printTo(const Document &doc, QPrinter &printer)
 {
-    printer.setDocName(QString::fromLatin1(JobName));
     printer.setFullPage(true);
     int from = 1;
     int to = doc.pageCount();

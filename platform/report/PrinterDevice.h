@@ -2,6 +2,8 @@
 
 #include "Document.h"
 
+#include <QString>
+
 class QPrinter;
 class QWidget;
 
@@ -11,10 +13,11 @@ namespace report {
 // copies); cancelling it prints nothing. printTo() prints on a printer already set up.
 class PrinterDevice {
 public:
-    static constexpr const char *JobName = "Report";
-
-    // Returns false when the user cancelled the dialog.
-    static bool print(const Document &doc, QWidget *parent, QPrinter *printer = nullptr);
+    // title is the report's caption: the print job's name, the PDF's title and the file a
+    // print to file offers. Returns false when the user cancelled the dialog.
+    static bool print(const Document &doc, const QString &title, QWidget *parent, QPrinter *printer = nullptr);
+    // "<title>.pdf" in the user's documents folder.
+    static QString defaultFileName(const QString &title);
     // Honours the printer's page range and copy count; returns the number of sheets drawn.
     static int printTo(const Document &doc, QPrinter &printer);
 };

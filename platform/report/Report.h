@@ -35,6 +35,10 @@ public:
     void setCaption(const QString &itemName, const QString &text);
     QString caption(const QString &itemName) const;
 
+    // The report's caption: the title of its print job and PDF, the name of its print file.
+    void setTitle(const QString &title) { m_title = title; }
+    QString title() const { return m_title; }
+
     // Separators of numbers; the workstation's unless set.
     void setLocale(const QLocale &locale) { m_locale = locale; }
     QLocale locale() const { return m_locale; }
@@ -71,6 +75,7 @@ private:
     QHash<QString, DataPipeline *> m_pipelines;
     QHash<QString, Event> m_events;
     QHash<QString, QString> m_captions;
+    QString m_title;
     QLocale m_locale;
     Progress m_progress;
     std::unique_ptr<Document> m_document;

@@ -62,7 +62,7 @@ void ReportViewer::print()
         return;
     if (!m_report->isGenerated())
         m_report->generate();
-    PrinterDevice::print(m_report->document(), this);
+    PrinterDevice::print(m_report->document(), m_report->title(), this);
 }
 
 void ReportViewer::firstPage() { showPage(1); }

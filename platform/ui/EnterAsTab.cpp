@@ -1,7 +1,6 @@
 #include "EnterAsTab.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -45,16 +44,6 @@ QWidget *nextInTabOrder(QWidget *form, QWidget *from)
 
 } // namespace
 
-EnterAsTab::EnterAsTab(QWidget *form) : QObject(form), m_form(form) {}
-
-EnterAsTab *EnterAsTab::install(QWidget *form)
-{
-    auto *filter = new EnterAsTab(form);
-    // On the application, so the rule sees the key before whichever child has the focus.
-    qApp->installEventFilter(filter);
-    return filter;
-}
-
 void EnterAsTab::treatAsControl(QWidget *table)
 {
     table->setProperty("enterAsTabControl", true);
@@ -74,18 +63,11 @@ bool EnterAsTab::apply(QWidget *form, QWidget *focused)
     return true;
 }
 
-bool EnterAsTab::eventFilter(QObject *watched, QEvent *event)
+bool EnterAsTab::handleKey(QWidget *form, QWidget *focused, const QKeyEvent *key)
 {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
-        return false;
-    auto *key = static_cast<QKeyEvent *>(event);
     if (!isEnter(key) || key->modifiers() & ~Qt::KeypadModifier)
         return false;
-    auto *widget = static_cast<QWidget *>(watched);
-    // Only the focused control of this form; a key forwarded to parents is seen once.
-    if (widget != QApplication::focusWidget() || widget->window() != m_form || !m_form->isActiveWindow())
-        return false;
-    return apply(m_form, widget);
+    return apply(form, focused);
 }
 
 } // namespace ui

@@ -88,6 +88,35 @@ void door(QPainter &p)
     p.drawEllipse(QPointF(14, 12), 1.3, 1.3);
 }
 
+void magnifier(QPainter &p)
+{
+    p.setBrush(QColor(200, 225, 250));
+    p.setPen(QPen(Navy, 2));
+    p.drawEllipse(QPointF(10, 10), 6, 6);
+    p.setPen(QPen(QColor(150, 90, 40), 3.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(15, 15), QPointF(20.5, 20.5));
+}
+
+void sheetWithLines(QPainter &p)
+{
+    p.setBrush(Qt::white);
+    p.setPen(QPen(Qt::darkGray, 1));
+    p.drawRect(QRectF(5, 3, 14, 18));
+    p.setPen(QPen(Navy, 1.5));
+    for (double y = 7; y < 19; y += 3.5)
+        p.drawLine(QPointF(8, y), QPointF(16, y));
+}
+
+void bars(QPainter &p)
+{
+    p.setBrush(QColor(40, 130, 60));
+    p.drawRect(QRectF(4, 12, 4, 9));
+    p.setBrush(Navy);
+    p.drawRect(QRectF(10, 5, 4, 16));
+    p.setBrush(QColor(200, 60, 50));
+    p.drawRect(QRectF(16, 9, 4, 12));
+}
+
 // Never destroyed at process exit: pixmaps outliving the application must not be freed then.
 QHash<int, QIcon> *g_icons = nullptr;
 
@@ -153,6 +182,15 @@ QIcon drawn(Glyphs::Kind kind, int size)
         break;
     case Kind::Mail:
         envelope(p);
+        break;
+    case Kind::Search:
+        magnifier(p);
+        break;
+    case Kind::Details:
+        sheetWithLines(p);
+        break;
+    case Kind::Chart:
+        bars(p);
         break;
     }
     return QIcon(pm);

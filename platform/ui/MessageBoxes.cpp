@@ -1,5 +1,7 @@
 #include "MessageBoxes.h"
 
+#include "WindowPlacement.h"
+
 #include "platform/i18n/ModuleTranslator.h"
 
 #include <QAbstractButton>
@@ -95,7 +97,9 @@ QMessageBox::StandardButton MessageBoxes::show(QWidget *parent, QMessageBox::Ico
 {
     if (interceptor())
         return interceptor()(Shown{icon, caption.isEmpty() ? applicationCaption() : caption, text});
-    QMessageBox box(icon, caption.isEmpty() ? applicationCaption() : caption, text, buttons, parent);
+    // Qt centres a dialog over its parent's window, or on the screen when it has none.
+    QMessageBox box(icon, caption.isEmpty() ? applicationCaption() : caption, text, buttons,
+                    WindowPlacement::anchorFor(parent));
     translateButtons(box);
     return QMessageBox::StandardButton(box.exec());
 }

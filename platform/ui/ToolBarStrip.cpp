@@ -2,6 +2,7 @@
 
 #include "FormFont.h"
 #include "HouseColours.h"
+#include "ToolBarButton.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -40,7 +41,7 @@ ToolBarStrip::ToolBarStrip(QWidget *parent) : QWidget(parent)
 QToolButton *ToolBarStrip::addButton(const QString &objectName, const QString &caption, const QString &hint,
                                      const QIcon &glyph)
 {
-    auto *b = new QToolButton(this);
+    auto *b = new ToolBarButton(this);
     b->setObjectName(objectName);
     b->setText(caption);
     b->setToolTip(hint);
@@ -52,8 +53,10 @@ QToolButton *ToolBarStrip::addButton(const QString &objectName, const QString &c
         b->setIconSize(QSize(12, 12));
     }
     b->setFont(FormFont::msSansSerif(11, true));
+    // Navy while usable; a disabled button keeps the style's greyed caption.
     QPalette pal = b->palette();
-    pal.setColor(QPalette::ButtonText, Navy);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        pal.setColor(group, QPalette::ButtonText, Navy);
     b->setPalette(pal);
     m_row->insertWidget(m_row->count() - 1, b);
     return b;

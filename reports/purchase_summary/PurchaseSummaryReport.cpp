@@ -19,6 +19,7 @@ PurchaseSummaryReport::PurchaseSummaryReport(report::DataPipeline &relatorio, re
     if (!m_reopen)
         throw std::invalid_argument("the summary band needs a way to reopen Q_Sub_Relatorio");
     // The module's separators, whatever the host's default locale is.
+    m_report->setTitle(QStringLiteral("Resumo de Compra de Animais"));
     m_report->setLocale(i18n::ModuleLocale::locale());
     m_report->setPipeline(QStringLiteral("Relatorio"), &relatorio);
     m_report->setPipeline(QStringLiteral("Sub_Relatorio"), &subRelatorio);
@@ -41,7 +42,7 @@ void PurchaseSummaryReport::ppSummaryBand1BeforePrint()
 int PurchaseSummaryReport::renderPdf(const QString &fileName)
 {
     const report::Document &doc = m_report->generate();
-    report::PdfDevice::write(doc, fileName, QStringLiteral("Resumo de Compra de Animais"));
+    report::PdfDevice::write(doc, fileName, m_report->title());
     return doc.pageCount();
 }
 
@@ -53,7 +54,7 @@ void PurchaseSummaryReport::preview(QWidget *owner)
 
 bool PurchaseSummaryReport::print(QWidget *parent)
 {
-    return report::PrinterDevice::print(m_report->generate(), parent, &printer());
+    return report::PrinterDevice::print(m_report->generate(), m_report->title(), parent, &printer());
 }
 
 QPrinter &PurchaseSummaryReport::printer()

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -30,13 +31,19 @@ constexpr Place PeriodoLabel{69, 116, 0};
 constexpr Place InitialDate{110, 112, 108};
 constexpr Place FinalDate{223, 112, 109};
 constexpr int FieldHeight = 21;
+// The labels end this far left of their fields; a font wider than the one the window was laid
+// out for makes them grow leftwards instead of running into the fields.
+constexpr int LabelGap = 4;
 
-QLabel *label(QWidget *parent, const char *name, const QString &text, const Place &at)
+QLabel *label(QWidget *parent, const char *name, const QString &text, const Place &at, const Place &field)
 {
     auto *l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->adjustSize();
-    l->move(at.left, at.top);
+    const int right = field.left - LabelGap;
+    const int width = std::max(l->width(), right - at.left);
+    l->setGeometry(right - width, at.top, width, l->height());
     return l;
 }
 
@@ -71,9 +78,9 @@ TF_RResumo_Compras_Animais::~TF_RResumo_Compras_Animais() = default;
 
 void TF_RResumo_Compras_Animais::buildParameters()
 {
-    Empresa = label(this, "Empresa", QStringLiteral("Empresa"), EmpresaLabel);
+    Empresa = label(this, "Empresa", QStringLiteral("Empresa"), EmpresaLabel, CompanyList);
     DBLookupComboBox1 = field<ui::LookupComboBox>(this, "DBLookupComboBox1", CompanyList);
-    Label1 = label(this, "Label1", QStringLiteral("Período"), PeriodoLabel);
+    Label1 = label(this, "Label1", QStringLiteral("Período"), PeriodoLabel, InitialDate);
     KelvorDateTimeEdit1 = field<ui::DateField>(this, "KelvorDateTimeEdit1", InitialDate);
     KelvorDateTimeEdit2 = field<ui::DateField>(this, "KelvorDateTimeEdit2", FinalDate);
     Empresa->setBuddy(DBLookupComboBox1);
@@ -90,6 +97,14 @@ void TF_RResumo_Compras_Animais::FormShow()
     KelvorDateTimeEdit1->setDate(today);
     KelvorDateTimeEdit2->setDate(today);
     DBLookupComboBox1->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_RResumo_Compras_Animais::showEvent(QShowEvent *event)
+{
+    TF_Print_Form5::showEvent(event);
+    // The list is where the user starts typing, as after a Tab, so the style shows its focus
+    // mark. Set here because showing a window switches that keyboard mode off.
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void TF_RResumo_Compras_Animais::fillCompanies()

@@ -36,6 +36,9 @@ public:
     void FormShow() override;
     void B_VisualizaClick(QToolButton *sender) override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void buildParameters();
     void fillCompanies();

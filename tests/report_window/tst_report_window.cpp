@@ -18,10 +18,14 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
-#include <QPushButton>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QPrinter>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -170,6 +174,10 @@ private slots:
     void calendarDropsDown();
     void typedPeriodReachesHeaderAndStatement_data();
     void typedPeriodReachesHeaderAndStatement();
+    void printToFileNamesTheReport_data() { backends_data(); }
+    void printToFileNamesTheReport();
+    void labelsClearOfTheirFieldsAndListShowsFocus_data() { backends_data(); }
+    void labelsClearOfTheirFieldsAndListShowsFocus();
 
 private:
     // Opens the window on a fresh database with the purchases and the working company.
@@ -563,6 +571,53 @@ void TestReportWindow::typedPeriodReachesHeaderAndStatement()
     QStringList bound = reportColumn("DATA_EMISSAO").values();
     bound.sort();
     QCOMPARE(bound, days);
+// The print dialog offers the report by name in the documents folder; the PDF's title is
+// the report's caption.
+void TestReportWindow::printToFileNamesTheReport()
+{
+    QFETCH(QString, backend);
+    open(backend, "1");
+    setPeriod(QDate(2024, 3, 4), QDate(2024, 3, 5));
+    QTemporaryDir out;
+    const QString pdf = out.filePath("impresso.pdf");
+    QString offered;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        auto *fileName = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("filename")) : nullptr;
+        if (!fileName)
+            return;
+        poll.stop();
+        offered = fileName->text();
+        fileName->setText(pdf);
+        dialog->accept();
+    });
+    poll.start(10);
+    QTest::mouseClick(m_form->B_Imprime, Qt::LeftButton);
+    QVERIFY(m_failures.isEmpty());
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QCOMPARE(offered, QDir(documents).filePath("Resumo de Compra de Animais.pdf"));
+    const QString info = tools::pdfInfo(pdf);
+    QVERIFY2(info.contains(QRegularExpression("Title: +Resumo de Compra de Animais\\n")), qPrintable(info));
+}
+
+// With the fallback font the labels end left of their fields, and the list that has the
+// focus on opening shows the style's focus mark (gone once the focus moves on).
+void TestReportWindow::labelsClearOfTheirFieldsAndListShowsFocus()
+{
+    QFETCH(QString, backend);
+    open(backend, "1");
+    const QList<QPair<QLabel *, QWidget *>> labels{{m_form->Empresa, m_form->DBLookupComboBox1},
+                                                   {m_form->Label1, m_form->KelvorDateTimeEdit1}};
+    for (const auto &[label, field] : labels) {
+        QVERIFY2(label->geometry().right() < field->x(), qPrintable(label->text()));
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+    }
+    QVERIFY(m_form->DBLookupComboBox1->hasFocus());
+    const QImage focused = m_form->DBLookupComboBox1->grab().toImage();
+    m_form->KelvorDateTimeEdit1->setFocus(Qt::OtherFocusReason);
+    QVERIFY(!m_form->DBLookupComboBox1->hasFocus());
+    QVERIFY(m_form->DBLookupComboBox1->grab().toImage() != focused);
 }
 
 QTEST_MAIN(TestReportWindow)
