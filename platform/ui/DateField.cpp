@@ -1,5 +1,7 @@
 #include "DateField.h"
 
+#include "PeriodPresetsRow.h"
+
 #include "platform/i18n/Localizer.h"
 #include "platform/i18n/ModuleLocale.h"
 
@@ -12,19 +14,21 @@ namespace ui {
 
 namespace {
 
-// The calendar sizes itself without its layout; the foot row adds to its height.
+// The calendar sizes itself without its layout; the rows below the month grid add to it.
 class CalendarWithFoot : public QCalendarWidget {
 public:
     using QCalendarWidget::QCalendarWidget;
-    QWidget *foot = nullptr;
+    QVector<QWidget *> extra; // rows below the month grid
     QSize sizeHint() const override { return withFoot(QCalendarWidget::sizeHint()); }
     QSize minimumSizeHint() const override { return withFoot(QCalendarWidget::minimumSizeHint()); }
 
 private:
     QSize withFoot(QSize size) const
     {
-        if (foot)
-            size.rheight() += foot->sizeHint().height();
+        for (const QWidget *w : extra) {
+            size.rheight() += w->sizeHint().height();
+            size.setWidth(std::max(size.width(), w->sizeHint().width()));
+        }
         return size;
     }
 };
@@ -50,7 +54,13 @@ DateField::DateField(QWidget *parent) : QDateEdit(parent)
     row->addWidget(m_today);
     row->addStretch(1);
     calendar->layout()->addWidget(foot);
-    calendar->foot = foot;
+    m_presets = new PeriodPresetsRow(calendar);
+    calendar->layout()->addWidget(m_presets);
+    connect(m_presets, &PeriodPresetsRow::chosen, this, [this, calendar](const QDate &inicial, const QDate &final_) {
+        calendar->window()->hide();
+        emit periodChosen(inicial, final_);
+    });
+    calendar->extra = {foot, m_presets};
     // As a click on today's day: the field takes the date and the calendar closes.
     connect(m_today, &QPushButton::clicked, calendar, [calendar] {
         const QDate today = QDate::currentDate();
