@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <iterator>
+
 class QPushButton;
 
 namespace ui {

@@ -2,6 +2,8 @@
 -- The priced lines behind one number of the summary, with the shares of freight and
 -- commission that the summary gives them. A line's share is its order group's rounded
 -- share spread by heads, so the shares of a group add up to what the summary printed.
+-- A line of one date runs with the period narrowed to that date: an order has one slaughter
+-- date, so its lines and shares are the same and far fewer orders are read.
 -- EMPRESA_NA_LINHA numbers the companies of a date, sex and unit in the order the summary
 -- prints its lines, which is how a line of "<Todas>" names its company.
 LINHAS AS (
@@ -18,8 +20,7 @@ PARTES AS (
            ROUND(ROUND((FRETE * QUANTIDADE_GRUPO) / (QUANTIDADE_ORDEM), 12), 2) AS FRETE_GRUPO,
            ROUND(ROUND((COMISSAO * QUANTIDADE_GRUPO) / (QUANTIDADE_ORDEM), 12), 2) AS COMISSAO_GRUPO
       FROM LINHAS
-     WHERE (CAST(:POR_DATA AS INTEGER) = 0 OR DATA_EMISSAO = CAST(:DATA AS DATE))
-       AND (CAST(:POR_SEXO AS INTEGER) = 0 OR SEXO IS NOT DISTINCT FROM CAST(:SEXO AS TEXT))
+     WHERE (CAST(:POR_SEXO AS INTEGER) = 0 OR SEXO IS NOT DISTINCT FROM CAST(:SEXO AS TEXT))
        AND (CAST(:POR_UNIDADE AS INTEGER) = 0 OR UNIDADE_COMPRA IS NOT DISTINCT FROM CAST(:UNIDADE AS TEXT))
        AND (CAST(:EMPRESA_NA_LINHA AS INTEGER) = 0 OR EMPRESA_NA_LINHA = CAST(:EMPRESA_NA_LINHA AS INTEGER))
 )

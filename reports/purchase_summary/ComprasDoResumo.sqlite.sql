@@ -2,6 +2,8 @@
 -- The priced lines behind one number of the summary, with the shares of freight and
 -- commission that the summary gives them. A line's share is its order group's rounded
 -- share spread by heads, so the shares of a group add up to what the summary printed.
+-- A line of one date runs with the period narrowed to that date: an order has one slaughter
+-- date, so its lines and shares are the same and far fewer orders are read.
 -- EMPRESA_NA_LINHA numbers the companies of a date, sex and unit in the order the summary
 -- prints its lines, which is how a line of "<Todas>" names its company.
 LINHAS AS (
@@ -18,8 +20,7 @@ PARTES AS (
            dround(ddiv(FRETE * QUANTIDADE_GRUPO, QUANTIDADE_ORDEM), 2) AS FRETE_GRUPO,
            dround(ddiv(COMISSAO * QUANTIDADE_GRUPO, QUANTIDADE_ORDEM), 2) AS COMISSAO_GRUPO
       FROM LINHAS
-     WHERE (:POR_DATA = 0 OR DATA_EMISSAO = :DATA)
-       AND (:POR_SEXO = 0 OR SEXO IS :SEXO)
+     WHERE (:POR_SEXO = 0 OR SEXO IS :SEXO)
        AND (:POR_UNIDADE = 0 OR UNIDADE_COMPRA IS :UNIDADE)
        AND (:EMPRESA_NA_LINHA = 0 OR EMPRESA_NA_LINHA = :EMPRESA_NA_LINHA)
 )

@@ -99,10 +99,8 @@ void DrillDown::prepare(db::Query &query, const SummaryParameters &p, const Filt
     query.close();
     query.setSql(db::statementText(QString::fromLatin1(Statement), query.database()->dialect()));
     query.setFloat(QStringLiteral("CODIGO_EMPRESA"), p.codigoEmpresa);
-    query.setDate(QStringLiteral("DATA_INICIAL"), p.dataInicial);
-    query.setDate(QStringLiteral("DATA_FINAL"), p.dataFinal);
-    query.setInteger(QStringLiteral("POR_DATA"), f.data ? 1 : 0);
-    query.setDate(QStringLiteral("DATA"), f.data.value_or(p.dataInicial));
+    query.setDate(QStringLiteral("DATA_INICIAL"), f.data.value_or(p.dataInicial));
+    query.setDate(QStringLiteral("DATA_FINAL"), f.data.value_or(p.dataFinal));
     query.setInteger(QStringLiteral("POR_SEXO"), f.porSexo ? 1 : 0);
     query.setInteger(QStringLiteral("POR_UNIDADE"), f.porUnidade ? 1 : 0);
     for (const auto &[name, value] : {std::pair{QStringLiteral("SEXO"), f.sexo}, std::pair{QStringLiteral("UNIDADE"), f.unidade}}) {

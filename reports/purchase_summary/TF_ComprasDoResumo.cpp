@@ -7,6 +7,7 @@
 #include "platform/ui/Glyphs.h"
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/HourglassGuard.h"
+#include "platform/ui/ToolBarStrip.h"
 #include "report_framework/ExportarExcel2.h"
 
 #include <QLabel>

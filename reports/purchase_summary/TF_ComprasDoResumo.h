@@ -4,6 +4,7 @@
 
 #include "forms/TF_Consult_Form5.h"
 #include "platform/db/Query.h"
+#include "report_framework/ExportarExcel2.h"
 
 #include <functional>
 #include <optional>

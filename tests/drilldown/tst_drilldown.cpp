@@ -144,7 +144,7 @@ void TestDrillDown::everyPrintedNumberEqualsItsPurchases()
     summary.setParameters(SummaryParameters::of(company, From, To));
     const report::Document &doc = summary.report().generate();
 
-    QHash<report::PageBand::Kind, int> seen;
+    QMap<int, int> seen; // bands by kind
     TF_ComprasDoResumo window;
     for (int page = 0; page < doc.pageCount(); ++page) {
         for (const report::PageBand &band : doc.pages[size_t(page)].bands) {
@@ -154,7 +154,7 @@ void TestDrillDown::everyPrintedNumberEqualsItsPurchases()
             const QString where = QStringLiteral("page %1, %2").arg(page + 1).arg(filter->descricao);
             QVERIFY2(window.totais().linhas > 0, qPrintable(where));
             QCOMPARE(shownTotals(window.totais()), printedTotals(doc, page, band));
-            ++seen[band.kind];
+            ++seen[int(band.kind)];
         }
     }
     // The demo has lines of every kind, several companies a day, and lines without sex.

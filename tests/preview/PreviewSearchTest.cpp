@@ -70,7 +70,8 @@ void PreviewSearchTest::search(const QString &text)
 {
     QTest::keyClick(m_preview->NumEdit1, Qt::Key_F, Qt::ControlModifier);
     QTRY_VERIFY(m_preview->PreviewSearch1->E_Texto->hasFocus());
-    QTest::keyClicks(m_preview->PreviewSearch1->E_Texto, text);
+    // As typed; QTest types ASCII only, so the text goes in as one input.
+    m_preview->PreviewSearch1->E_Texto->insert(text);
 }
 
 void PreviewSearchTest::folding_data()

@@ -26,6 +26,7 @@ private slots:
     void chosenZoomComesBack();
     void ctrlWheelStepsAtTheMouse_data();
     void ctrlWheelStepsAtTheMouse();
+    void ctrlWheelKeepsThePointUnderTheMouse();
 
 private:
     TF_Preview *open();
@@ -140,19 +141,33 @@ void PreviewZoomTest::ctrlWheelStepsAtTheMouse()
     emit zoom->activated(startItem);
     report::ReportViewer *viewer = preview->ppViewer1;
     const QPoint at(viewer->viewport()->width() / 3, viewer->viewport()->height() / 2);
-    const QPointF under = viewer->pagePoint(at);
     for (int i = 0; i < std::abs(notches); ++i)
         wheel(preview, at, notches > 0 ? 1 : -1);
     QCOMPARE(zoom->currentText(), expected);
     QCOMPARE(viewer->zoomPercentage(), expected.chopped(1).toInt());
     QCOMPARE(ZoomMemory::remembered(), expected);
-    // The point of the paper under the mouse stays there, to a pixel, where the page is
-    // larger than the viewport.
-    if (viewer->verticalScrollBar()->maximum() > 0 && viewer->horizontalScrollBar()->maximum() > 0) {
-        const QPointF now = viewer->pagePoint(at);
-        QVERIFY2(std::abs(now.x() - under.x()) * viewer->pixelsPerMm() <= 1.5, qPrintable(QString::number(now.x() - under.x())));
-        QVERIFY2(std::abs(now.y() - under.y()) * viewer->pixelsPerMm() <= 1.5, qPrintable(QString::number(now.y() - under.y())));
-    }
+}
+
+void PreviewZoomTest::ctrlWheelKeepsThePointUnderTheMouse()
+{
+    TF_Preview *preview = open();
+    QVERIFY(preview);
+    QTRY_VERIFY(preview->executed());
+    report::ReportViewer *viewer = preview->ppViewer1;
+    viewer->setZoomPercentage(100); // the page is larger than the viewport both ways
+    QScrollBar *h = viewer->horizontalScrollBar();
+    QScrollBar *v = viewer->verticalScrollBar();
+    QVERIFY(h->maximum() > 0 && v->maximum() > 0);
+    h->setValue(h->maximum() / 2);
+    v->setValue(v->maximum() / 2);
+    const QPoint at(viewer->viewport()->width() / 3, viewer->viewport()->height() / 2);
+    const QPointF under = viewer->pagePoint(at);
+    wheel(preview, at, 1);
+    QCOMPARE(viewer->zoomPercentage(), 150);
+    const QPointF now = viewer->pagePoint(at);
+    // To a pixel of the new zoom.
+    QVERIFY2(std::abs(now.x() - under.x()) * viewer->pixelsPerMm() <= 1.0, qPrintable(QString::number(now.x() - under.x())));
+    QVERIFY2(std::abs(now.y() - under.y()) * viewer->pixelsPerMm() <= 1.0, qPrintable(QString::number(now.y() - under.y())));
 }
 
 QTEST_MAIN(PreviewZoomTest)
