@@ -10,19 +10,30 @@
 #include "platform/report/DisplayFormat.h"
 #include "platform/report/PageCanvas.h"
 #include "platform/report/ReportViewer.h"
+#include "forms/TDBGrid.h"
+#include "forms/TDataSource.h"
 #include "platform/ui/DateField.h"
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/LookupComboBox.h"
+#include "platform/ui/MessageBoxes.h"
 #include "report_framework/QueryPipeline.h"
 #include "report_framework/TF_Preview.h"
 #include "reports/purchase_summary/DrillDown.h"
 #include "reports/purchase_summary/PurchaseSummaryQueries.h"
 #include "reports/purchase_summary/PurchaseSummaryReport.h"
 #include "reports/purchase_summary/TF_ComprasDoResumo.h"
+#include "report_framework/TF_RelatorioExportar.h"
+#include "report_framework/TNumEdit.h"
 #include "reports/purchase_summary/TF_RResumo_Compras_Animais.h"
+#include "../report/Tools.h"
 #include "tests/support/TestErp.h"
+#include "tests/support/WorkbookReader.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -90,6 +101,14 @@ private slots:
     void everyPrintedNumberEqualsItsPurchases();
     void doubleClickOpensThePurchasesAndEscapeComesBack_data() { cases_data(); }
     void doubleClickOpensThePurchasesAndEscapeComesBack();
+    void backends_data()
+    {
+        QTest::addColumn<QString>("backend");
+        for (const QString &backend : TestErp::backends())
+            QTest::newRow(qPrintable(backend)) << backend;
+    }
+    void purchasesSortAndExportAndTheReportExportsFromThePreview_data() { backends_data(); }
+    void purchasesSortAndExportAndTheReportExportsFromThePreview();
 
 private:
     void openDemo(const QString &backend);
@@ -230,6 +249,96 @@ void TestDrillDown::doubleClickOpensThePurchasesAndEscapeComesBack()
     QCOMPARE(seen.after.page, seen.before.page);
     QCOMPARE(seen.after.vertical, seen.before.vertical);
     QCOMPARE(seen.after.horizontal, seen.before.horizontal);
+}
+
+// Answers the next export dialog: the format, the path, "&Salvar", then "&Sair".
+static void exportWhenShown(QTimer &timer, int format, const QString &path)
+{
+    QObject::connect(&timer, &QTimer::timeout, [&timer, format, path] {
+        auto *dialog = qobject_cast<TF_RelatorioExportar *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer.stop();
+        dialog->cxComboFormaExportar->setCurrentIndex(format);
+        dialog->caminho->setText(path);
+        dialog->B_Localiza->click();
+        dialog->B_Sair->click();
+    });
+    timer.start(10);
+}
+
+void TestDrillDown::purchasesSortAndExportAndTheReportExportsFromThePreview()
+{
+    QFETCH(QString, backend);
+    openDemo(backend);
+    if (QTest::currentTestFailed())
+        return;
+    QTemporaryDir out;
+    ui::MessageBoxes::setInterceptor([](const ui::MessageBoxes::Shown &) { return QMessageBox::No; });
+    std::unique_ptr<TF_RResumo_Compras_Animais> form(TF_Print_Form5::CreateForm<TF_RResumo_Compras_Animais>(nullptr));
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->DBLookupComboBox1->setKeyValue(0.0);
+    form->KelvorDateTimeEdit1->setDate(From);
+    form->KelvorDateTimeEdit2->setDate(From.addDays(6));
+
+    QTimer purchasesExport, reportExport, drill, preview;
+    int lines = 0, previewPages = 0;
+    QVector<double> values;
+    bool done = false;
+    connect(&drill, &QTimer::timeout, [&] {
+        auto *window = qobject_cast<TF_ComprasDoResumo *>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        drill.stop();
+        lines = window->totais().linhas;
+        const int valor = window->DS_Compras->fieldIndex(QStringLiteral("VALOR"));
+        window->DBGrid1->scrollTo(window->DS_Compras->index(0, valor));
+        QHeaderView *titles = window->DBGrid1->horizontalHeader();
+        QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                          QPoint(titles->sectionViewportPosition(valor) + 5, titles->height() / 2));
+        for (int r = 0; r < window->DS_Compras->rowCount(); ++r)
+            values << window->DS_Compras->value(r, valor).toDouble();
+        exportWhenShown(purchasesExport, 0, out.filePath(QStringLiteral("compras.xlsx")));
+        window->B_Exportar->click();
+        QTest::keyClick(window, Qt::Key_Escape);
+    });
+    connect(&preview, &QTimer::timeout, [&] {
+        auto *p = qobject_cast<TF_Preview *>(QApplication::activeModalWidget());
+        if (!p || !p->executed())
+            return;
+        preview.stop();
+        previewPages = p->ppViewer1->pageCount();
+        // The keyboard path: a click marks the grand total's line, Ctrl+D opens it.
+        const report::Document &doc = p->ppViewer1->report()->document();
+        p->ppViewer1->lastPage();
+        for (const report::PageBand &band : doc.pages.back().bands) {
+            if (band.kind == report::PageBand::Summary)
+                QVERIFY(p->pickLineAt(QPointF(50, (band.top + band.bottom) / 2)));
+        }
+        drill.start(10);
+        QTest::keyClick(p->NumEdit1, Qt::Key_D, Qt::ControlModifier);
+        exportWhenShown(reportExport, 1, out.filePath(QStringLiteral("resumo")));
+        p->Exportar1->trigger();
+        done = true;
+        p->B_Sair->click();
+    });
+    preview.start(10);
+    form->B_Visualiza->click();
+    QTRY_VERIFY(done);
+    ui::MessageBoxes::setInterceptor(nullptr);
+    QVERIFY2(m_failures.isEmpty(), qPrintable(m_failures.join(QLatin1Char('\n'))));
+
+    // Title click sorted the purchases by value.
+    QVERIFY(lines > 10);
+    QCOMPARE(values.size(), lines);
+    QVERIFY(std::is_sorted(values.begin(), values.end()));
+    // "E&xportar" wrote this window's rows, a header and one row per purchase line.
+    const QJsonObject book = testsupport::readWorkbook(out.filePath(QStringLiteral("compras.xlsx")));
+    const QJsonArray rows = testsupport::rowsOf(book, book.value(QStringLiteral("sheets")).toArray().at(0).toString());
+    QCOMPARE(rows.size(), lines + 1);
+    // "Exportar…" of the preview wrote the report being shown.
+    QCOMPARE(tools::pdfPages(out.filePath(QStringLiteral("resumo.pdf"))), previewPages);
 }
 
 QTEST_MAIN(TestDrillDown)
