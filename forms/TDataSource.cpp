@@ -2,6 +2,7 @@
 
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/i18n/ModuleLocale.h"
 
 TDataSource::TDataSource(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -97,12 +98,24 @@ QString TDataSource::display(int column, const QVariant &value) const
     const db::Field field(fieldName(column), value);
     if (m_dateFields.contains(fieldName(column).toUpper()))
         return field.asDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const auto format = m_formats.constFind(fieldName(column).toUpper());
+    if (format != m_formats.constEnd())
+        return format->format(field.asFloat());
     return field.asString();
+}
+
+void TDataSource::setDisplayFormat(const QString &field, const QString &picture)
+{
+    m_formats.insert(field.toUpper(), report::DisplayFormat(picture, i18n::ModuleLocale::locale()));
 }
 
 QVariant TDataSource::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || role != Qt::DisplayRole)
+    if (!index.isValid())
+        return QVariant();
+    if (role == Qt::TextAlignmentRole && m_formats.contains(fieldName(index.column()).toUpper()))
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole)
         return QVariant();
     return display(index.column(), value(index.row(), index.column()));
 }

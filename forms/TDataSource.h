@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/DisplayFormat.h"
+
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QSet>
@@ -25,6 +27,9 @@ public:
 
     // Columns shown as dates (dd/mm/yyyy) whatever the driver returned (SQLite gives text).
     void setDateFields(const QStringList &fields);
+    // A number field shown through a display picture ("#,0.00;-#,0.00") with the module's
+    // separators, right-aligned.
+    void setDisplayFormat(const QString &field, const QString &picture);
     // The title a grid shows for a field; the field's name when none is set.
     void setDisplayLabel(const QString &field, const QString &label);
 
@@ -51,4 +56,5 @@ private:
     QVector<QVector<QVariant>> m_rows; // the memory table
     QSet<QString> m_dateFields;        // upper-cased names
     QHash<QString, QString> m_labels;  // by upper-cased name
+    QHash<QString, report::DisplayFormat> m_formats; // by upper-cased name
 };

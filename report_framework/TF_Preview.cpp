@@ -1,8 +1,11 @@
 #include "TF_Preview.h"
 
+#include "PreviewSearch.h"
 #include "TNumEdit.h"
+#include "ZoomMemory.h"
 
 #include "platform/i18n/ModuleLocale.h"
+#include "platform/report/BandHitTest.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/FormFont.h"
@@ -20,6 +23,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -86,7 +90,13 @@ TF_Preview::TF_Preview(QWidget *owner) : QDialog(owner)
     ppViewer1 = new report::ReportViewer(this);
     ppViewer1->setObjectName(QStringLiteral("ppViewer1"));
     ppViewer1->setFocusPolicy(Qt::NoFocus);
-    column->addWidget(ppViewer1, 1);
+    auto *body = new QHBoxLayout;
+    body->setSpacing(0);
+    body->addWidget(ppViewer1, 1);
+    PreviewSearch1 = new PreviewSearch(ppViewer1, this);
+    PreviewSearch1->hide();
+    body->addWidget(PreviewSearch1);
+    column->addLayout(body, 1);
 
     auto *Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -101,6 +111,7 @@ TF_Preview::TF_Preview(QWidget *owner) : QDialog(owner)
     column->addWidget(Panel1);
 
     buildPopupMenu();
+    buildAdditionsMenu();
 
     connect(ppViewer1, &report::ReportViewer::pageChanged, this, [this] { ppViewer1PageChange(); });
     connect(ppViewer1, &report::ReportViewer::statusChanged, this, [this] { ppViewer1StatusChange(); });
@@ -252,6 +263,124 @@ void TF_Preview::buildPopupMenu()
     Sair1 = item(QStringLiteral("Sair1"), QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape), &TF_Preview::Sair1Click);
 }
 
+void TF_Preview::buildAdditionsMenu()
+{
+    PopupMenu1->addSeparator();
+    auto item = [this](const QString &name, const QString &caption, const QKeySequence &shortcut,
+                       std::function<void()> handler) {
+        auto *action = PopupMenu1->addAction(caption);
+        action->setObjectName(name);
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, [handler] { ui::GuardedHandler::run(handler); });
+        return action;
+    };
+    Localizar1 = item(QStringLiteral("Localizar1"), QStringLiteral("Localizar..."), QKeySequence(Qt::CTRL | Qt::Key_F),
+                      [this] { PreviewSearch1->start(); });
+    Proxima1 = item(QStringLiteral("Proxima1"), QStringLiteral("Próxima ocorrência"), QKeySequence(Qt::Key_F3),
+                    [this] { PreviewSearch1->next(); });
+    Anterior1 = item(QStringLiteral("Anterior1"), QStringLiteral("Ocorrência anterior"),
+                     QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { PreviewSearch1->previous(); });
+    Detalhar1 = item(QStringLiteral("Detalhar1"), QStringLiteral("Compras da linha"), QKeySequence(Qt::CTRL | Qt::Key_D),
+                     [this] { openPickedLine(); });
+    Exportar1 = item(QStringLiteral("Exportar1"), QStringLiteral("Exportar…"), QKeySequence(), [this] {
+        if (m_exportHandler)
+            m_exportHandler();
+    });
+    Detalhar1->setVisible(false);
+    Exportar1->setVisible(false);
+
+    connect(ppViewer1, &report::ReportViewer::pageClicked, this,
+            [this](QPointF at) { ui::GuardedHandler::run([this, at] { pickLineAt(at); }); });
+    connect(ppViewer1, &report::ReportViewer::pageDoubleClicked, this, [this](QPointF at) {
+        ui::GuardedHandler::run([this, at] {
+            if (pickLineAt(at))
+                openPickedLine();
+        });
+    });
+    connect(ppViewer1, &report::ReportViewer::zoomWheel, this, [this](int steps, QPoint pos) {
+        ui::GuardedHandler::run([this, steps, pos] { zoomStep(steps, pos); });
+    });
+}
+
+void TF_Preview::setLineHandler(LineHandler handler)
+{
+    m_lineHandler = std::move(handler);
+    Detalhar1->setVisible(bool(m_lineHandler));
+}
+
+void TF_Preview::setExportHandler(ExportHandler handler)
+{
+    m_exportHandler = std::move(handler);
+    Exportar1->setVisible(bool(m_exportHandler));
+}
+
+bool TF_Preview::pickLineAt(QPointF pagePoint)
+{
+    report::Report *r = ppViewer1->report();
+    if (!m_lineHandler || !r || !r->isGenerated())
+        return false;
+    const int page = ppViewer1->absolutePageNo();
+    const report::PageBand *band = report::BandHitTest::at(r->document(), page - 1, pagePoint);
+    if (!band) {
+        m_picked.reset();
+        ppViewer1->clearSelection();
+        return false;
+    }
+    const auto &bands = r->document().pages[size_t(page - 1)].bands;
+    m_picked = PickedLine{page, int(band - bands.constData())};
+    ppViewer1->setSelection(page, report::BandHitTest::strip(r->document(), *band));
+    return true;
+}
+
+void TF_Preview::openPickedLine()
+{
+    report::Report *r = ppViewer1->report();
+    if (!m_lineHandler || !m_picked || !r || !r->isGenerated() || m_picked->page > r->pageCount())
+        return;
+    const report::PageBand band = r->document().pages[size_t(m_picked->page - 1)].bands.at(m_picked->bandIndex);
+    const report::ReportViewer::Position back = ppViewer1->position();
+    m_lineHandler(band);
+    ppViewer1->setPosition(back);
+    activateWindow();
+    NumEdit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_Preview::zoomStep(int steps, QPoint viewportPos)
+{
+    // The percentages of the zoom list, in order; a notch moves to the next one.
+    const double now = ppViewer1->effectivePercentage();
+    int chosen = -1;
+    for (int i = 0; i < int(std::size(ZoomChoices)); ++i) {
+        const ZoomChoice &c = ZoomChoices[i];
+        if (!QString::fromUtf8(c.text).endsWith(QLatin1Char('%')))
+            continue;
+        const bool candidate = steps > 0 ? c.percent > now + 0.5 : c.percent < now - 0.5;
+        if (!candidate)
+            continue;
+        if (chosen < 0 || (steps > 0 ? c.percent < ZoomChoices[chosen].percent : c.percent > ZoomChoices[chosen].percent))
+            chosen = i;
+    }
+    if (chosen < 0)
+        return;
+    {
+        const QSignalBlocker block(KelvorComboBox1);
+        KelvorComboBox1->setCurrentIndex(chosen);
+    }
+    ppViewer1->zoomAt(ZoomChoices[chosen].percent, viewportPos);
+    ZoomMemory::remember(KelvorComboBox1->currentText());
+}
+
+void TF_Preview::applyZoomChoice(int index)
+{
+    const ZoomChoice &choice = ZoomChoices[index];
+    if (choice.setting == report::ReportViewer::ZoomSetting::Percentage)
+        ppViewer1->setZoomPercentage(choice.percent);
+    else
+        ppViewer1->setZoomSetting(choice.setting);
+}
+
 void TF_Preview::contextMenuEvent(QContextMenuEvent *event) { PopupMenu1->popup(event->globalPos()); }
 
 void TF_Preview::attach(report::Report &report) { ppViewer1->setReport(&report); }
@@ -275,7 +404,10 @@ void TF_Preview::FormShow()
 {
     Executed = false;
     const QSignalBlocker block(KelvorComboBox1);
-    KelvorComboBox1->setCurrentIndex(0);
+    // The user's last choice when there is one, else "Largura da Página".
+    const int remembered = KelvorComboBox1->findText(ZoomMemory::remembered());
+    KelvorComboBox1->setCurrentIndex(std::max(0, remembered));
+    applyZoomChoice(KelvorComboBox1->currentIndex());
 }
 
 void TF_Preview::NumEdit1Enter()
@@ -381,8 +513,8 @@ bool TF_Preview::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::ShortcutOverride) {
             // The edit box would claim Ctrl+Z (undo) and friends; the window's menu owns them.
             auto *key = static_cast<QKeyEvent *>(event);
-            for (QAction *action : {Imprime1, Irparapgina1, Zoom1, Sair1}) {
-                if (QKeySequence(key->keyCombination()) == action->shortcut())
+            for (QAction *action : actions()) {
+                if (!action->shortcut().isEmpty() && QKeySequence(key->keyCombination()) == action->shortcut())
                     return true;
             }
         } else if (event->type() == QEvent::KeyPress) {
@@ -412,12 +544,10 @@ void TF_Preview::SpeedButton6Click() { ppViewer1->lastPage(); }
 void TF_Preview::KelvorComboBox1Change()
 {
     const QString current = KelvorComboBox1->currentText();
-    for (const ZoomChoice &choice : ZoomChoices) {
-        if (current == QString::fromUtf8(choice.text)) {
-            if (choice.setting == report::ReportViewer::ZoomSetting::Percentage)
-                ppViewer1->setZoomPercentage(choice.percent);
-            else
-                ppViewer1->setZoomSetting(choice.setting);
+    for (int i = 0; i < int(std::size(ZoomChoices)); ++i) {
+        if (current == QString::fromUtf8(ZoomChoices[i].text)) {
+            applyZoomChoice(i);
+            ZoomMemory::remember(current);
             break;
         }
     }

@@ -1,17 +1,23 @@
 #pragma once
 
+#include "platform/report/ReportViewer.h"
+
 #include <QDialog>
+
+#include <functional>
+#include <optional>
 
 class QAction;
 class QComboBox;
 class QLabel;
 class QMenu;
 class QToolButton;
+class PreviewSearch;
 class TNumEdit;
 
 namespace report {
 class Report;
-class ReportViewer;
+struct PageBand;
 } // namespace report
 
 // The preview window: the report's pages in the viewer, page navigation, the page box,
@@ -30,6 +36,29 @@ public:
 
     bool executed() const { return Executed; }
 
+    // Opens what a printed line stands for (the owner knows its data). With a handler the
+    // preview offers "Compras da linha" (Ctrl+D) and double-click on a line; Back is the
+    // preview as it was, on the same page and scroll position.
+    using LineHandler = std::function<void(const report::PageBand &band)>;
+    void setLineHandler(LineHandler handler);
+    // Opens the export dialog for the shown report; with a handler the popup menu offers
+    // "Exportar…".
+    using ExportHandler = std::function<void()>;
+    void setExportHandler(ExportHandler handler);
+
+    // The line picked by a click (page, band), if any.
+    struct PickedLine {
+        int page = 0;
+        int bandIndex = -1;
+    };
+    std::optional<PickedLine> pickedLine() const { return m_picked; }
+    // Picks the line at a point of the page (mm); false when no data line is there.
+    bool pickLineAt(QPointF pagePoint);
+    // Opens the picked line through the line handler.
+    void openPickedLine();
+    // One Ctrl+wheel notch (steps > 0 zooms in) at a point of the viewer's viewport.
+    void zoomStep(int steps, QPoint viewportPos);
+
     QToolButton *B_Sair = nullptr;
     QToolButton *B_Imprime = nullptr;
     QToolButton *SpeedButton3 = nullptr;
@@ -45,6 +74,12 @@ public:
     QAction *Irparapgina1 = nullptr;
     QAction *Zoom1 = nullptr;
     QAction *Sair1 = nullptr;
+    QAction *Localizar1 = nullptr;
+    QAction *Proxima1 = nullptr;
+    QAction *Anterior1 = nullptr;
+    QAction *Detalhar1 = nullptr;
+    QAction *Exportar1 = nullptr;
+    PreviewSearch *PreviewSearch1 = nullptr;
 
     void FormShow();
     void NumEdit1Enter();
@@ -75,6 +110,12 @@ private:
     QWidget *buildZoomGroup(QWidget *parent);
     void buildPopupMenu();
     void fitPageBox();
+    void buildAdditionsMenu();
+    void applyZoomChoice(int index);
+
+    LineHandler m_lineHandler;
+    ExportHandler m_exportHandler;
+    std::optional<PickedLine> m_picked;
 
     bool Executed = false;
 };

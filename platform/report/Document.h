@@ -26,9 +26,20 @@ struct PageLine {
     float weight = 0.75f; // points
 };
 
+// Where a band that prints a data row landed: enough for a hit-test to tell which row of
+// which pipeline a point of the page shows, without keeping the row's values.
+struct PageBand {
+    enum Kind : quint8 { Detail, GroupFooter, Summary, SubDetail, SubSummary };
+    float top = 0;    // mm from the paper's top
+    float bottom = 0;
+    Kind kind = Detail;
+    qint32 row = -1;  // 0-based row of the main pipeline, or of the sub-report's for Sub*
+};
+
 struct Page {
     QVector<PageText> texts;
     QVector<PageLine> lines;
+    QVector<PageBand> bands;
 };
 
 // The cached result of one generation: every page of the report, generated once and then

@@ -103,7 +103,9 @@ void ReportGenerator::placeDetails(DataPipeline &main, int fieldCount)
         const Record row = read(main, fieldCount);
         if (!fits(heightOf(m_detail, row)) && m_bodyHasContent)
             newPage(row);
+        const double top = m_y;
         place(m_detail, row);
+        mark(PageBand::Detail, m_rowsRead++, top, m_y);
     }
 }
 
@@ -124,11 +126,12 @@ void ReportGenerator::placeGroups(DataPipeline &main, int fieldCount)
         const QVariant key = main.value(breakIndex);
         for (; !main.eof() && main.value(breakIndex) == key; main.next())
             rows.append(read(main, fieldCount));
-        placeGroup(rows);
+        placeGroup(rows, m_rowsRead);
+        m_rowsRead += int(rows.size());
     }
 }
 
-void ReportGenerator::placeGroup(const QVector<Record> &rows)
+void ReportGenerator::placeGroup(const QVector<Record> &rows, int firstRow)
 {
     const GroupDef &group = m_layout.groups.first();
     const double whole = m_groupHeader.height() + rows.size() * m_detail.height() + m_groupFooter.height();
@@ -138,15 +141,20 @@ void ReportGenerator::placeGroup(const QVector<Record> &rows)
     if (!fits(m_groupHeader.height() + m_detail.height()) && m_bodyHasContent)
         newPage(rows.first());
     place(m_groupHeader, rows.first());
-    for (const Record &row : rows) {
+    int row = firstRow;
+    for (const Record &record : rows) {
         if (!fits(m_detail.height()))
-            continueGroup(group, row);
-        place(m_detail, row);
+            continueGroup(group, record);
+        const double top = m_y;
+        place(m_detail, record);
+        mark(PageBand::Detail, row++, top, m_y);
     }
     // A carried-over footer gets its header too: totals of a date never stand without the date.
     if (!fits(m_groupFooter.height()))
         continueGroup(group, rows.last());
+    const double top = m_y;
     place(m_groupFooter, rows.last());
+    mark(PageBand::GroupFooter, row - 1, top, m_y);
 }
 
 void ReportGenerator::continueGroup(const GroupDef &group, const Record &record)
@@ -162,7 +170,9 @@ void ReportGenerator::placeSummary(const Record &last)
     if (!m_layout.subReport) {
         if (!fits(m_summary.height()) && m_bodyHasContent)
             newPage(last);
+        const double top = m_y;
         place(m_summary, last);
+        mark(PageBand::Summary, m_rowsRead - 1, top, m_y);
         return;
     }
     const SubReportDef &sub = *m_layout.subReport;
@@ -187,17 +197,22 @@ void ReportGenerator::placeSummary(const Record &last)
         newPage(last);
     const double bandTop = m_y;
     render(m_summary, last, 0, bandTop);
+    // The band's own line of totals stands above its sub-report.
+    mark(PageBand::Summary, m_rowsRead - 1, bandTop, bandTop + sub.top);
     m_bodyHasContent = true;
+    const int subLastRow = int(rows.size()) - 1;
     if (fits(whole)) {
         // The summary stretches over its sub-report in one piece.
         double y = bandTop + sub.top;
         render(title, subLast, sub.left, y);
         y += title.height();
-        for (const Record &row : rows) {
-            render(detail, row, sub.left, y);
+        for (int i = 0; i < rows.size(); ++i) {
+            render(detail, rows.at(i), sub.left, y);
+            mark(PageBand::SubDetail, i, y, y + detail.height());
             y += detail.height();
         }
         render(summary, subLast, sub.left, y);
+        mark(PageBand::SubSummary, subLastRow, y, y + summary.height());
         m_y = bandTop + whole;
         return;
     }
@@ -206,14 +221,24 @@ void ReportGenerator::placeSummary(const Record &last)
     if (!fits(title.height()))
         newPage(last);
     place(title, subLast, sub.left, false);
-    for (const Record &row : rows) {
+    for (int i = 0; i < rows.size(); ++i) {
         if (!fits(detail.height()))
             newPage(last);
-        place(detail, row, sub.left, false);
+        const double top = m_y;
+        place(detail, rows.at(i), sub.left, false);
+        mark(PageBand::SubDetail, i, top, m_y);
     }
     if (!fits(summary.height()))
         newPage(last);
+    const double top = m_y;
     place(summary, subLast, sub.left, false);
+    mark(PageBand::SubSummary, subLastRow, top, m_y);
+}
+
+void ReportGenerator::mark(PageBand::Kind kind, int row, double top, double bottom)
+{
+    if (row >= 0)
+        m_doc.pages.back().bands.append(PageBand{float(top), float(bottom), kind, qint32(row)});
 }
 
 double ReportGenerator::itemsExtent(const Band &band)

@@ -54,16 +54,18 @@ private:
 
     void placeGroups(DataPipeline &main, int fieldCount);
     void placeDetails(DataPipeline &main, int fieldCount);
-    void placeGroup(const QVector<Record> &rows);
+    void placeGroup(const QVector<Record> &rows, int firstRow);
     void continueGroup(const GroupDef &group, const Record &record);
     void placeSummary(const Record &last);
     void resolvePageNumbers();
+    void mark(PageBand::Kind kind, int row, double top, double bottom);
 
     Report &m_report;
     const ReportLayout &m_layout;
     Document m_doc;
     Band m_pageHeader, m_groupHeader, m_groupFooter, m_detail, m_summary, m_pageFooter;
     Record m_lastPlaced;
+    int m_rowsRead = 0; // rows of the main pipeline placed so far
     Record m_empty;
     double m_y = 0;
     double m_bodyTop = 0;

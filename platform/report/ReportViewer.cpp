@@ -5,7 +5,9 @@
 #include "Report.h"
 
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace report {
 
@@ -16,6 +18,7 @@ ReportViewer::ReportViewer(QWidget *parent) : QScrollArea(parent)
     setWidgetResizable(false);
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setBackgroundRole(QPalette::Dark);
+    m_canvas->installEventFilter(this);
 }
 
 ReportViewer::~ReportViewer() = default;
@@ -127,6 +130,114 @@ void ReportViewer::relayout()
         break;
     }
     m_canvas->show(doc, doc ? m_page - 1 : -1, m_pixelsPerMm, DeadSpace);
+    updateMarks();
+}
+
+double ReportViewer::effectivePercentage() const
+{
+    return m_pixelsPerMm / (logicalDpiX() / 25.4) * 100.0;
+}
+
+void ReportViewer::zoomAt(int percent, QPoint viewportPos)
+{
+    const QPointF anchor = pagePoint(viewportPos);
+    setZoomPercentage(percent);
+    const QPoint now = viewportPoint(anchor);
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + now.x() - viewportPos.x());
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + now.y() - viewportPos.y());
+}
+
+QPointF ReportViewer::pagePoint(QPoint viewportPos) const
+{
+    const QPoint onCanvas = m_canvas->mapFrom(viewport(), viewportPos);
+    return QPointF(onCanvas - m_canvas->pageRect().topLeft()) / m_pixelsPerMm;
+}
+
+QPoint ReportViewer::viewportPoint(QPointF pagePoint) const
+{
+    const QPointF onCanvas = QPointF(m_canvas->pageRect().topLeft()) + pagePoint * m_pixelsPerMm;
+    return m_canvas->mapTo(viewport(), onCanvas.toPoint());
+}
+
+void ReportViewer::ensureVisible(const QRectF &rect)
+{
+    const QPointF center = QPointF(m_canvas->pageRect().topLeft()) + rect.center() * m_pixelsPerMm;
+    QScrollArea::ensureVisible(qRound(center.x()), qRound(center.y()), qRound(rect.width() * m_pixelsPerMm / 2) + 20,
+                               qRound(rect.height() * m_pixelsPerMm / 2) + 40);
+}
+
+void ReportViewer::setHighlights(const QVector<QPair<int, QRectF>> &highlights, int current)
+{
+    m_highlights = highlights;
+    m_currentHighlight = current;
+    updateMarks();
+}
+
+void ReportViewer::setSelection(int page, const QRectF &rect)
+{
+    m_selectionPage = page;
+    m_selection = rect;
+    updateMarks();
+}
+
+void ReportViewer::updateMarks()
+{
+    PageCanvas::Marks marks;
+    for (int i = 0; i < m_highlights.size(); ++i) {
+        if (m_highlights.at(i).first != m_page)
+            continue;
+        if (i == m_currentHighlight)
+            marks.current = m_highlights.at(i).second;
+        else
+            marks.found.append(m_highlights.at(i).second);
+    }
+    if (m_selectionPage == m_page)
+        marks.selection = m_selection;
+    m_canvas->setMarks(marks);
+}
+
+ReportViewer::Position ReportViewer::position() const
+{
+    return Position{m_page, horizontalScrollBar()->value(), verticalScrollBar()->value()};
+}
+
+void ReportViewer::setPosition(const Position &position)
+{
+    gotoPage(position.page);
+    horizontalScrollBar()->setValue(position.horizontal);
+    verticalScrollBar()->setValue(position.vertical);
+}
+
+void ReportViewer::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QScrollArea::wheelEvent(event);
+        return;
+    }
+    // A notch is 120; touch pads send less at a time, so whole notches are collected.
+    m_wheelRemainder += event->angleDelta().y();
+    const int steps = m_wheelRemainder / 120;
+    m_wheelRemainder %= 120;
+    if (steps != 0)
+        emit zoomWheel(steps, viewport()->mapFrom(this, mapFromGlobal(event->globalPosition().toPoint())));
+    event->accept();
+}
+
+bool ReportViewer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_canvas && pageCount() > 0) {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() == Qt::LeftButton) {
+                const QPointF at = pagePoint(m_canvas->mapTo(viewport(), mouse->position().toPoint()));
+                if (event->type() == QEvent::MouseButtonDblClick)
+                    emit pageDoubleClicked(at);
+                else
+                    emit pageClicked(at);
+            }
+        }
+    }
+    return QScrollArea::eventFilter(watched, event);
 }
 
 void ReportViewer::setStatus(const QString &status)

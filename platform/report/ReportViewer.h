@@ -41,17 +41,51 @@ public:
 
     QString status() const { return m_status; }
 
+    // The zoom as a percentage of the paper's real size, whatever the zoom setting.
+    double effectivePercentage() const;
+    // Zooms to percent keeping the point of the page under viewportPos where it is.
+    void zoomAt(int percent, QPoint viewportPos);
+
+    // Millimetres from the paper's top left of a point of the viewport.
+    QPointF pagePoint(QPoint viewportPos) const;
+    // The viewport point that shows a point of the page (the inverse of pagePoint).
+    QPoint viewportPoint(QPointF pagePoint) const;
+    // Scrolls the shown page so that rect (mm) is visible.
+    void ensureVisible(const QRectF &rect);
+
+    // Marks drawn over the pages: search matches (page, rect in mm), the current one, and the
+    // line the user picked.
+    void setHighlights(const QVector<QPair<int, QRectF>> &highlights, int current = -1);
+    void setSelection(int page, const QRectF &rect);
+    void clearSelection() { setSelection(0, QRectF()); }
+
+    // Where the reader is: the page and both scroll positions.
+    struct Position {
+        int page = 0;
+        int horizontal = 0;
+        int vertical = 0;
+    };
+    Position position() const;
+    void setPosition(const Position &position);
+
 signals:
     void pageChanged(int page);
     void statusChanged(const QString &status);
+    void pageClicked(QPointF pagePoint);
+    void pageDoubleClicked(QPointF pagePoint);
+    // Ctrl+wheel: steps up (positive) or down, at a point of the viewport.
+    void zoomWheel(int steps, QPoint viewportPos);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setStatus(const QString &status);
     void showPage(int page);
     void relayout();
+    void updateMarks();
 
     Report *m_report = nullptr;
     PageCanvas *m_canvas = nullptr;
@@ -60,6 +94,11 @@ private:
     int m_zoomPercentage = 100;
     double m_pixelsPerMm = 1;
     QString m_status;
+    QVector<QPair<int, QRectF>> m_highlights;
+    int m_currentHighlight = -1;
+    int m_selectionPage = 0;
+    QRectF m_selection;
+    int m_wheelRemainder = 0;
 };
 
 } // namespace report

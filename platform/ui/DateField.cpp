@@ -2,11 +2,13 @@
 
 #include "DatePopup.h"
 #include "MessageBoxes.h"
+#include "PeriodPresetsRow.h"
 
 #include "platform/i18n/ModuleLocale.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QScopedValueRollback>
 #include <QStyle>
 #include <QToolButton>
@@ -41,6 +43,12 @@ DateField::DateField(QWidget *parent) : QLineEdit(parent)
     connect(m_popup, &DatePopup::picked, this, [this](const QDate &picked) {
         setDate(picked);
         setFocus(Qt::OtherFocusReason);
+    });
+    m_presets = new PeriodPresetsRow(m_popup);
+    m_popup->layout()->addWidget(m_presets);
+    connect(m_presets, &PeriodPresetsRow::chosen, this, [this](const QDate &inicial, const QDate &final_) {
+        m_popup->hide();
+        emit periodChosen(inicial, final_);
     });
     connect(this, &QLineEdit::textChanged, this, [this] { m_complained = false; });
 }

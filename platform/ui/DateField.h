@@ -9,13 +9,15 @@ class QToolButton;
 namespace ui {
 
 class DatePopup;
+class PeriodPresetsRow;
 
 // A date typed as dd/mm/yyyy into a mask: typed digits overwrite the positions from the
 // caret on, a "/" typed at a separator steps over it, and entering the field (by key or by
 // the first click) selects the whole text, so a whole date typed after entering replaces the
 // old one whatever the caret did before. The arrow, Alt+Down or F4 drop down the calendar.
 // Leaving the field while it holds no date shows a message naming the text and keeps the
-// focus here: a text that is no date is never replaced by one.
+// focus here: a text that is no date is never replaced by one. Below "Hoje" the calendar
+// offers period presets, which set both fields of a period at once.
 class DateField : public QLineEdit {
     Q_OBJECT
 public:
@@ -39,6 +41,12 @@ public:
     // "'31/02/2024' não é uma data válida", or the request for a date when the field is empty.
     QString refusal() const;
 
+    PeriodPresetsRow *presets() const { return m_presets; }
+
+signals:
+    // A preset was chosen in this field's calendar; the form sets both of its dates.
+    void periodChosen(const QDate &inicial, const QDate &final_);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -51,6 +59,7 @@ private:
     bool isEmptyMask() const;
 
     DatePopup *m_popup = nullptr;
+    PeriodPresetsRow *m_presets = nullptr;
     QToolButton *m_dropDown = nullptr;
     bool m_selectOnClick = false;
     bool m_checking = false;

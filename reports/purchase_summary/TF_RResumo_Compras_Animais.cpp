@@ -1,5 +1,8 @@
 #include "TF_RResumo_Compras_Animais.h"
 
+#include "DrillDown.h"
+#include "TF_ComprasDoResumo.h"
+
 #include "platform/ui/Abort.h"
 #include "platform/ui/DateField.h"
 #include "platform/ui/HourglassGuard.h"
@@ -86,6 +89,12 @@ void TF_RResumo_Compras_Animais::buildParameters()
     Empresa->setBuddy(DBLookupComboBox1);
     setTabOrder(DBLookupComboBox1, KelvorDateTimeEdit1);
     setTabOrder(KelvorDateTimeEdit1, KelvorDateTimeEdit2);
+    for (ui::DateField *field : {KelvorDateTimeEdit1, KelvorDateTimeEdit2}) {
+        connect(field, &ui::DateField::periodChosen, this, [this](const QDate &inicial, const QDate &final_) {
+            KelvorDateTimeEdit1->setDate(inicial);
+            KelvorDateTimeEdit2->setDate(final_);
+        });
+    }
 }
 
 void TF_RResumo_Compras_Animais::FormShow()
@@ -161,7 +170,31 @@ void TF_RResumo_Compras_Animais::preview()
 {
     // Owned by this window and released when it returns, also after a failure.
     std::unique_ptr<TF_Preview> F_Preview(new TF_Preview(this));
+    TF_Preview *shown = F_Preview.get();
+    F_Preview->setLineHandler([this, shown](const report::PageBand &band) { abrirCompras(band, shown); });
+    F_Preview->setExportHandler(
+        [this] { exportar(queries.Q_Relatorio, PurchaseSummaryQueries::tiposRelatorio()); });
     F_Preview->Execute(PP_Relatorio.report());
     // The keyboard comes back here, also where no window manager hands it back.
     activateWindow();
+}
+
+void TF_RResumo_Compras_Animais::abrirCompras(const report::PageBand &band, TF_Preview *preview)
+{
+    const std::optional<DrillDown::Filter> filter = DrillDown::filterFor(band, Relatorio, Sub_Relatorio);
+    if (!filter)
+        return;
+    const std::unique_ptr<TF_ComprasDoResumo> F_ComprasDoResumo(new TF_ComprasDoResumo(preview));
+    F_ComprasDoResumo->setExportar([this](db::Query &rows, const QVector<TipoCampo> &tipos) { exportar(rows, tipos); });
+    F_ComprasDoResumo->abrir(PP_Relatorio.parameters(), *filter);
+    F_ComprasDoResumo->exec();
+}
+
+void TF_RResumo_Compras_Animais::exportar(db::Query &rows, const QVector<TipoCampo> &tipos)
+{
+    PurchaseSummaryReport copia(Relatorio, Sub_Relatorio, [this](const SummaryParameters &p) {
+        queries.abrirSubRelatorio(p.codigoEmpresa, p.dataInicial, p.dataFinal);
+    });
+    copia.setParameters(PP_Relatorio.parameters());
+    exportar_relatorio(rows, copia.report(), rows.fieldCount(), tipos);
 }

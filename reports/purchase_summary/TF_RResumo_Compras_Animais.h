@@ -7,6 +7,11 @@
 #include "report_framework/TF_Print_Form5.h"
 
 class QLabel;
+class TF_Preview;
+
+namespace report {
+struct PageBand;
+}
 
 namespace ui {
 class DateField;
@@ -45,4 +50,9 @@ private:
     void requirePeriod();
     SummaryParameters chosenParameters() const;
     void preview();
+    // The purchases behind a printed line, in "Compras do Resumo" over the preview.
+    void abrirCompras(const report::PageBand &band, TF_Preview *preview);
+    // The export dialog with rows to export and a copy of the summary for its PDF, so that
+    // exporting never regenerates the pages the preview is showing.
+    void exportar(db::Query &rows, const QVector<TipoCampo> &tipos);
 };

@@ -8,7 +8,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QTest>
@@ -35,6 +37,7 @@ private slots:
 
 private:
     void typePage(const QString &page);
+    std::unique_ptr<QTemporaryDir> m_settings; // the zoom a test chose is not the next one's
     report::MemoryPipeline m_main, m_sub;
     std::unique_ptr<PurchaseSummaryReport> m_summary;
     TF_Preview *m_preview = nullptr;
@@ -49,6 +52,8 @@ void PreviewTest::initTestCase()
 
 void PreviewTest::init()
 {
+    m_settings = std::make_unique<QTemporaryDir>();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings->path());
     m_generations = 0;
     m_summary = std::make_unique<PurchaseSummaryReport>(m_main, m_sub, [this](const SummaryParameters &) {
         ++m_generations;

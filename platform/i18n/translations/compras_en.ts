@@ -107,4 +107,23 @@
         <translation>Close the window</translation>
     </message>
 </context>
+<context>
+    <name>PeriodPresets</name>
+    <message>
+        <source>Este mês</source>
+        <translation>This month</translation>
+    </message>
+    <message>
+        <source>Mês passado</source>
+        <translation>Last month</translation>
+    </message>
+    <message>
+        <source>Últimos 30 dias</source>
+        <translation>Last 30 days</translation>
+    </message>
+    <message>
+        <source>Ano até hoje</source>
+        <translation>Year to date</translation>
+    </message>
+</context>
 </TS>

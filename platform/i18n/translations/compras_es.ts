@@ -107,4 +107,24 @@
         <translation>Cierre la ventana</translation>
     </message>
 </context>
+<context>
+    <name>PeriodPresets</name>
+    <message>
+        <source>Este mês</source>
+        <translation>Este mes</translation>
+    </message>
+    <message>
+        <source>Mês passado</source>
+        <translation>Mes pasado</translation>
+    </message>
+    <message>
+        <source>Últimos 30 dias</source>
+        <translation>Últimos 30 días</translation>
+    </message>
+    <message>
+        <source>Ano até hoje</source>
+        <translation>Año hasta hoy</translation>
+    </message>
+</context>
+
 </TS>

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Document.h"
+
+#include <QRectF>
+#include <QString>
+#include <QVector>
+
+namespace report {
+
+// Searching the text of generated pages the way a reader types: case and accents do not
+// count ("femea" finds "FEMEA", "comissao" finds "Comissão").
+class PageTextSearch {
+public:
+    struct Match {
+        int page = 0;     // 1-based
+        QRectF rect;      // the text item that holds the match, mm from the paper's top left
+        QString lineText; // the printed line the item belongs to, in reading order
+    };
+
+    // Lower case without diacritics, for comparing what was typed with what was printed.
+    static QString fold(const QString &text);
+
+    // One match per text item that contains the term, by page, then top to bottom, then left
+    // to right. Pages from firstPage (0-based) on, so pages laid out later can be added.
+    static QVector<Match> find(const Document &doc, const QString &term, int firstPage = 0);
+
+    // The printed lines of a page: texts whose tops agree within half a millimetre, left to
+    // right, joined by a blank.
+    struct Line {
+        double top = 0;
+        QVector<int> texts; // indexes into the page's texts
+        QString text;
+    };
+    static QVector<Line> lines(const Page &page);
+};
+
+} // namespace report

@@ -1,0 +1,345 @@
+// From a printed number to the purchases behind it, on the demo database and both backends:
+// every detail line, date total, grand total and line of the summary by sex of the report
+// is hit-tested on its page, opened in "Compras do Resumo", and the window's totals must
+// print as the page printed them. Then the same through the report window and a real
+// double-click, with Esc back to the same page and scroll position.
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/i18n/ModuleLocale.h"
+#include "platform/report/BandHitTest.h"
+#include "platform/report/DisplayFormat.h"
+#include "platform/report/PageCanvas.h"
+#include "platform/report/ReportViewer.h"
+#include "forms/TDBGrid.h"
+#include "forms/TDataSource.h"
+#include "platform/ui/DateField.h"
+#include "platform/ui/GuardedHandler.h"
+#include "platform/ui/LookupComboBox.h"
+#include "platform/ui/MessageBoxes.h"
+#include "report_framework/QueryPipeline.h"
+#include "report_framework/TF_Preview.h"
+#include "reports/purchase_summary/DrillDown.h"
+#include "reports/purchase_summary/PurchaseSummaryQueries.h"
+#include "reports/purchase_summary/PurchaseSummaryReport.h"
+#include "reports/purchase_summary/TF_ComprasDoResumo.h"
+#include "report_framework/TF_RelatorioExportar.h"
+#include "report_framework/TNumEdit.h"
+#include "reports/purchase_summary/TF_RResumo_Compras_Animais.h"
+#include "../report/Tools.h"
+#include "tests/support/TestErp.h"
+#include "tests/support/WorkbookReader.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <memory>
+
+using testsupport::TestErp;
+
+namespace {
+
+const QDate From(2024, 1, 1);
+const QDate To(2024, 2, 29);
+
+// The five sums a line prints, in the order of its columns after the caption or sex.
+QStringList shownTotals(const TF_ComprasDoResumo::Totais &t)
+{
+    const QLocale locale = i18n::ModuleLocale::locale();
+    auto shown = [&](const char *picture, const std::optional<double> &v) {
+        return v ? report::DisplayFormat(QString::fromLatin1(picture), locale).format(*v) : QString();
+    };
+    return {shown("#,0.00;-#,0.00", t.valor), shown("#,0;-#,0", t.cabecas), shown("#,0.000;-#,0.000", t.peso),
+            shown("#,0.00;-#,0.00", t.frete), shown("#,0.00;-#,0.00", t.comissao)};
+}
+
+// Value, heads, weight, freight and commission as the page printed them inside the band:
+// the band's texts left to right, after the sex or the "Total Geral" caption when it has one.
+QStringList printedTotals(const report::Document &doc, int pageIndex, const report::PageBand &band)
+{
+    const QRectF strip = report::BandHitTest::strip(doc, band);
+    QVector<const report::PageText *> texts;
+    for (const report::PageText &t : doc.pages[size_t(pageIndex)].texts) {
+        if (strip.contains(t.rect.center()))
+            texts.append(&t);
+    }
+    std::sort(texts.begin(), texts.end(), [](auto *a, auto *b) { return a->rect.left() < b->rect.left(); });
+    const bool captioned = band.kind == report::PageBand::Detail || band.kind == report::PageBand::Summary
+                           || band.kind == report::PageBand::SubDetail;
+    QStringList out;
+    for (qsizetype i = captioned ? 1 : 0; i < texts.size() && out.size() < 5; ++i)
+        out << texts.at(i)->text;
+    return out;
+}
+
+} // namespace
+
+class TestDrillDown : public QObject {
+    Q_OBJECT
+
+    void cases_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<double>("company");
+        for (const QString &backend : TestErp::backends()) {
+            for (const double company : {0.0, 1.0})
+                QTest::addRow("%s company %g", qPrintable(backend), company) << backend << company;
+        }
+    }
+
+private slots:
+    void init();
+    void cleanup();
+    void everyPrintedNumberEqualsItsPurchases_data() { cases_data(); }
+    void everyPrintedNumberEqualsItsPurchases();
+    void doubleClickOpensThePurchasesAndEscapeComesBack_data() { cases_data(); }
+    void doubleClickOpensThePurchasesAndEscapeComesBack();
+    void backends_data()
+    {
+        QTest::addColumn<QString>("backend");
+        for (const QString &backend : TestErp::backends())
+            QTest::newRow(qPrintable(backend)) << backend;
+    }
+    void purchasesSortAndExportAndTheReportExportsFromThePreview_data() { backends_data(); }
+    void purchasesSortAndExportAndTheReportExportsFromThePreview();
+
+private:
+    void openDemo(const QString &backend);
+
+    std::unique_ptr<TestErp> m_erp;
+    std::unique_ptr<db::Database> m_base;
+    QStringList m_failures;
+};
+
+void TestDrillDown::init()
+{
+    m_failures.clear();
+    ui::GuardedHandler::install([this](std::exception_ptr failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception &e) {
+            m_failures << QString::fromUtf8(e.what());
+        }
+    });
+}
+
+void TestDrillDown::cleanup()
+{
+    m_base.reset();
+    m_erp.reset();
+    ui::GuardedHandler::uninstall();
+}
+
+void TestDrillDown::openDemo(const QString &backend)
+{
+    TestErp::Options options;
+    options.demo = true;
+    m_erp = std::make_unique<TestErp>(backend, options);
+    QVERIFY2(m_erp->isValid(), qPrintable(m_erp->errorText()));
+    m_base = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
+    m_base->attach(m_erp->handle());
+}
+
+void TestDrillDown::everyPrintedNumberEqualsItsPurchases()
+{
+    QFETCH(QString, backend);
+    QFETCH(double, company);
+    openDemo(backend);
+    if (QTest::currentTestFailed())
+        return;
+    PurchaseSummaryQueries queries;
+    queries.abrirRelatorio(company, From, To);
+    QueryPipeline rows(queries.Q_Relatorio), sub(queries.Q_Sub_Relatorio);
+    PurchaseSummaryReport summary(rows, sub, [&](const SummaryParameters &p) {
+        queries.abrirSubRelatorio(p.codigoEmpresa, p.dataInicial, p.dataFinal);
+    });
+    summary.setParameters(SummaryParameters::of(company, From, To));
+    const report::Document &doc = summary.report().generate();
+
+    QMap<int, int> seen; // bands by kind
+    TF_ComprasDoResumo window;
+    for (int page = 0; page < doc.pageCount(); ++page) {
+        for (const report::PageBand &band : doc.pages[size_t(page)].bands) {
+            const auto filter = DrillDown::filterFor(band, rows, sub);
+            QVERIFY(filter);
+            window.abrir(summary.parameters(), *filter);
+            const QString where = QStringLiteral("page %1, %2").arg(page + 1).arg(filter->descricao);
+            QVERIFY2(window.totais().linhas > 0, qPrintable(where));
+            QCOMPARE(shownTotals(window.totais()), printedTotals(doc, page, band));
+            ++seen[int(band.kind)];
+        }
+    }
+    // The demo has lines of every kind, several companies a day, and lines without sex.
+    QVERIFY(seen.value(report::PageBand::Detail) > 50);
+    QVERIFY(seen.value(report::PageBand::GroupFooter) > 20);
+    QCOMPARE(seen.value(report::PageBand::Summary), 1);
+    QVERIFY(seen.value(report::PageBand::SubDetail) >= 3);
+    QCOMPARE(seen.value(report::PageBand::SubSummary), 1);
+}
+
+void TestDrillDown::doubleClickOpensThePurchasesAndEscapeComesBack()
+{
+    QFETCH(QString, backend);
+    QFETCH(double, company);
+    openDemo(backend);
+    if (QTest::currentTestFailed())
+        return;
+    std::unique_ptr<TF_RResumo_Compras_Animais> form(TF_Print_Form5::CreateForm<TF_RResumo_Compras_Animais>(nullptr));
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->DBLookupComboBox1->setKeyValue(company);
+    form->KelvorDateTimeEdit1->setDate(From);
+    form->KelvorDateTimeEdit2->setDate(To);
+
+    struct Seen {
+        QString title;
+        QStringList totals, printed;
+        report::ReportViewer::Position before, after;
+        bool done = false;
+    } seen;
+    QTimer drill;
+    connect(&drill, &QTimer::timeout, [&] {
+        auto *window = qobject_cast<TF_ComprasDoResumo *>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        drill.stop();
+        seen.title = window->windowTitle();
+        seen.totals = shownTotals(window->totais());
+        QTest::keyClick(window, Qt::Key_Escape);
+    });
+    QTimer preview;
+    connect(&preview, &QTimer::timeout, [&] {
+        auto *p = qobject_cast<TF_Preview *>(QApplication::activeModalWidget());
+        if (!p || !p->executed())
+            return;
+        preview.stop();
+        p->setWindowState(Qt::WindowNoState);
+        p->resize(979, 692);
+        report::ReportViewer *viewer = p->ppViewer1;
+        viewer->setZoomPercentage(100);
+        viewer->gotoPage(2);
+        const report::Document &doc = viewer->report()->document();
+        const report::PageBand &band = doc.pages[1].bands.at(3);
+        QScrollBar *v = viewer->verticalScrollBar();
+        v->setValue(std::min(v->maximum(), int(band.top * viewer->pixelsPerMm()) - 100));
+        seen.printed = printedTotals(doc, 1, band);
+        seen.before = viewer->position();
+        const QPoint at = viewer->viewportPoint(QPointF(100, (band.top + band.bottom) / 2));
+        auto *canvas = viewer->widget();
+        drill.start(10);
+        QTest::mouseDClick(canvas, Qt::LeftButton, {}, canvas->mapFrom(viewer->viewport(), at));
+        seen.after = viewer->position();
+        seen.done = true;
+        p->B_Sair->click();
+    });
+    preview.start(10);
+    form->B_Visualiza->click();
+    QTRY_VERIFY(seen.done);
+    QVERIFY2(m_failures.isEmpty(), qPrintable(m_failures.join(QLatin1Char('\n'))));
+    QVERIFY(seen.title.startsWith(QStringLiteral("Compras do Resumo - ")));
+    QCOMPARE(seen.totals, seen.printed);
+    QCOMPARE(seen.after.page, 2);
+    QCOMPARE(seen.after.page, seen.before.page);
+    QCOMPARE(seen.after.vertical, seen.before.vertical);
+    QCOMPARE(seen.after.horizontal, seen.before.horizontal);
+}
+
+// Answers the next export dialog: the format, the path, "&Salvar", then "&Sair".
+static void exportWhenShown(QTimer &timer, int format, const QString &path)
+{
+    QObject::connect(&timer, &QTimer::timeout, [&timer, format, path] {
+        auto *dialog = qobject_cast<TF_RelatorioExportar *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer.stop();
+        dialog->cxComboFormaExportar->setCurrentIndex(format);
+        dialog->caminho->setText(path);
+        dialog->B_Localiza->click();
+        dialog->B_Sair->click();
+    });
+    timer.start(10);
+}
+
+void TestDrillDown::purchasesSortAndExportAndTheReportExportsFromThePreview()
+{
+    QFETCH(QString, backend);
+    openDemo(backend);
+    if (QTest::currentTestFailed())
+        return;
+    QTemporaryDir out;
+    ui::MessageBoxes::setInterceptor([](const ui::MessageBoxes::Shown &) { return QMessageBox::No; });
+    std::unique_ptr<TF_RResumo_Compras_Animais> form(TF_Print_Form5::CreateForm<TF_RResumo_Compras_Animais>(nullptr));
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->DBLookupComboBox1->setKeyValue(0.0);
+    form->KelvorDateTimeEdit1->setDate(From);
+    form->KelvorDateTimeEdit2->setDate(From.addDays(6));
+
+    QTimer purchasesExport, reportExport, drill, preview;
+    int lines = 0, previewPages = 0;
+    QVector<double> values;
+    bool done = false;
+    connect(&drill, &QTimer::timeout, [&] {
+        auto *window = qobject_cast<TF_ComprasDoResumo *>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        drill.stop();
+        lines = window->totais().linhas;
+        const int valor = window->DS_Compras->fieldIndex(QStringLiteral("VALOR"));
+        window->DBGrid1->scrollTo(window->DS_Compras->index(0, valor));
+        QHeaderView *titles = window->DBGrid1->horizontalHeader();
+        QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                          QPoint(titles->sectionViewportPosition(valor) + 5, titles->height() / 2));
+        for (int r = 0; r < window->DS_Compras->rowCount(); ++r)
+            values << window->DS_Compras->value(r, valor).toDouble();
+        exportWhenShown(purchasesExport, 0, out.filePath(QStringLiteral("compras.xlsx")));
+        window->B_Exportar->click();
+        QTest::keyClick(window, Qt::Key_Escape);
+    });
+    connect(&preview, &QTimer::timeout, [&] {
+        auto *p = qobject_cast<TF_Preview *>(QApplication::activeModalWidget());
+        if (!p || !p->executed())
+            return;
+        preview.stop();
+        previewPages = p->ppViewer1->pageCount();
+        // The keyboard path: a click marks the grand total's line, Ctrl+D opens it.
+        const report::Document &doc = p->ppViewer1->report()->document();
+        p->ppViewer1->lastPage();
+        for (const report::PageBand &band : doc.pages.back().bands) {
+            if (band.kind == report::PageBand::Summary)
+                QVERIFY(p->pickLineAt(QPointF(50, (band.top + band.bottom) / 2)));
+        }
+        drill.start(10);
+        QTest::keyClick(p->NumEdit1, Qt::Key_D, Qt::ControlModifier);
+        exportWhenShown(reportExport, 1, out.filePath(QStringLiteral("resumo")));
+        p->Exportar1->trigger();
+        done = true;
+        p->B_Sair->click();
+    });
+    preview.start(10);
+    form->B_Visualiza->click();
+    QTRY_VERIFY(done);
+    ui::MessageBoxes::setInterceptor(nullptr);
+    QVERIFY2(m_failures.isEmpty(), qPrintable(m_failures.join(QLatin1Char('\n'))));
+
+    // Title click sorted the purchases by value.
+    QVERIFY(lines > 10);
+    QCOMPARE(values.size(), lines);
+    QVERIFY(std::is_sorted(values.begin(), values.end()));
+    // "E&xportar" wrote this window's rows, a header and one row per purchase line.
+    const QJsonObject book = testsupport::readWorkbook(out.filePath(QStringLiteral("compras.xlsx")));
+    const QJsonArray rows = testsupport::rowsOf(book, book.value(QStringLiteral("sheets")).toArray().at(0).toString());
+    QCOMPARE(rows.size(), lines + 1);
+    // "Exportar…" of the preview wrote the report being shown.
+    QCOMPARE(tools::pdfPages(out.filePath(QStringLiteral("resumo.pdf"))), previewPages);
+}
+
+QTEST_MAIN(TestDrillDown)
+#include "tst_drilldown.moc"
