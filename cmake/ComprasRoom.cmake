@@ -35,18 +35,29 @@ endfunction()
 
 # Every .cpp in the calling folder becomes one QtTest executable and one ctest test,
 # named <folder>_<file>, linked to the given libraries.
+# LOCALES names the folder's suites that depend on the process locale (messages from the C
+# library, number and date formats, files written with printf): each of them runs twice,
+# under C.UTF-8 and, as <name>.pt_BR, under the users' pt_BR.UTF-8, whatever the caller's LANG.
 function(compras_tests)
-  cmake_parse_arguments(T "" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "" "DEPS;LABELS;LOCALES" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(environment "QT_QPA_PLATFORM=offscreen;COMPRAS_BIN=${CMAKE_BINARY_DIR}/bin;COMPRAS_SOURCE=${CMAKE_SOURCE_DIR}")
   foreach(src IN LISTS tests)
     get_filename_component(base ${src} NAME_WE)
     set(name ${folder}_${base})
     add_executable(${name} ${src})
     target_link_libraries(${name} PRIVATE ${T_DEPS} compras_testsupport Qt6::Test)
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;COMPRAS_BIN=${CMAKE_BINARY_DIR}/bin;COMPRAS_SOURCE=${CMAKE_SOURCE_DIR}"
-      LABELS "${folder};${T_LABELS}")
+    if(base IN_LIST T_LOCALES)
+      add_test(NAME ${name} COMMAND ${name})
+      set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "${environment};LANG=C.UTF-8;LC_ALL=C.UTF-8" LABELS "${folder};locale;${T_LABELS}")
+      add_test(NAME ${name}.pt_BR COMMAND ${name})
+      set_tests_properties(${name}.pt_BR PROPERTIES
+        ENVIRONMENT "${environment};LANG=pt_BR.UTF-8;LC_ALL=pt_BR.UTF-8" LABELS "${folder};locale;${T_LABELS}")
+    else()
+      add_test(NAME ${name} COMMAND ${name})
+      set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" LABELS "${folder};${T_LABELS}")
+    endif()
   endforeach()
 endfunction()

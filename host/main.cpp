@@ -7,11 +7,16 @@
 #include <QLocale>
 #include <QTextStream>
 #include <QTranslator>
+#include <csignal>
 #include <cstdio>
 #include <stdexcept>
 
 int main(int argc, char **argv)
 {
+    // Past a file-size limit (ulimit -f) the kernel would end the process in the middle of a
+    // write, leaving the temporary file and no word; ignored, the write fails with EFBIG and
+    // the export reports it like any other failed write.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Batch work and machines without a display still get a (screenless) application.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -1,5 +1,6 @@
 #include "AplicativoPlanilha.h"
 
+#include "ProgramaIniciado.h"
 #include "platform/files/NativeName.h"
 
 #include <QDir>
@@ -26,12 +27,6 @@ QString executavel(const QStringList &nomes)
     return {};
 }
 
-void iniciar(const QString &programa, const QString &url)
-{
-    if (!QProcess::startDetached(programa, {url}))
-        fail(QStringLiteral("Não foi possível iniciar %1.").arg(programa));
-}
-
 } // namespace
 
 QString AplicativoPlanilha::urlDoArquivo(const QString &caminho)
@@ -42,7 +37,7 @@ QString AplicativoPlanilha::urlDoArquivo(const QString &caminho)
     return QStringLiteral("file://") + QString::fromLatin1(native.toPercentEncoding("/"));
 }
 
-void AplicativoPlanilha::abrirNoDesktop(const QString &caminho)
+ProgramaIniciado *AplicativoPlanilha::abrirNoDesktop(const QString &caminho, QObject *parent)
 {
     const QString mime = executavel({QStringLiteral("xdg-mime")});
     const QString open = executavel({QStringLiteral("xdg-open")});
@@ -53,13 +48,13 @@ void AplicativoPlanilha::abrirNoDesktop(const QString &caminho)
     query.start(mime, {QStringLiteral("query"), QStringLiteral("default"), tipo});
     if (!query.waitForFinished(10000) || query.exitCode() != 0 || query.readAllStandardOutput().trimmed().isEmpty())
         fail(QStringLiteral("Nenhum aplicativo do desktop abre arquivos %1.").arg(tipo));
-    iniciar(open, urlDoArquivo(caminho));
+    return new ProgramaIniciado(open, {urlDoArquivo(caminho)}, parent);
 }
 
-void AplicativoPlanilha::abrirNoLibreOffice(const QString &caminho)
+ProgramaIniciado *AplicativoPlanilha::abrirNoLibreOffice(const QString &caminho, QObject *parent)
 {
     const QString calc = executavel({QStringLiteral("localc"), QStringLiteral("libreoffice"), QStringLiteral("soffice")});
     if (calc.isEmpty())
         fail(QStringLiteral("O LibreOffice não está instalado."));
-    iniciar(calc, urlDoArquivo(caminho));
+    return new ProgramaIniciado(calc, {urlDoArquivo(caminho)}, parent);
 }

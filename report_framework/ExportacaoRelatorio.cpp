@@ -2,13 +2,16 @@
 
 #include "AplicativoPlanilha.h"
 #include "ExportarExcel.h"
+#include "ProgramaIniciado.h"
 #include "platform/files/NativeName.h"
+#include "platform/files/OutputFile.h"
 #include "platform/report/PdfDevice.h"
 #include "platform/report/Report.h"
 #include "platform/ui/HourglassGuard.h"
 #include "platform/ui/MessageBoxes.h"
 
-#include <QtGlobal>
+#include <QPointer>
+#include <QWidget>
 
 #include <exception>
 #include <sys/stat.h>
@@ -28,6 +31,9 @@ bool existe(const QString &caminho)
 
 bool ExportacaoRelatorio::podeSobrescrever(const QString &caminho) const
 {
+    // A target that could not be replaced (a folder, a protected file) is refused before
+    // the user is asked whether to replace it.
+    files::OutputFile::check(caminho);
     if (!existe(caminho))
         return true;
     return MessageBoxes::warning(m_form,
@@ -53,10 +59,12 @@ void ExportacaoRelatorio::exportar_excel2(db::Query &Q_Registro, const QString &
             == QMessageBox::Yes)
             abrir_planilha(caminho);
     } catch (const std::exception &e) {
-        // The user sees the one message of this operation; the reason goes to the log.
-        qWarning("exportar_excel2: %s", e.what());
+        // The one message of this operation, and below it the reason the user can act on
+        // (a full disk, a folder without permission), which that message does not give.
         MessageBoxes::information(
-            m_form, QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice."));
+            m_form, QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice."
+                                   "\r\n\r\n%1")
+                        .arg(QString::fromUtf8(e.what())));
     }
 }
 
@@ -86,17 +94,24 @@ void ExportacaoRelatorio::exportar_excel(db::Query &Q_Registro, const QString &c
 
 void ExportacaoRelatorio::abrir_planilha(const QString &caminho)
 {
-    try {
-        AplicativoPlanilha::abrirNoDesktop(caminho);
-        return;
-    } catch (const std::exception &) {
+    for (auto abrir : {&AplicativoPlanilha::abrirNoDesktop, &AplicativoPlanilha::abrirNoLibreOffice}) {
+        try {
+            // The application that starts may still fail at once; the warning then comes
+            // when the event loop hears of it, over whatever window is there by then.
+            ProgramaIniciado *programa = abrir(caminho, m_form);
+            QObject::connect(programa, &ProgramaIniciado::falhou, programa, [form = QPointer<QWidget>(m_form)] {
+                avisarSemAplicativo(form);
+            });
+            return;
+        } catch (const std::exception &) {
+        }
     }
-    try {
-        AplicativoPlanilha::abrirNoLibreOffice(caminho);
-        return;
-    } catch (const std::exception &) {
-    }
-    MessageBoxes::plain(m_form, MessageBoxes::framedCaption(QStringLiteral("Advertência")),
+    avisarSemAplicativo(m_form);
+}
+
+void ExportacaoRelatorio::avisarSemAplicativo(QWidget *form)
+{
+    MessageBoxes::plain(form, MessageBoxes::framedCaption(QStringLiteral("Advertência")),
                         QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\n"
                                        "Verifique se algum destes softwares estão instalado!"),
                         QMessageBox::Warning, QMessageBox::Ok);

@@ -28,7 +28,8 @@ public:
     void exportar_pdf(report::Report &ppRelatorio, const QString &caminho);
     void exportar_excel(db::Query &Q_Registro, const QString &caminho, int NumeroTotalColunas,
                         const QVector<TipoCampo> &tipos = {});
-    // Never fails to its caller.
+    // Never fails to its caller. When the application starts but exits with an error in its
+    // first seconds, the warning comes then, from the event loop.
     void abrir_planilha(const QString &caminho);
 
     int folhasVazias() const { return m_folhasVazias; }
@@ -37,6 +38,7 @@ private:
     // The overwrite question; false when the user keeps the existing file.
     bool podeSobrescrever(const QString &caminho) const;
     void exportado() const;
+    static void avisarSemAplicativo(QWidget *form);
 
     QWidget *m_form;
     int m_folhasVazias = 0;

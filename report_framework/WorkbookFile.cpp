@@ -1,7 +1,9 @@
 #include "WorkbookFile.h"
 
 #include "WorkbookArchive.h"
+#include "WorkbookMessages.h"
 
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -15,6 +17,7 @@ namespace {
 
 WorkbookFile::WorkbookFile(const QString &caminho) : m_output(caminho)
 {
+    m_numbers.emplace();
     m_book = workbook_new(m_output.temporaryPath().constData());
     if (!m_book)
         fail(QStringLiteral("Não foi possível criar a planilha %1.").arg(caminho));
@@ -24,8 +27,12 @@ WorkbookFile::~WorkbookFile()
 {
     // The library frees its memory only by writing the file; what it writes is the
     // temporary file, which the output then removes.
-    if (m_book)
+    if (m_book) {
+        WorkbookMessages messages;
         workbook_close(m_book);
+        // The failure that ended the work is being reported already.
+        messages.finish(true);
+    }
 }
 
 void WorkbookFile::check(lxw_error error)
@@ -55,11 +62,16 @@ lxw_format *WorkbookFile::dateFormat()
 
 void WorkbookFile::close()
 {
+    WorkbookMessages messages;
     const lxw_error error = workbook_close(m_book);
     m_book = nullptr;
+    const int reason = error == LXW_NO_ERROR ? 0 : messages.systemError();
+    messages.finish(error != LXW_NO_ERROR);
+    m_numbers.reset();
     if (error != LXW_NO_ERROR)
         fail(QStringLiteral("Erro ao gravar a planilha %1: %2.")
-                 .arg(m_output.target(), QString::fromUtf8(lxw_strerror(error))));
+                 .arg(m_output.target(), reason ? QString::fromLocal8Bit(std::strerror(reason))
+                                                : QString::fromUtf8(lxw_strerror(error))));
     // The library does not check the writes of its own scratch files: a sheet cut short
     // there is zipped as if whole. The finished archive tells.
     WorkbookArchive::verify(m_output.temporaryPath(), m_output.target());

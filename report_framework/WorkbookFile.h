@@ -5,13 +5,16 @@
 
 #include <QString>
 
+#include <optional>
+
 #include <xlsxwriter.h>
 
 // One workbook being written with libxlsxwriter to `caminho`, safely: the library writes a
 // temporary file beside the target under the C number format (its XML must read 1.5, never
 // 1,5, whatever LC_NUMERIC the host runs under); close() checks every call, verifies the
 // finished archive and only then replaces the target. Destroyed without close(), or after a
-// failure, it leaves the target as it was.
+// failure, it leaves the target as it was. Reasons of failures are taken outside the C number
+// format, which would also give them in the C library's English.
 class WorkbookFile {
 public:
     explicit WorkbookFile(const QString &caminho);
@@ -29,8 +32,8 @@ public:
     static void check(lxw_error error);
 
 private:
-    files::ClassicNumbers m_numbers;
     files::OutputFile m_output;
+    std::optional<files::ClassicNumbers> m_numbers; // from after the output opened until close()
     lxw_workbook *m_book = nullptr;
     lxw_format *m_dateFormat = nullptr;
 };

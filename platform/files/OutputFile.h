@@ -14,15 +14,20 @@ namespace files {
 // file or, after any failure, the old file byte for byte. A symbolic link is followed: the
 // file it points to is replaced and the link stays.
 //
-// Refused with a Portuguese std::runtime_error: an empty name, a target that exists and is
-// not a regular file (a device such as /dev/full, a folder), and a file of the open
-// database. Opening never touches the target itself, so probing a path cannot truncate it.
+// Refused with a Portuguese std::runtime_error: an empty name or one of spaces only, a target
+// that exists and is not a regular file (a device such as /dev/full, a folder), an existing
+// file its user may not write (read-only, another user's), and a file of the open database.
+// Opening never touches the target itself, so probing a path cannot truncate it.
 class OutputFile {
 public:
     explicit OutputFile(const QString &target); // a name as files::decodeName gives it
     ~OutputFile();                              // removes the temporary file unless committed
     OutputFile(const OutputFile &) = delete;
     OutputFile &operator=(const OutputFile &) = delete;
+
+    // Throws the refusal that opening would give, and creates nothing: for a question about
+    // replacing the file, which must not be asked about a file that cannot be replaced.
+    static void check(const QString &target);
 
     QString target() const { return m_target; }
     // For libraries that write by name; they must write this very file.
@@ -35,7 +40,13 @@ public:
     void commit();
 
 private:
-    [[noreturn]] void fail(const QString &reason) const;
+    struct Target {
+        QByteArray path; // links followed
+        unsigned mode;   // the permissions the new file gets
+    };
+    static Target inspect(const QString &target);
+    static QByteArray resolved(const QString &target);
+    [[noreturn]] static void fail(const QString &target, const QString &reason);
     void discard();
 
     QString m_target;

@@ -6,6 +6,7 @@
 #include "platform/report/Report.h"
 #include "platform/ui/MessageBoxes.h"
 #include "report_framework/ExportacaoRelatorio.h"
+#include "report_framework/ProgramaIniciado.h"
 #include "report_framework/QueryPipeline.h"
 #include "report_framework/TF_Print_Form5.h"
 #include "reports/purchase_summary/PurchaseSummaryQueries.h"
@@ -14,11 +15,16 @@
 #include "tests/support/WorkbookReader.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+
+#include <unistd.h>
 
 using testsupport::TestErp;
 using ui::MessageBoxes;
@@ -62,6 +68,8 @@ private slots:
     void cleanup();
     void workbookAsksToOpenAndGrowsOneSheetPerRun();
     void workbookFailureShowsItsOneMessage();
+    void unreplaceableTargetIsRefusedBeforeTheQuestion_data();
+    void unreplaceableTargetIsRefusedBeforeTheQuestion();
     void yesWithoutAnyApplicationOnlyWarns();
     void openerGetsAFileUrl_data();
     void openerGetsAFileUrl();
@@ -137,12 +145,60 @@ void TestExportacao::workbookAsksToOpenAndGrowsOneSheetPerRun()
 void TestExportacao::workbookFailureShowsItsOneMessage()
 {
     ExportacaoRelatorio form(&m_form);
-    form.exportar_excel2(relatorio(), m_dir.filePath(QStringLiteral("falta/pasta/x.xlsx")),
-                         PurchaseSummaryQueries::tiposRelatorio());
+    const QString path = m_dir.filePath(QStringLiteral("falta/pasta/x.xlsx"));
+    form.exportar_excel2(relatorio(), path, PurchaseSummaryQueries::tiposRelatorio());
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].icon, QMessageBox::Information);
+    // The described message, and below it the reason in the user's language.
     QCOMPARE(m_shown[0].text,
-             QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice."));
+             QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice."
+                            "\r\n\r\nNão foi possível gravar o arquivo %1: %2.")
+                 .arg(path, QString::fromLocal8Bit(std::strerror(ENOENT))));
+}
+
+void TestExportacao::unreplaceableTargetIsRefusedBeforeTheQuestion_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<bool>("folder"); // the target is a folder, else a read-only file
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("pdf onto a folder") << "pdf" << true << "não é um arquivo comum";
+    QTest::newRow("excel onto a folder") << "excel" << true << "não é um arquivo comum";
+    QTest::newRow("pdf onto a read-only file") << "pdf" << false << "o arquivo existente está protegido contra gravação";
+}
+
+void TestExportacao::unreplaceableTargetIsRefusedBeforeTheQuestion()
+{
+    QFETCH(QString, operation);
+    QFETCH(bool, folder);
+    QFETCH(QString, reason);
+    if (!folder && ::geteuid() == 0)
+        QSKIP("root may write a read-only file");
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+    const QString path = m_dir.filePath(tag + QStringLiteral(".pdf"));
+    const QString sample = folder ? path + QStringLiteral("/dentro.txt") : path;
+    if (folder)
+        QVERIFY(QDir().mkdir(path));
+    QFile old(sample);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("previous");
+    old.close();
+    if (!folder)
+        QVERIFY(old.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    report::Report report{report::ReportLayout{}};
+    ExportacaoRelatorio form(&m_form);
+    m_answers = {QMessageBox::Yes};
+    try {
+        if (operation == QStringLiteral("pdf"))
+            form.exportar_pdf(report, path);
+        else
+            form.exportar_excel(relatorio(), path, 3);
+        QFAIL("accepted");
+    } catch (const std::runtime_error &e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains(reason), e.what());
+    }
+    QVERIFY(m_shown.isEmpty());
+    QCOMPARE(contentsOf(sample), QByteArray("previous"));
 }
 
 void TestExportacao::yesWithoutAnyApplicationOnlyWarns()
@@ -166,21 +222,26 @@ void TestExportacao::openerGetsAFileUrl_data()
 {
     QTest::addColumn<QStringList>("programs");
     QTest::addColumn<QString>("expectedProgram");
-    QTest::newRow("desktop application") << QStringList{"xdg-mime", "xdg-open", "localc"} << "xdg-open";
-    QTest::newRow("LibreOffice when the desktop has none") << QStringList{"localc"} << "localc";
+    QTest::addColumn<int>("exitCode"); // of the opener, at once
+    QTest::newRow("desktop application") << QStringList{"xdg-mime", "xdg-open", "localc"} << "xdg-open" << 0;
+    QTest::newRow("LibreOffice when the desktop has none") << QStringList{"localc"} << "localc" << 0;
+    QTest::newRow("desktop application that fails at once") << QStringList{"xdg-mime", "xdg-open"} << "xdg-open" << 1;
+    QTest::newRow("LibreOffice that fails at once") << QStringList{"localc"} << "localc" << 77;
 }
 
 void TestExportacao::openerGetsAFileUrl()
 {
     QFETCH(QStringList, programs);
     QFETCH(QString, expectedProgram);
+    QFETCH(int, exitCode);
     QTemporaryDir bin;
     const QString record = bin.filePath(QStringLiteral("record"));
     for (const QString &program : programs) {
         if (program == QStringLiteral("xdg-mime"))
             fakeProgram(bin.path(), program, QStringLiteral("echo calc.desktop"));
         else
-            fakeProgram(bin.path(), program, QStringLiteral("echo \"$(basename \"$0\") $*\" > '%1'").arg(record));
+            fakeProgram(bin.path(), program,
+                        QStringLiteral("echo \"$(basename \"$0\") $*\" > '%1'; exit %2").arg(record).arg(exitCode));
     }
     const QString folder = m_dir.filePath(QStringLiteral("pasta com espaço"));
     QVERIFY(QDir().mkpath(folder));
@@ -194,7 +255,17 @@ void TestExportacao::openerGetsAFileUrl()
                               expectedProgram + QStringLiteral(" file://") + QString::fromLatin1(QFile::encodeName(folder).toPercentEncoding("/"))
                                   + QStringLiteral("/relat%C3%B3rio%20final.xlsx"),
                               20000);
-    QVERIFY(m_shown.isEmpty());
+    // The watch of the opener's first seconds ends as soon as it exits.
+    QTRY_VERIFY_WITH_TIMEOUT(m_form.findChildren<ProgramaIniciado *>().isEmpty(), ProgramaIniciado::kVigiaMs + 2000);
+    if (exitCode == 0) {
+        QVERIFY(m_shown.isEmpty());
+        return;
+    }
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].caption, QStringLiteral(".:: Advertência ::."));
+    QCOMPARE(m_shown[0].icon, QMessageBox::Warning);
+    QCOMPARE(m_shown[0].text, QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\n"
+                                             "Verifique se algum destes softwares estão instalado!"));
 }
 
 void TestExportacao::pdfOverwriteQuestion_data()

@@ -1,6 +1,7 @@
 // erp-host's exports seen from outside, as users run them: the same files whatever the
 // process locale, failed writes that keep the user's previous file and say so, the open
 // database never overwritten, and file names that are not UTF-8 kept byte for byte.
+#include "tests/support/SmallFileSystem.h"
 #include "tests/support/TestErp.h"
 
 #include <QCryptographicHash>
@@ -14,8 +15,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <clocale>
 #include <cmath>
+#include <cstring>
+#include <locale.h>
 #include <memory>
+#include <optional>
 
 using testsupport::TestErp;
 
@@ -111,6 +117,17 @@ QByteArray digest(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
                                           : QByteArray("<missing>");
+}
+
+// What the C library says for an errno to a user of pt_BR.UTF-8, the locale the runs use.
+QString brazilianSystemText(int number)
+{
+    const locale_t brazilian = newlocale(LC_ALL_MASK, "pt_BR.UTF-8", locale_t(nullptr));
+    if (brazilian == locale_t(nullptr))
+        return QStringLiteral("<the pt_BR.UTF-8 locale is missing>");
+    const QString text = QString::fromUtf8(strerror_l(number, brazilian));
+    freelocale(brazilian);
+    return text;
 }
 
 QString sqliteFolder(const TestErp &erp)
@@ -217,14 +234,20 @@ void TestHostExports::failedWriteKeepsTheOldFile_data()
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("target"); // relative to the run's folder unless absolute
     QTest::addColumn<int>("limitBlocks");  // ulimit -f, 0 for none
+    QTest::addColumn<QString>("fileSystem"); // of the run's folder: "full", "read-only", or the usual one
     QTest::addColumn<QString>("message");
-    QTest::newRow("pdf to a full device") << "--pdf" << "/dev/full" << 0 << "não é um arquivo comum";
-    QTest::newRow("pdf to a kernel file") << "--pdf" << "/proc/version" << 0 << "Não foi possível gravar o arquivo";
+    QTest::addColumn<int>("reason"); // errno whose text the message gives, 0 for none
+    QTest::newRow("pdf to a full device") << "--pdf" << "/dev/full" << 0 << "" << "não é um arquivo comum" << 0;
+    QTest::newRow("pdf to a kernel file") << "--pdf" << "/proc/version" << 0 << "" << "Não foi possível gravar o arquivo" << 0;
     // Above what the hand-off writes to the database, below the size of the PDF.
-    QTest::newRow("pdf over a size limit") << "--pdf" << "old.pdf" << 40 << "Não foi possível gravar o arquivo";
-    QTest::newRow("pdf into a missing folder") << "--pdf" << "missing/x.pdf" << 0 << "Não foi possível gravar o arquivo";
+    QTest::newRow("pdf over a size limit") << "--pdf" << "old.pdf" << 40 << "" << "Não foi possível gravar o arquivo" << EFBIG;
+    QTest::newRow("pdf into a missing folder") << "--pdf" << "missing/x.pdf" << 0 << "" << "Não foi possível gravar o arquivo" << ENOENT;
     // The workbook's compressed archive fits the limit, its sheet's scratch file does not.
-    QTest::newRow("workbook with cut scratch file") << "--xlsx" << "old.xlsx" << 40 << "ficou incompleta";
+    QTest::newRow("workbook with cut scratch file") << "--xlsx" << "old.xlsx" << 40 << "" << "ficou incompleta" << 0;
+    QTest::newRow("pdf on a full file system") << "--pdf" << "old.pdf" << 0 << "full" << "Não foi possível gravar o arquivo" << ENOSPC;
+    QTest::newRow("workbook on a full file system") << "--xlsx" << "old.xlsx" << 0 << "full" << "Erro ao gravar a planilha" << ENOSPC;
+    QTest::newRow("workbook on a read-only file system")
+        << "--xlsx" << "old.xlsx" << 0 << "read-only" << "Não foi possível gravar o arquivo" << EROFS;
 }
 
 void TestHostExports::failedWriteKeepsTheOldFile()
@@ -232,24 +255,37 @@ void TestHostExports::failedWriteKeepsTheOldFile()
     QFETCH(QString, format);
     QFETCH(QString, target);
     QFETCH(int, limitBlocks);
+    QFETCH(QString, fileSystem);
     QFETCH(QString, message);
+    QFETCH(int, reason);
     const QString folder = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
     QVERIFY(QDir().mkpath(folder));
+    std::optional<testsupport::SmallFileSystem> disk;
+    if (!fileSystem.isEmpty()) {
+        disk.emplace(folder, 1024 * 1024);
+        if (!disk->isValid())
+            QSKIP(qPrintable(disk->errorText()));
+    }
     const QString path = target.startsWith(QLatin1Char('/')) ? target : folder + QLatin1Char('/') + target;
     if (!target.startsWith(QLatin1Char('/')) && !target.contains(QLatin1Char('/'))) {
         // A good file of the same kind, from a run without limits.
         const Run good = runHost(QStringList{QStringLiteral("--db"), m_sqlite->url(), format, path} + kPeriod);
         QVERIFY2(good.exitCode == 0, qPrintable(good.output));
     }
+    if (disk)
+        QVERIFY(fileSystem == QStringLiteral("full") ? disk->fill(4096) : disk->makeReadOnly());
     // A device is never read: /dev/full would never end.
     auto fingerprint = [&] { return path.startsWith(QStringLiteral("/dev/")) ? QByteArray() : digest(path); };
     const QByteArray before = fingerprint();
     const QString limit = limitBlocks ? QStringLiteral("ulimit -f %1; ").arg(limitBlocks) : QString();
-    const Run run = runScript(QStringLiteral("trap '' XFSZ; ") + limit + QStringLiteral("exec \"$HOST\" \"$@\""),
-                              QStringLiteral("pt_BR.UTF-8"),
+    const Run run = runScript(limit + QStringLiteral("exec \"$HOST\" \"$@\""), QStringLiteral("pt_BR.UTF-8"),
                               QStringList{QStringLiteral("--db"), m_sqlite->url(), format, path} + kPeriod);
     QVERIFY2(run.exitCode != 0, qPrintable(run.output));
     QVERIFY2(run.output.contains(message), qPrintable(run.output));
+    if (reason != 0)
+        QVERIFY2(run.output.contains(brazilianSystemText(reason)), qPrintable(run.output));
+    // The module's own report only: no English line of the workbook library.
+    QVERIFY2(!run.output.contains(QStringLiteral("[ERROR]")), qPrintable(run.output));
     QVERIFY2(!run.output.contains(QStringLiteral("gravad")), qPrintable(run.output));
     QCOMPARE(fingerprint(), before);
     // No temporary file stays behind.

@@ -6,15 +6,21 @@
 #include "platform/files/ProtectedFiles.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <clocale>
+#include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -60,6 +66,48 @@ private:
     void (*m_handler)(int) = nullptr;
 };
 
+QString systemText(int number)
+{
+    return QString::fromLocal8Bit(std::strerror(number));
+}
+
+// The refusal that opening target gives, or empty when it opens. Root may write any file, so
+// under root the attempt runs in a child as the unprivileged "nobody", as a user would run it.
+constexpr uid_t kNobody = 65534;
+
+QString refusalOf(const QString &target)
+{
+    auto attempt = [&target]() -> QByteArray {
+        try {
+            files::OutputFile output(target);
+            return {};
+        } catch (const std::runtime_error &e) {
+            return QByteArray(e.what());
+        }
+    };
+    if (::geteuid() != 0)
+        return QString::fromUtf8(attempt());
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return QStringLiteral("<pipe>");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        const QByteArray text = ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 ? attempt() : QByteArray("<setuid>");
+        const bool sent = ::write(channel[1], text.constData(), size_t(text.size())) == text.size();
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(channel[1]);
+    QByteArray text;
+    char buffer[1024];
+    for (ssize_t length; (length = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, length);
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? QString::fromUtf8(text) : QStringLiteral("<child failed>");
+}
+
 } // namespace
 
 class TestOutputFile : public QObject {
@@ -74,6 +122,10 @@ private slots:
     void symbolicLinkKeepsPointingAtTheNewFile();
     void refusedTargets_data();
     void refusedTargets();
+    void protectedTargetsStayAsTheyWere_data();
+    void protectedTargetsStayAsTheyWere();
+    void unusualNamesAreWritten_data();
+    void unusualNamesAreWritten();
     void protectedFileIsRefusedByAnyName();
     void numbersFormatAsCOnlyInsideTheScope();
 
@@ -189,7 +241,8 @@ void TestOutputFile::refusedTargets_data()
     QTest::newRow("device") << QStringLiteral("/dev/full") << QStringLiteral("não é um arquivo comum");
     QTest::newRow("folder") << QStringLiteral("/tmp") << QStringLiteral("não é um arquivo comum");
     QTest::newRow("empty") << QString() << QStringLiteral("nome de arquivo vazio");
-    QTest::newRow("missing folder") << QStringLiteral("/nonexistent/x.pdf") << QStringLiteral("No such file");
+    QTest::newRow("spaces only") << QStringLiteral("   ") << QStringLiteral("nome de arquivo vazio");
+    QTest::newRow("missing folder") << QStringLiteral("/nonexistent/x.pdf") << systemText(ENOENT);
 }
 
 void TestOutputFile::refusedTargets()
@@ -204,6 +257,89 @@ void TestOutputFile::refusedTargets()
     }
     // Refused before anything is created: no temporary file is left beside the device.
     QVERIFY(QDir(QStringLiteral("/dev")).entryList(QDir::Hidden | QDir::System | QDir::Files).filter(QStringLiteral(".full.")).isEmpty());
+}
+
+void TestOutputFile::protectedTargetsStayAsTheyWere_data()
+{
+    QTest::addColumn<QString>("kind"); // of what the target name holds
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("read-only file") << "file" << 0444 << "o arquivo existente está protegido contra gravação";
+    QTest::newRow("another user's file") << "root's file" << 0644 << "o arquivo existente está protegido contra gravação";
+    QTest::newRow("folder named like a PDF") << "folder" << 0 << "não é um arquivo comum";
+    QTest::newRow("link loop") << "loop" << 0 << systemText(ELOOP);
+}
+
+void TestOutputFile::protectedTargetsStayAsTheyWere()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, mode);
+    QFETCH(QString, reason);
+    if (kind == QStringLiteral("root's file") && ::geteuid() != 0)
+        QSKIP("only root can make a file of another user");
+    // A folder any user may write in: only the target itself may stop the write.
+    QTemporaryDir folder;
+    QCOMPARE(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+    const QString target = folder.filePath(QStringLiteral("x.pdf"));
+    QString sample = target;
+    if (kind == QStringLiteral("folder")) {
+        QVERIFY(QDir().mkdir(target));
+        sample = target + QStringLiteral("/dentro.txt");
+    } else if (kind == QStringLiteral("loop")) {
+        QVERIFY(QFile::link(target, target));
+        sample = folder.filePath(QStringLiteral("ao lado.txt"));
+    }
+    writeFile(sample, "previous bytes");
+    if (mode != 0)
+        QCOMPARE(::chmod(QFile::encodeName(target).constData(), mode_t(mode)), 0);
+
+    const QString refusal = refusalOf(target);
+    QVERIFY2(refusal.contains(reason), qPrintable(refusal));
+    QVERIFY2(refusal.startsWith(QStringLiteral("Não foi possível gravar o arquivo ") + target), qPrintable(refusal));
+    QCOMPARE(contentsOf(sample), QByteArray("previous bytes"));
+    QCOMPARE(entriesOf(folder.path()).filter(QStringLiteral(".x.pdf.")), QStringList());
+}
+
+void TestOutputFile::unusualNamesAreWritten_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("link"); // what a link of that name points to; empty: no link
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("dangling link") << QByteArray("ligacao.pdf") << QByteArray("alvo.pdf") << QByteArray("alvo.pdf");
+    QTest::newRow("dangling link into a folder")
+        << QByteArray("ligacao.pdf") << QByteArray("sub/alvo.pdf") << QByteArray("sub/alvo.pdf");
+    QTest::newRow("dangling link to a link") << QByteArray("ligacao.pdf") << QByteArray("ponte") << QByteArray("sub/alvo.pdf");
+    const QByteArray longest = QByteArray(NAME_MAX - 4, 'a') + ".pdf";
+    QTest::newRow("longest name") << longest << QByteArray() << longest;
+    // Cut for the temporary name in the middle of a two-byte letter.
+    const QByteArray accented = QByteArray("a") + QString(125, QChar(0xE7)).toUtf8() + ".pdf";
+    QTest::newRow("longest accented name") << accented << QByteArray() << accented;
+}
+
+void TestOutputFile::unusualNamesAreWritten()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, link);
+    QFETCH(QByteArray, written);
+    QTemporaryDir folder;
+    const QByteArray base = QFile::encodeName(folder.path()) + '/';
+    QVERIFY(QDir().mkdir(folder.filePath(QStringLiteral("sub"))));
+    QCOMPARE(::symlink("sub/alvo.pdf", (base + "ponte").constData()), 0);
+    if (!link.isEmpty())
+        QCOMPARE(::symlink(link.constData(), (base + name).constData()), 0);
+    {
+        files::OutputFile output(files::decodeName(base + name));
+        const QByteArray temporary = output.temporaryPath().mid(base.size());
+        QVERIFY2(temporary.size() <= NAME_MAX, temporary.constData());
+        QVERIFY2(QString::fromUtf8(temporary).toUtf8() == temporary, temporary.constData());
+        QCOMPARE(output.device().write("new"), 3);
+        output.commit();
+    }
+    QCOMPARE(contentsOf(files::decodeName(base + written)), QByteArray("new"));
+    if (!link.isEmpty())
+        QVERIFY(QFileInfo(files::decodeName(base + name)).isSymLink());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression(QStringLiteral("^\\."))),
+             QStringList());
 }
 
 void TestOutputFile::protectedFileIsRefusedByAnyName()

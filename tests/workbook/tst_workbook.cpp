@@ -6,6 +6,7 @@
 #include "report_framework/ExportarExcel2.h"
 #include "reports/purchase_summary/PurchaseSummaryQueries.h"
 #include "tests/support/PurchaseFixture.h"
+#include "tests/support/SmallFileSystem.h"
 #include "tests/support/TestErp.h"
 #include "tests/support/WorkbookReader.h"
 
@@ -15,6 +16,10 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
 
 using testsupport::TestErp;
 
@@ -31,7 +36,8 @@ private slots:
     void existingFileIsReplaced();
     void summaryRowsMatchTheStatement_data();
     void summaryRowsMatchTheStatement();
-    void unwritableFileFails();
+    void failureGivesTheSystemsReason_data();
+    void failureGivesTheSystemsReason();
     void failureHalfWayKeepsThePreviousWorkbook();
     void emptySheetsFollowTheReport();
 
@@ -155,17 +161,50 @@ void TestWorkbook::summaryRowsMatchTheStatement()
     QCOMPARE(cellOf(rows, 2, col("VALOR_TOTAL_GERAL")), (QJsonArray{QStringLiteral("number"), 8100}));
 }
 
-void TestWorkbook::unwritableFileFails()
+void TestWorkbook::failureGivesTheSystemsReason_data()
 {
+    QTest::addColumn<QString>("target"); // in a folder of its own
+    QTest::addColumn<QString>("fileSystem");
+    QTest::addColumn<int>("reason");
+    QTest::newRow("missing folder") << "falta/pasta/x.xlsx" << "" << ENOENT;
+    QTest::newRow("read-only file system") << "x.xlsx" << "read-only" << EROFS;
+    QTest::newRow("full file system") << "x.xlsx" << "full" << ENOSPC;
+}
+
+void TestWorkbook::failureGivesTheSystemsReason()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, fileSystem);
+    QFETCH(int, reason);
     TestErp erp(QStringLiteral("sqlite"));
     QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
     db::Database base(QStringLiteral("Data_Base"));
     base.attach(erp.handle());
     db::Query query;
-    query.setSql(QStringLiteral("SELECT 1 AS N"));
+    // Enough rows that the archive cannot fit in what a full file system leaves.
+    query.setSql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                "SELECT i AS N, 'linha ' || i AS TEXTO FROM n"));
     query.open();
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                             exportarExcel2(query, m_dir.filePath(QStringLiteral("falta/pasta/x.xlsx")), {TipoCampo::Integer}));
+    const QString folder = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(QDir().mkpath(folder));
+    std::optional<testsupport::SmallFileSystem> disk;
+    if (!fileSystem.isEmpty()) {
+        disk.emplace(folder, 256 * 1024);
+        if (!disk->isValid())
+            QSKIP(qPrintable(disk->errorText()));
+        QVERIFY(fileSystem == QStringLiteral("full") ? disk->fill(4096) : disk->makeReadOnly());
+    }
+    const QString path = folder + QLatin1Char('/') + target;
+    QString failure;
+    try {
+        exportarExcel2(query, path, {TipoCampo::Integer, TipoCampo::Text});
+    } catch (const std::runtime_error &e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    // In the user's language: the text the C library gives in this process's locale.
+    QVERIFY2(failure.contains(QString::fromLocal8Bit(std::strerror(reason))), qPrintable(failure));
+    QVERIFY2(failure.contains(path), qPrintable(failure));
+    QVERIFY(!QFile::exists(path));
 }
 
 void TestWorkbook::failureHalfWayKeepsThePreviousWorkbook()
