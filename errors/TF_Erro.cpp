@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "forms/TF_ProcessarContabilizacaoInconsistencia.h"
+#include "platform/ui/Abort.h"
 
 #include <QAction>
 #include <QApplication>
@@ -98,10 +99,18 @@ QString TF_Erro::textOf(std::exception_ptr failure)
 
 void TF_Erro::Translate(QObject *, std::exception_ptr failure)
 {
-    const QString text = textOf(failure);
+    QString text = textOf(failure);
     if (text.contains(QStringLiteral("CTB_ONLINE"), Qt::CaseSensitive)) {
-        handleAccountingFailure();
-        return;
+        try {
+            handleAccountingFailure();
+            return;
+        } catch (const ui::Abort &) {
+            throw;
+        } catch (...) {
+            // Recording or clearing the inconsistencies failed: the user is told as of any
+            // other failure, never through the accounting branch again.
+            text = textOf(std::current_exception());
+        }
     }
     sMensagemTecnica = text;
     showMessage(text);

@@ -24,6 +24,8 @@ public:
     db::Query *query() const { return m_query; }
 
     // Columns shown as dates (dd/mm/yyyy) whatever the driver returned (SQLite gives text).
+    // A query's columns declared as dates are shown so without being named here, and
+    // decimals in the module's pt-BR format.
     void setDateFields(const QStringList &fields);
     // The title a grid shows for a field; the field's name when none is set.
     void setDisplayLabel(const QString &field, const QString &label);
