@@ -96,7 +96,9 @@ QString TDataSource::display(int column, const QVariant &value) const
     if (value.isNull())
         return QString();
     const db::Field field(fieldName(column), value);
-    const int type = m_query ? m_query->fieldType(column).id() : QMetaType::UnknownType;
+    int type = m_query ? m_query->fieldType(column).id() : QMetaType::UnknownType;
+    if (type == QMetaType::UnknownType)
+        type = value.typeId();
     if (m_dateFields.contains(fieldName(column).toUpper()) || type == QMetaType::QDate)
         return field.asDate().toString(i18n::ModuleLocale::shortDateFormat());
     if (type == QMetaType::QDateTime)
