@@ -1,5 +1,7 @@
 #include "SqlScript.h"
 
+#include <QRegularExpression>
+
 namespace erpdb {
 
 namespace {
@@ -15,6 +17,20 @@ int dollarTagLength(const QString &text, int i)
     if (j < text.size() && text[j] == QLatin1Char('$') && (j == i + 1 || !text[i + 1].isDigit()))
         return j - i + 1;
     return 0;
+}
+
+// A trigger's body holds statements of its own: its semicolons end the trigger only after
+// the body's closing END.
+bool insideTriggerBody(const QString &statement)
+{
+    const auto pattern = [](const char *text) {
+        return QRegularExpression(QString::fromLatin1(text), QRegularExpression::CaseInsensitiveOption);
+    };
+    static const QRegularExpression trigger = pattern("^CREATE\\s+(TEMP\\s+|TEMPORARY\\s+)?TRIGGER\\b");
+    static const QRegularExpression begin = pattern("\\bBEGIN\\b");
+    static const QRegularExpression end = pattern("\\bEND$");
+    const QString trimmed = statement.trimmed();
+    return trigger.match(trimmed).hasMatch() && begin.match(trimmed).hasMatch() && !end.match(trimmed).hasMatch();
 }
 
 } // namespace
@@ -70,6 +86,11 @@ QStringList SqlScript::statements(const QString &script)
             continue;
         }
         if (c == QLatin1Char(';')) {
+            if (insideTriggerBody(current)) {
+                current += c;
+                ++i;
+                continue;
+            }
             flush();
             ++i;
             continue;

@@ -5,8 +5,8 @@
 
 namespace erpdb {
 
-// Splits a script into statements at semicolons outside quotes, dollar-quoted bodies and
-// comments. Comments are dropped: Qt's placeholder scanner would trip on a colon or an
+// Splits a script into statements at semicolons outside quotes, dollar-quoted bodies,
+// trigger bodies (BEGIN ... END) and comments. Comments are dropped: Qt's placeholder scanner would trip on a colon or an
 // apostrophe inside one.
 class SqlScript {
 public:

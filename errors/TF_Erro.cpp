@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "forms/TF_ProcessarContabilizacaoInconsistencia.h"
+#include "platform/ui/Abort.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QAction>
@@ -99,27 +100,38 @@ QString TF_Erro::textOf(std::exception_ptr failure)
 
 void TF_Erro::Translate(QObject *, std::exception_ptr failure)
 {
-    const QString text = textOf(failure);
-    const bool accounting = text.contains(QStringLiteral("CTB_ONLINE"), Qt::CaseSensitive);
-    try {
-        if (accounting) {
+    QString text = textOf(failure);
+    if (text.contains(QStringLiteral("CTB_ONLINE"), Qt::CaseSensitive)) {
+        try {
             runBlock({QStringLiteral("GravaInconsistencia")});
-        } else {
-            sMensagemTecnica = text;
-            showMessage(text);
+        } catch (...) {
+            // Nothing was shown yet and the database that records the inconsistencies is
+            // often the one that just failed: the user still learns what happened, in the
+            // failure's own words.
+            showUnworded(text, std::current_exception());
+            exec();
+            return;
         }
-    } catch (...) {
-        // Nothing was shown yet and the database that words the message (or records the
-        // inconsistencies) is often the one that just failed, its connection gone: the user
-        // still learns what happened, in the failure's own words.
-        showUnworded(text, std::current_exception());
-        exec();
-        return;
+        try {
+            handleAccountingFailure();
+            return;
+        } catch (const ui::Abort &) {
+            throw;
+        } catch (...) {
+            // Clearing the inconsistencies failed: the user is told as of any other failure,
+            // never through the accounting branch again.
+            text = textOf(std::current_exception());
+        }
     }
-    if (accounting)
-        handleAccountingFailure();
-    else
-        exec();
+    try {
+        sMensagemTecnica = text;
+        showMessage(text);
+    } catch (...) {
+        // The database that words the message is often the one that just failed, its
+        // connection gone: show the failure's own text.
+        showUnworded(text, std::current_exception());
+    }
+    exec();
 }
 
 void TF_Erro::showUnworded(const QString &text, std::exception_ptr ownFailure)

@@ -1,7 +1,10 @@
 #include "LookupSql.h"
 
 #include "TF_Consult_Form5.h"
+#include "platform/db/LetterCase.h"
 #include "platform/db/SqlQuoting.h"
+
+#include <stdexcept>
 
 namespace {
 
@@ -54,9 +57,17 @@ QString LookupSql::trimmedValue(const QString &text)
     return text.mid(begin, end - begin);
 }
 
+QString LookupSql::checkedWord(const QString &text)
+{
+    if (text.contains(QChar(0)))
+        throw std::invalid_argument("A palavra pesquisada contém um caractere nulo (NUL), que não pode ser "
+                                    "pesquisado: apague-o e pesquise de novo.");
+    return text;
+}
+
 QString LookupSql::predicado(const QString &operador, const QString &valor, db::Dialect dialect)
 {
-    const QString value = trimmedValue(valor);
+    const QString value = checkedWord(trimmedValue(valor));
     const QString like = QStringLiteral("LIKE ");
     const QString suffix = db::SqlQuoting::likeSuffix(dialect) + QLatin1Char(' ');
     if (operador == QLatin1String("Contendo"))
@@ -76,11 +87,11 @@ QString LookupSql::condition(const QString &column, LetterCase letterCase, const
     switch (letterCase) {
     case LetterCase::Upper:
         expression = QStringLiteral("UPPER(%1)").arg(asText(quoted, dialect));
-        value = upperAZ(word);
+        value = db::LetterCase::upper(word);
         break;
     case LetterCase::Lower:
         expression = QStringLiteral("LOWER(%1)").arg(asText(quoted, dialect));
-        value = lowerAZ(word);
+        value = db::LetterCase::lower(word);
         break;
     case LetterCase::AsTyped:
         expression = isLike(operador) ? asText(quoted, dialect) : quoted;
@@ -135,23 +146,5 @@ QString LookupSql::ordenaGrid(const QString &text, const QString &fieldName)
     // Also when the old order was exactly this field without a direction: the rebuilt text
     // always ends with an order, so a title click never leaves the rows unordered.
     result += QStringLiteral(" order by ") + field + direction;
-    return result;
-}
-
-QString LookupSql::upperAZ(const QString &text)
-{
-    QString result = text;
-    for (QChar &c : result)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 32);
-    return result;
-}
-
-QString LookupSql::lowerAZ(const QString &text)
-{
-    QString result = text;
-    for (QChar &c : result)
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + 32);
     return result;
 }

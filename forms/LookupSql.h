@@ -15,7 +15,9 @@ public:
     // Entries 0 to 4 (5 with an order field) around the caller's statement.
     static QStringList wrapped(const QString &callerSql, const QString &orderField = QString());
 
-    // The condition for an operator of the list and a value (Predicado).
+    // The condition for an operator of the list and a value (Predicado). In the Maiúsculas
+    // and Minúsculas modes the word is folded by the same Unicode rule as the column
+    // (db::LetterCase), so "ção" finds "AÇÃO" as the database folds it.
     static QString predicado(const QString &operador, const QString &valor, db::Dialect dialect);
 
     // "WHERE <column expression> <predicado>" for the column, letter case and search word.
@@ -29,9 +31,9 @@ public:
     // line break): the WHERE part kept, the order replaced, ASC and DESC alternating.
     static QString ordenaGrid(const QString &text, const QString &fieldName);
 
-    // Only the letters a to z change case; accented letters stay as typed.
-    static QString upperAZ(const QString &text);
-    static QString lowerAZ(const QString &text);
+    // The trimmed search word, refused (std::invalid_argument, Portuguese text) when a NUL
+    // character is left inside it: it would cut the statement short.
+    static QString checkedWord(const QString &text);
     // Leading and trailing blanks and control characters removed.
     static QString trimmedValue(const QString &text);
 };

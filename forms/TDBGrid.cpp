@@ -17,7 +17,6 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent)
     titles.setBold(true);
     horizontalHeader()->setFont(titles);
     verticalHeader()->setDefaultSectionSize(18);
-    verticalHeader()->setFixedWidth(12);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TDBGrid::titleClick);
 }
 

@@ -96,11 +96,23 @@ QString TDataSource::display(int column, const QVariant &value) const
     if (value.isNull())
         return QString();
     const db::Field field(fieldName(column), value);
-    if (m_dateFields.contains(fieldName(column).toUpper()))
-        return field.asDate().toString(QStringLiteral("dd/MM/yyyy"));
+    int type = m_query ? m_query->fieldType(column).id() : QMetaType::UnknownType;
+    if (type == QMetaType::UnknownType)
+        type = value.typeId();
+    if (m_dateFields.contains(fieldName(column).toUpper()) || type == QMetaType::QDate)
+        return field.asDate().toString(i18n::ModuleLocale::shortDateFormat());
     const auto format = m_formats.constFind(fieldName(column).toUpper());
     if (format != m_formats.constEnd())
         return format->format(field.asFloat());
+    if (type == QMetaType::QDateTime)
+        return field.asDateTime().toString(i18n::ModuleLocale::shortDateFormat() + QStringLiteral(" hh:mm:ss"));
+    if (value.typeId() == QMetaType::Double) {
+        // As a grid shows a number field without a display format: the module's decimal
+        // comma, no thousands separator, every digit the value has.
+        QLocale locale = i18n::ModuleLocale::locale();
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        return locale.toString(value.toDouble(), 'f', QLocale::FloatingPointShortest);
+    }
     return field.asString();
 }
 

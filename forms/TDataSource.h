@@ -26,6 +26,8 @@ public:
     db::Query *query() const { return m_query; }
 
     // Columns shown as dates (dd/mm/yyyy) whatever the driver returned (SQLite gives text).
+    // A query's columns declared as dates are shown so without being named here, and
+    // decimals in the module's pt-BR format.
     void setDateFields(const QStringList &fields);
     // A number field shown through a display picture ("#,0.00;-#,0.00") with the module's
     // separators, right-aligned.

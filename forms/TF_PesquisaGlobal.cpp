@@ -3,6 +3,7 @@
 #include "MenuShortcuts.h"
 #include "TDBGrid.h"
 #include "TDataSource.h"
+#include "platform/db/LetterCase.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/HourglassGuard.h"
 #include "platform/ui/MessageBoxes.h"
@@ -122,7 +123,7 @@ void TF_PesquisaGlobal::FormShow()
 
 void TF_PesquisaGlobal::setParameter()
 {
-    const QString word = LookupSql::trimmedValue(LookupSql::upperAZ(Word_Search->text()));
+    const QString word = LookupSql::checkedWord(LookupSql::trimmedValue(db::LetterCase::upper(Word_Search->text())));
     QString pattern;
     if (RadioButton1->isChecked())
         pattern = QLatin1Char('%') + word + QLatin1Char('%');

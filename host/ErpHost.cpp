@@ -20,6 +20,12 @@ QString asText(const QDate &date)
     return date.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+// A company code is whole: written as digits, never in a float's exponent notation.
+QString companyCode(double code)
+{
+    return QString::number(qint64(code));
+}
+
 } // namespace
 
 ErpHost::ErpHost(const HostOptions &options, QTextStream &log) : m_options(options), m_log(log) {}
@@ -62,7 +68,7 @@ void ErpHost::writeHandOffRows(db::Query &query, const db::Handle &handle)
         {QStringLiteral("SERVER NAME"), db::urlWithoutPassword(m_options.databaseUrl)},
         {QStringLiteral("USER NAME"), handle.userName()},
         {QStringLiteral("LANGUAGE"), QString::number(m_options.language)},
-        {QStringLiteral("DEFAULT COMPANY"), QString::number(m_options.empresa.value_or(1))},
+        {QStringLiteral("DEFAULT COMPANY"), companyCode(m_options.empresa.value_or(1))},
     };
     int order = 0;
     for (const auto &[name, value] : rows) {
@@ -82,7 +88,7 @@ void ErpHost::prepareSession(db::Handle &handle)
     db::Query query(QStringLiteral("ERP_Host"));
     if (m_options.empresa) {
         setWorkingCompany(query, *m_options.empresa);
-        m_log << "erp-host: empresa de trabalho da sessão: " << *m_options.empresa << Qt::endl;
+        m_log << "erp-host: empresa de trabalho da sessão: " << companyCode(*m_options.empresa) << Qt::endl;
     }
     writeHandOffRows(query, handle);
 }

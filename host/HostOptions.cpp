@@ -77,8 +77,8 @@ HostOptions HostOptions::parse(const QStringList &arguments)
         } else if (a == QLatin1String("--language")) {
             bool ok = false;
             options.language = valueAfter(arguments, i).toInt(&ok);
-            if (!ok)
-                refuse(QStringLiteral("--language espera um número (1, 2 ou 3)."));
+            if (!ok || options.language < 1 || options.language > 3)
+                refuse(QStringLiteral("--language espera 1 (português), 2 (espanhol) ou 3 (inglês)."));
         } else if (a == QLatin1String("--empresa")) {
             options.empresa = parseEmpresa(valueAfter(arguments, i));
         } else if (a == QLatin1String("--modeless")) {

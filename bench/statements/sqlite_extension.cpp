@@ -1,6 +1,6 @@
 // Loaded by the sqlite3 command-line client (".load") after the ERP files are attached:
-// registers ddiv, dround, norva_user and the ERP routines exactly as the module's database
-// layer does, so the client can run the statements unchanged.
+// registers ddiv, dround, norva_user, the server's text rules, the session key and the ERP
+// routines exactly as the module's database layer does, so the client can run the statements unchanged.
 #include "platform/db/SqliteFunctions.h"
 
 #include <sqlite3.h>
@@ -11,6 +11,8 @@ extern "C" int sqlite3_extension_init(sqlite3 *handle, char **, const void *)
 {
     const char *user = std::getenv("USER");
     db::registerArithmetic(handle, user ? user : "norva");
+    db::registerServerText(handle);
+    db::registerSessionKey(handle);
     db::registerErpRoutines(handle);
     return SQLITE_OK;
 }

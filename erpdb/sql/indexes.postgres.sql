@@ -10,4 +10,8 @@ CREATE INDEX ix_acerto_lote_acerto ON norva_pec.acerto_lote (id_acerto, id_lote_
 CREATE INDEX ix_lote_abate_preco_lote ON norva_pec.lote_abate_preco (id_lote_abate, tipo_peso, valor_unitario);
 CREATE INDEX ix_conta_corrente_acerto ON norva_ven.conta_corrente_entidade (id_acerto, id_tipo_entidade);
 CREATE INDEX ix_conta_corrente_documento ON norva_ven.conta_corrente_entidade (documento, id_tipo_entidade, tipo);
+
+-- Each session reads and deletes only its own hand-off rows.
+CREATE INDEX ix_norva_session_row_session_key ON norva.norva_session_row (session_key);
+
 ANALYZE;

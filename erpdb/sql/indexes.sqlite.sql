@@ -10,4 +10,9 @@ CREATE INDEX norva_pec.ix_acerto_lote_acerto ON acerto_lote (id_acerto, id_lote_
 CREATE INDEX norva_pec.ix_lote_abate_preco_lote ON lote_abate_preco (id_lote_abate, tipo_peso, valor_unitario);
 CREATE INDEX norva_ven.ix_conta_corrente_acerto ON conta_corrente_entidade (id_acerto, id_tipo_entidade);
 CREATE INDEX norva_ven.ix_conta_corrente_documento ON conta_corrente_entidade (documento, id_tipo_entidade, tipo);
+
+-- Each session reads and deletes only its own hand-off rows.
+CREATE INDEX norva.ix_norva_session_row_session_key ON norva_session_row (session_key);
+
 ANALYZE;
+

@@ -15,7 +15,7 @@ INSERT INTO norva.erp_routine (name, n_args, body) VALUES
 ('sysdate', 0,
  'SELECT datetime(''now'', ''localtime'', COALESCE((SELECT value FROM norva.erp_setting WHERE name = ''clock_offset_seconds''), 0) || '' seconds'')'),
 ('pkg_erro_mensagem_erro', 1,
- 'SELECT COALESCE((SELECT mensagem FROM norva.erro_mensagem WHERE ?1 LIKE padrao ORDER BY ordem LIMIT 1), ?1)'),
+ 'SELECT COALESCE((SELECT mensagem FROM norva.erro_mensagem WHERE upper(?1) LIKE upper(padrao) ORDER BY ordem LIMIT 1), ?1)'),
 ('pkg_inconsistencia_contabil_grava_inconsistencia', 0,
  'INSERT INTO norva_fis.inconsistencia_contabilizacao (codigo_empresa, data, chave, especie, documento, descricao_erro) SELECT codigo_empresa, data, chave, especie, documento, descricao_erro FROM norva_fis.inconsistencia_pendente'),
 ('pkg_inconsistencia_contabil_zera_inconsistencia', 0,

@@ -9,11 +9,24 @@ CREATE SCHEMA norva_mat;
 CREATE SCHEMA norva_ven;
 CREATE SCHEMA norva_fin;
 
-CREATE TABLE norva.norva_session (
-    name    VARCHAR(100),
-    c_value VARCHAR(4000),
-    n_value NUMERIC
+-- The hand-off rows belong to the session that wrote them: each connection sees and
+-- deletes only its own, so hosts that start at once never take each other's parameters.
+-- A backend's key is its process id and start time (a process id alone is reused, and would
+-- hand the rows of a killed host to a later session).
+CREATE FUNCTION norva.session_key() RETURNS TEXT
+LANGUAGE sql STABLE AS $$
+    SELECT pg_backend_pid() || '@' || backend_start FROM pg_stat_activity WHERE pid = pg_backend_pid()
+$$;
+
+CREATE TABLE norva.norva_session_row (
+    session_key TEXT NOT NULL DEFAULT norva.session_key(),
+    name        VARCHAR(100),
+    c_value     VARCHAR(4000),
+    n_value     NUMERIC
 );
+
+CREATE VIEW norva.norva_session AS
+    SELECT name, c_value, n_value FROM norva.norva_session_row WHERE session_key = norva.session_key();
 
 -- Settings of the reference database itself. 'clock_offset_seconds' moves the server clock
 -- (norva.sysdate) ahead of or behind the real one, so that a workstation whose clock differs

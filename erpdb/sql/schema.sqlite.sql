@@ -9,11 +9,30 @@ CREATE TABLE norva.erp_routine (
     body   TEXT NOT NULL
 );
 
-CREATE TABLE norva.norva_session (
-    name    TEXT,
-    c_value TEXT,
-    n_value NUMERIC
+-- The hand-off rows belong to the session that wrote them: each connection sees and
+-- deletes only its own, so hosts that start at once never take each other's parameters.
+-- norva_session_key() is the connection's random key, drawn by the database layer at open.
+CREATE TABLE norva.norva_session_row (
+    session_key TEXT NOT NULL,
+    name        TEXT,
+    c_value     TEXT,
+    n_value     NUMERIC
 );
+
+CREATE VIEW norva.norva_session AS
+    SELECT name, c_value, n_value FROM norva_session_row WHERE session_key = norva_session_key();
+
+CREATE TRIGGER norva.norva_session_insert INSTEAD OF INSERT ON norva_session
+BEGIN
+    INSERT INTO norva_session_row (session_key, name, c_value, n_value)
+    VALUES (norva_session_key(), NEW.name, NEW.c_value, NEW.n_value);
+END;
+
+CREATE TRIGGER norva.norva_session_delete INSTEAD OF DELETE ON norva_session
+BEGIN
+    DELETE FROM norva_session_row
+    WHERE session_key = norva_session_key() AND name IS OLD.name AND c_value IS OLD.c_value AND n_value IS OLD.n_value;
+END;
 
 -- Settings of the reference database itself. 'clock_offset_seconds' moves the server clock
 -- (norva.sysdate) ahead of or behind the real one, so that a workstation whose clock differs

@@ -1,5 +1,6 @@
 // erpdb: creates the reference ERP database the module runs on.
 //   erpdb create URL [--demo] [--scale N] [--seed S] [--months M] [--from YYYY-MM-DD] [--until YYYY-MM-DD|today]
+//   erpdb --help
 #include "erpdb/ErpDatabaseBuilder.h"
 #include "platform/db/DatabaseError.h"
 
@@ -9,12 +10,17 @@
 
 namespace {
 
-int usage(QTextStream &err)
+void usage(QTextStream &stream)
 {
-    err << "uso: erpdb create URL [--demo] [--scale N] [--seed S] [--months M] [--from AAAA-MM-DD]\n"
+    stream << "uso: erpdb create URL [--demo] [--scale N] [--seed S] [--months M] [--from AAAA-MM-DD]\n"
            "                   [--until AAAA-MM-DD|today]\n"
+           "     erpdb --help\n"
            "  URL: sqlite:PASTA (pasta nova ou vazia) ou postgres:CONNINFO (banco existente e vazio)\n";
-    return 2;
+}
+
+bool wantsHelp(const QStringList &args)
+{
+    return args.size() == 2 && (args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h"));
 }
 
 bool parse(const QStringList &args, QString &url, erpdb::BuildOptions &options, QTextStream &err)
@@ -75,8 +81,14 @@ int main(int argc, char **argv)
     QTextStream err(stderr);
     QString url;
     erpdb::BuildOptions options;
-    if (!parse(app.arguments(), url, options, err))
-        return usage(err);
+    if (wantsHelp(app.arguments())) {
+        usage(out);
+        return 0;
+    }
+    if (!parse(app.arguments(), url, options, err)) {
+        usage(err);
+        return 2;
+    }
     QElapsedTimer timer;
     timer.start();
     try {

@@ -21,12 +21,51 @@ QString quoted(QString value)
     return QLatin1Char('\'') + value + QLatin1Char('\'');
 }
 
-// libpq's parse errors quote the fragment they stumbled on, and that fragment may be part of
-// a password; option names (plain words) are kept, anything else is hidden.
-QString withoutQuotedFragments(QString message)
+// What a text that libpq could not parse may hold as a password, as typed: the value after
+// a "password" key up to the next "key=" (a value with a blank that should have been quoted
+// reads as further words), the password of a URI's user part, a URI's password parameter.
+QStringList passwordsIn(const QString &text)
 {
-    static const QRegularExpression fragment(QStringLiteral("\"(?![A-Za-z_]+\")[^\"]*\""));
-    return message.replace(fragment, QStringLiteral("\"***\"")).trimmed();
+    static const QList<QRegularExpression> patterns = {
+        QRegularExpression(QStringLiteral("(?:^|\\s)password\\s*=\\s*(.*?)(?=\\s+[A-Za-z_]+\\s*=|\\s*$)")),
+        QRegularExpression(QStringLiteral("^postgres(?:ql)?://[^:@/?#]*:([^@/?#]*)@")),
+        QRegularExpression(QStringLiteral("[?&]password=([^&#]*)")),
+    };
+    QStringList found;
+    for (const QRegularExpression &pattern : patterns) {
+        for (auto it = pattern.globalMatch(text); it.hasNext();) {
+            const QString value = it.next().captured(1).trimmed();
+            if (!value.isEmpty())
+                found.append(value);
+        }
+    }
+    return found;
+}
+
+// libpq explains a parse error by quoting the piece it stumbled on, and that piece may be
+// or hold a password: the password is hidden wherever it shows, a piece of it entirely,
+// and the rest of the explanation stays.
+QString withoutPasswords(const QString &message, const QString &text)
+{
+    const QStringList passwords = passwordsIn(text);
+    static const QRegularExpression quoted(QStringLiteral("\"([^\"]*)\""));
+    QString result;
+    qsizetype at = 0;
+    for (auto it = quoted.globalMatch(message); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        QString fragment = match.captured(1);
+        for (const QString &password : passwords) {
+            if (!fragment.isEmpty() && password.contains(fragment))
+                fragment = QStringLiteral("***");
+            fragment.replace(password, QStringLiteral("***"));
+        }
+        result += message.mid(at, match.capturedStart() - at) + QLatin1Char('"') + fragment + QLatin1Char('"');
+        at = match.capturedEnd();
+    }
+    result += message.mid(at);
+    for (const QString &password : passwords)
+        result.replace(password, QStringLiteral("***"));
+    return result.trimmed();
 }
 
 } // namespace
@@ -40,7 +79,7 @@ Conninfo Conninfo::parse(const QString &text)
     if (!options) {
         const QString message = error ? QString::fromUtf8(error) : QStringLiteral("memória insuficiente");
         PQfreemem(error);
-        throw DatabaseError(QStringLiteral("Conexão PostgreSQL inválida: %1").arg(withoutQuotedFragments(message)));
+        throw DatabaseError(QStringLiteral("Conexão PostgreSQL inválida: %1").arg(withoutPasswords(message, text)));
     }
     Conninfo conninfo;
     for (const PQconninfoOption *o = options.get(); o->keyword; ++o) {

@@ -112,6 +112,8 @@ void openSqlite(QSqlDatabase &connection, const QString &folder, QList<QByteArra
     auto *handle = *static_cast<sqlite3 **>(connection.driver()->handle().data());
     const QByteArray user = osUserName().toUtf8();
     registerArithmetic(handle, user.constData());
+    registerServerText(handle);
+    registerSessionKey(handle);
     registerErpRoutines(handle);
 }
 

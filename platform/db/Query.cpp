@@ -8,8 +8,12 @@
 #include "StatementPump.h"
 
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
+
+#include <sqlite3.h>
 
 namespace db {
 
@@ -23,6 +27,23 @@ QString keyOf(const QString &name)
 QString messageOf(const QSqlError &error)
 {
     return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
+// SQLite keeps dates as text, and Qt's driver reports such a column as text: the type the
+// statement declares for it (followed through sub-selects by SQLite) tells a date apart.
+QMetaType declaredSqliteType(const QSqlQuery &query, int column)
+{
+    const QVariant handle = query.result()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return {};
+    auto *statement = *static_cast<sqlite3_stmt *const *>(handle.constData());
+    const char *declared = statement ? sqlite3_column_decltype(statement, column) : nullptr;
+    const QByteArray type = QByteArray(declared ? declared : "").trimmed().toUpper();
+    if (type == "DATE")
+        return QMetaType(QMetaType::QDate);
+    if (type == "DATETIME" || type == "TIMESTAMP")
+        return QMetaType(QMetaType::QDateTime);
+    return {};
 }
 
 } // namespace
@@ -159,8 +180,11 @@ void Query::runAndCollect(bool wantRows)
 
     if (wantRows && query.isSelect()) {
         const QSqlRecord record = query.record();
-        for (int i = 0; i < record.count(); ++i)
+        for (int i = 0; i < record.count(); ++i) {
             m_columns.append(record.fieldName(i));
+            const QMetaType declared = declaredSqliteType(query, i);
+            m_types.append(declared.isValid() ? declared : record.field(i).metaType());
+        }
         while (query.next()) {
             QVector<QVariant> row(record.count());
             for (int i = 0; i < record.count(); ++i)
@@ -170,6 +194,7 @@ void Query::runAndCollect(bool wantRows)
         // A failing function in a row surfaces only here, after the loop stops early.
         if (query.lastError().isValid()) {
             m_columns.clear();
+            m_types.clear();
             m_rows.clear();
             throw DatabaseError(messageOf(query.lastError()));
         }
@@ -187,6 +212,7 @@ void Query::close()
     m_openOn = nullptr;
     m_active = false;
     m_columns.clear();
+    m_types.clear();
     m_rows.clear();
     m_row = 0;
 }
@@ -233,6 +259,11 @@ QVariant Query::cell(int row, int column) const
     if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_columns.size())
         return QVariant();
     return m_rows.at(row).at(column);
+}
+
+QMetaType Query::fieldType(int column) const
+{
+    return column >= 0 && column < m_types.size() ? m_types.at(column) : QMetaType();
 }
 
 Field Query::field(const QString &name) const

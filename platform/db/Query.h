@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QMap>
+#include <QMetaType>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
@@ -60,6 +61,9 @@ public:
     Field field(int index) const;
     Field field(const QString &name) const; // case-insensitive; throws when absent
     bool hasField(const QString &name) const;
+    // The column's type as the statement declares it: QDate or QDateTime for a date column
+    // also on SQLite, whose values are text; otherwise the driver's type.
+    QMetaType fieldType(int column) const;
     // Any row's value without moving the current row (grids read rows this way).
     QVariant cell(int row, int column) const;
 
@@ -78,6 +82,7 @@ private:
     QStringList m_sql;
     QMap<QString, Param> m_params;
     QStringList m_columns;
+    QVector<QMetaType> m_types;
     QVector<QVector<QVariant>> m_rows;
     int m_row = 0;
     bool m_active = false;

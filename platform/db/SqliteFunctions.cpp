@@ -1,6 +1,11 @@
 #include "SqliteFunctions.h"
 
+#include "LetterCase.h"
+
 #include <sqlite3.h>
+
+#include <QByteArray>
+#include <QString>
 
 #include <cmath>
 #include <cstdio>
@@ -75,6 +80,33 @@ void userName(sqlite3_context *context, int, sqlite3_value **)
     sqlite3_result_text(context, name->c_str(), int(name->size()), SQLITE_TRANSIENT);
 }
 
+void letterCase(sqlite3_context *context, sqlite3_value **argv, QString (*map)(const QString &))
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const QByteArray folded = map(QString::fromUtf8(text, sqlite3_value_bytes(argv[0]))).toUtf8();
+    sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
+void upperCase(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    letterCase(context, argv, &LetterCase::upper);
+}
+
+void lowerCase(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    letterCase(context, argv, &LetterCase::lower);
+}
+
+void sessionKey(sqlite3_context *context, int, sqlite3_value **)
+{
+    const auto *key = static_cast<const std::string *>(sqlite3_user_data(context));
+    sqlite3_result_text(context, key->c_str(), int(key->size()), SQLITE_TRANSIENT);
+}
+
 struct Routine {
     sqlite3 *handle = nullptr;
     std::string body;
@@ -143,6 +175,30 @@ void registerArithmetic(sqlite3 *handle, const char *user)
     sqlite3_create_function_v2(handle, "ddiv", 2, flags, nullptr, ddiv, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "norva_user", 0, SQLITE_UTF8, new std::string(user), userName, nullptr,
                                nullptr, [](void *p) { delete static_cast<std::string *>(p); });
+}
+
+void registerServerText(sqlite3 *handle)
+{
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    sqlite3_create_function_v2(handle, "upper", 1, flags, nullptr, upperCase, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "lower", 1, flags, nullptr, lowerCase, nullptr, nullptr, nullptr);
+    // The pragma keeps SQLite's own LIKE (and its use of indexes) with case-sensitive matching.
+    sqlite3_exec(handle, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+}
+
+void registerSessionKey(sqlite3 *handle)
+{
+    unsigned char random[16];
+    sqlite3_randomness(int(sizeof random), random);
+    auto *key = new std::string;
+    for (const unsigned char byte : random) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02x", byte);
+        key->append(hex);
+    }
+    sqlite3_create_function_v2(handle, "norva_session_key", 0, SQLITE_UTF8 | SQLITE_INNOCUOUS, key, sessionKey,
+                               nullptr, nullptr, [](void *p) { delete static_cast<std::string *>(p); });
 }
 
 void registerErpRoutines(sqlite3 *handle)

@@ -13,6 +13,18 @@ namespace db {
 //  - norva_user(): the database user name of the connection.
 void registerArithmetic(sqlite3 *handle, const char *userName);
 
+// Text as the ERP's server database treats it:
+//  - upper(x), lower(x): every letter by the Unicode simple case mapping (db::LetterCase);
+//    SQLite's own know only a to z;
+//  - LIKE is case-sensitive, as on the server: "norva" does not find "NORVA";
+//  - a double-quoted name is always an identifier: a column that does not exist is an
+//    error instead of silently becoming a string that matches nothing.
+void registerServerText(sqlite3 *handle);
+
+// norva_session_key(): a random key drawn once for this connection, which names the rows
+// that belong to its session (the reference database keys the hand-off rows with it).
+void registerSessionKey(sqlite3 *handle);
+
 // The ERP's routines: every row of norva.erp_routine (name, n_args, body) becomes an
 // application function `name` with n_args arguments that runs body (one statement with
 // ?1..?n) and returns the first column of its first row, or null. Nothing happens when the

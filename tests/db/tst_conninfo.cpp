@@ -71,21 +71,34 @@ void TestConninfo::uriFormReadsLikeKeyValue()
 void TestConninfo::malformedTextNeverEchoesThePassword_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::newRow("unterminated quote") << "dbname=erp password='segredo";
-    QTest::newRow("uri with an open bracket") << "postgresql://u:segredo@[::1/erp";
-    QTest::newRow("uri bad parameter") << "postgresql://h/erp?password=segredo&x=segredo";
-    QTest::newRow("unknown option") << "dbname=erp senha=segredo";
+    QTest::addColumn<QStringList>("kept"); // the pieces of libpq's explanation that must stay
+    QTest::newRow("unterminated quote") << "dbname=erp password='segredo" << QStringList{};
+    QTest::newRow("uri with an open bracket") << "postgresql://u:segredo@[::1/erp"
+                                              << QStringList{"\"]\"", "\"postgresql://u:***@[::1/erp\""};
+    QTest::newRow("uri bad parameter") << "postgresql://h/erp?password=segredo&x=segredo" << QStringList{"\"x\""};
+    QTest::newRow("unknown option") << "dbname=erp senha=segredo" << QStringList{"\"senha\""};
+    QTest::newRow("unquoted blank in the password") << "host=/tmp password=meu segredo"
+                                                    << QStringList{"\"=\"", "\"***\""};
+    QTest::newRow("key without value") << "dbname erp password=segredo" << QStringList{"\"=\"", "\"dbname\""};
+    QTest::newRow("bad escape in the uri password") << "postgresql://u:segr%zzedo@h/erp" << QStringList{"\"***\""};
 }
 
+// libpq's explanation stays, with the pieces it quotes; only the password, or a piece of
+// it, is hidden.
 void TestConninfo::malformedTextNeverEchoesThePassword()
 {
     QFETCH(QString, text);
+    QFETCH(QStringList, kept);
     try {
         Conninfo::parse(text);
         QFAIL("libpq should refuse this text");
     } catch (const db::DatabaseError &e) {
-        QVERIFY2(e.text().startsWith("Conexão PostgreSQL inválida"), qPrintable(e.text()));
-        QVERIFY2(!e.text().contains("segredo") && !e.text().contains("redo"), qPrintable(e.text()));
+        QVERIFY2(e.text().startsWith("Conexão PostgreSQL inválida: "), qPrintable(e.text()));
+        QVERIFY2(e.text().size() > QStringLiteral("Conexão PostgreSQL inválida: ").size() + 10, qPrintable(e.text()));
+        for (const QString &piece : kept)
+            QVERIFY2(e.text().contains(piece), qPrintable(e.text()));
+        QVERIFY2(!e.text().contains("segredo") && !e.text().contains("redo") && !e.text().contains("segr"),
+                 qPrintable(e.text()));
     }
     QCOMPARE(Conninfo::redact("sem conexão: " + text, text), QString("sem conexão: ***"));
 }

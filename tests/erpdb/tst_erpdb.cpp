@@ -92,6 +92,9 @@ void TestErpdb::routinesAnswerThroughTheModuleHandle_data()
         {"worded failure", "SELECT pkg_erro_mensagem_erro('ERROR: division by zero') AS r",
          "SELECT pkg_erro.mensagem_erro('ERROR: division by zero') AS r",
          "Divisão por zero: há totais sem cabeças ou sem peso no período escolhido."},
+        {"worded whatever the letter case", "SELECT pkg_erro_mensagem_erro('ERRO: PERMISSION DENIED') AS r",
+         "SELECT pkg_erro.mensagem_erro('ERRO: PERMISSION DENIED') AS r",
+         "Acesso negado: o usuário não tem permissão para esta operação."},
         {"unknown failure as it came", "SELECT pkg_erro_mensagem_erro('ORA-99999 xyz') AS r",
          "SELECT pkg_erro.mensagem_erro('ORA-99999 xyz') AS r", "ORA-99999 xyz"},
     };

@@ -213,7 +213,8 @@ void TestContabilizacao::clearingIsAllOrNothing_data()
 }
 
 // The work table refuses the delete: the routine that ran before it in the same block
-// takes no effect either, so the pending log still holds what it held.
+// takes no effect either, so the pending log still holds what it held, and the refusal
+// reaches the user in the presenter's window like any other failure.
 void TestContabilizacao::clearingIsAllOrNothing()
 {
     QFETCH(QString, backend);
@@ -232,9 +233,21 @@ void TestContabilizacao::clearingIsAllOrNothing()
 
     TF_Erro presenter;
     WindowWatch watch;
-    QVERIFY_THROWS_EXCEPTION(db::DatabaseError,
-                             presenter.Translate(nullptr, std::make_exception_ptr(db::DatabaseError(kFailure))));
+    QString shown;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QApplication::activeModalWidget() != &presenter)
+            return;
+        shown = presenter.Memo1->toPlainText();
+        presenter.SpeedButton1->click();
+    });
+    closer.start();
+    presenter.Translate(nullptr, std::make_exception_ptr(db::DatabaseError(kFailure)));
     QVERIFY(watch.shown);
+    QVERIFY2(shown.contains(QStringLiteral("exclusão bloqueada")), qPrintable(shown));
+    QVERIFY2(presenter.sMensagemTecnica.contains(QStringLiteral("exclusão bloqueada")),
+             qPrintable(presenter.sMensagemTecnica));
     QCOMPARE(erp.count("norva_fis.inconsistencia_pendente"), 1);
     QCOMPARE(erp.count("norva_fis.inconsistencia_contabilizacao"), 1);
 }

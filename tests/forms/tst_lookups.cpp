@@ -7,6 +7,7 @@
 #include "forms/TF_PesquisaGlobal5.h"
 #include <QToolButton>
 #include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "tests/support/TestErp.h"
 
@@ -17,6 +18,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+
+#include <stdexcept>
 
 using testsupport::TestErp;
 
@@ -106,8 +109,14 @@ private slots:
     void rowIdHiddenInFifthShownInSecond_data();
     void rowIdHiddenInFifthShownInSecond();
     void defaultsZeroSelectNothing();
-    void accentedWordInUpperCaseMode_data();
-    void accentedWordInUpperCaseMode();
+    void letterCaseModesAgreeOnBothBackends_data();
+    void letterCaseModesAgreeOnBothBackends();
+    void wrongColumnOrOrderFailsOnBothBackends_data();
+    void wrongColumnOrOrderFailsOnBothBackends();
+    void nulInsideWordIsRefused_data();
+    void nulInsideWordIsRefused();
+    void gridShowsDatesNumbersAndRowNumbers_data();
+    void gridShowsDatesNumbersAndRowNumbers();
     void titleClickSortsAndKeepsCondition_data();
     void titleClickSortsAndKeepsCondition();
     void firstGenerationTitleToggles_data();
@@ -345,36 +354,154 @@ void TestLookups::defaultsZeroSelectNothing()
     QCOMPARE(operador, -1);
 }
 
-void TestLookups::accentedWordInUpperCaseMode_data()
+void TestLookups::letterCaseModesAgreeOnBothBackends_data()
 {
     QTest::addColumn<QString>("backend");
     QTest::addColumn<QString>("word");
-    QTest::addColumn<int>("found");
-    for (const QString &backend : backends()) {
-        QTest::newRow(qPrintable(backend + ": accents typed in lower case stay lower")) << backend << "ação" << 0;
-        QTest::newRow(qPrintable(backend + ": a to z raised")) << backend << "aÇÃo" << 1;
-    }
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QList<int>>("codes");
+    // Rows: 1 "Ação Pecuária", 2 "AÇÃO RURAL", 3 "norva", 4 "NORVA", 5 "Frigorífico Norva".
+    const struct {
+        const char *word, *mode;
+        QList<int> codes;
+    } cases[] = {
+        {"ção", "Maiúsculas", {1, 2}},       {"ÇÃO", "Maiúsculas", {1, 2}},
+        {"ção", "Minúsculas", {1, 2}},       {"ÇÃO", "Minúsculas", {1, 2}},
+        {"ção", "Idêntico", {1}},            {"ÇÃO", "Idêntico", {2}},
+        {"norva", "Idêntico", {3}},          {"norva", "Maiúsculas", {3, 4, 5}},
+        {"NORVA", "Minúsculas", {3, 4, 5}},  {"frigorífico norva", "Minúsculas", {5}},
+        {"Frigorífico Norva", "Idêntico", {5}}, {"FRIGORÍFICO NORVA", "Idêntico", {}},
+        {"Frigorífico Norva", "Maiúsculas", {5}},
+    };
+    for (const QString &backend : backends())
+        for (const auto &c : cases)
+            QTest::newRow(qPrintable(QStringLiteral("%1: %2 in %3").arg(backend, QString::fromUtf8(c.word),
+                                                                            QString::fromUtf8(c.mode))))
+                << backend << QString::fromUtf8(c.word) << QString::fromUtf8(c.mode) << c.codes;
 }
 
-void TestLookups::accentedWordInUpperCaseMode()
+// "Contendo" in the three letter-case modes: the word is folded as the column is, by the
+// Unicode rule on both backends, and "Idêntico" matches only the letters as typed.
+void TestLookups::letterCaseModesAgreeOnBothBackends()
 {
     QFETCH(QString, backend);
     QFETCH(QString, word);
-    QFETCH(int, found);
-    Erp erp(backend, {"AÇÃO PECUÁRIA", "BOI"});
+    QFETCH(QString, mode);
+    QFETCH(QList<int>, codes);
+    Erp erp(backend, {"Ação Pecuária", "AÇÃO RURAL", "norva", "NORVA", "Frigorífico Norva"});
     QVERIFY2(erp.erp.isValid(), qPrintable(erp.erp.errorText()));
-    TF_PesquisaGlobal5 dialog;
-    QVERIFY(dialog.RadioMaiuscula->isChecked());
-    int rows = -1;
+    TF_PesquisaGlobal2 dialog;
+    for (QRadioButton *radio : {dialog.RadioMaiuscula, dialog.RadioMinuscula, dialog.RadioIdentico})
+        if (radio->text().remove(QLatin1Char('&')) == mode)
+            radio->setChecked(true);
+    QList<int> found;
     whenShown(dialog, [&] {
         typeAndEnter(dialog, word);
-        rows = dialog.DataSource1->rowCount();
-        if (dialog.isVisible())
-            key(dialog.DBGrid1, Qt::Key_Escape);
+        for (int r = 0; r < dialog.DataSource1->rowCount(); ++r)
+            found.append(dialog.DataSource1->value(r, 0).toInt());
+        key(dialog.DBGrid1, Qt::Key_Escape);
     });
-    const QVariant chosen = dialog.Open(kEmpresas, 1, 2, 3, pgWordSearch, QString());
-    QCOMPARE(rows, found);
-    QCOMPARE(chosen.isNull(), found == 0);
+    dialog.Open(kEmpresas + QStringLiteral(" order by codigo_empresa"), 1, 2, 1, pgWordSearch);
+    QCOMPARE(found, codes);
+}
+
+void TestLookups::wrongColumnOrOrderFailsOnBothBackends_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("order");
+    for (const QString &backend : backends()) {
+        QTest::newRow(qPrintable(backend + ": unknown column")) << backend << "CODIGO" << "";
+        QTest::newRow(qPrintable(backend + ": no column chosen")) << backend << "" << "";
+        QTest::newRow(qPrintable(backend + ": unknown order")) << backend << "" << "NOME";
+    }
+}
+
+// A name that is no column of the query is the database's error on both backends, never a
+// string that silently matches nothing or an order silently ignored.
+void TestLookups::wrongColumnOrOrderFailsOnBothBackends()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, column);
+    QFETCH(QString, order);
+    Erp erp(backend, {"BOI"});
+    QVERIFY2(erp.erp.isValid(), qPrintable(erp.erp.errorText()));
+    db::Query query;
+    QStringList entries = LookupSql::wrapped(kEmpresas, order);
+    if (order.isEmpty())
+        entries = LookupSql::withCondition(entries, LookupSql::condition(column, LookupSql::LetterCase::Upper,
+                                                                         QStringLiteral("Contendo"), QStringLiteral("B"),
+                                                                         erp.erp.dialect()));
+    query.setSql(entries);
+    QVERIFY_THROWS_EXCEPTION(db::DatabaseError, query.open());
+}
+
+void TestLookups::nulInsideWordIsRefused_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("inside") << QStringLiteral("bo") + QChar(0) + QStringLiteral("i") << true;
+    QTest::newRow("alone") << QString(QChar(0)) + QStringLiteral("x") + QChar(0) + QStringLiteral("y") << true;
+    QTest::newRow("at the end: trimmed as a control character") << QStringLiteral("boi") + QChar(0) << false;
+}
+
+// A NUL never reaches the statement: inside the word it is refused with a Portuguese
+// message, at an end it goes with the other control characters.
+void TestLookups::nulInsideWordIsRefused()
+{
+    QFETCH(QString, word);
+    QFETCH(bool, refused);
+    for (const auto dialect : {db::Dialect::Sqlite, db::Dialect::Postgres}) {
+        try {
+            const QString condition = LookupSql::predicado(QStringLiteral("Contendo"), word, dialect);
+            QVERIFY2(!refused, qPrintable(condition));
+            QVERIFY(!condition.contains(QChar(0)));
+        } catch (const std::invalid_argument &e) {
+            QVERIFY2(refused, e.what());
+            QVERIFY(QString::fromUtf8(e.what()).contains(QStringLiteral("caractere nulo")));
+        }
+    }
+}
+
+void TestLookups::gridShowsDatesNumbersAndRowNumbers_data()
+{
+    emptyWordContendoMatchesAllNonNull_data();
+}
+
+// The grid of the fifth generation shows a date column as dd/mm/yyyy and a decimal column
+// with the module's decimal comma on both backends (SQLite hands both over as other types),
+// and its row-number column is wide enough for the largest row number.
+void TestLookups::gridShowsDatesNumbersAndRowNumbers()
+{
+    QFETCH(QString, backend);
+    Erp erp(backend, {});
+    QVERIFY2(erp.erp.isValid(), qPrintable(erp.erp.errorText()));
+    for (int i = 1; i <= 12; ++i)
+        erp.erp.exec(QStringLiteral("INSERT INTO norva_pec.ordem_compra_gado (id_ordem_compra_gado, data_abate) "
+                                    "VALUES (%1, '2024-01-%2'); "
+                                    "INSERT INTO norva_pec.acerto (id_acerto, id_ordem_compra_gado, valor_total_acerto) "
+                                    "VALUES (%1, %1, %3)")
+                         .arg(i)
+                         .arg(i, 2, 10, QLatin1Char('0'))
+                         .arg(i == 1 ? QStringLiteral("76559.37") : QStringLiteral("%1.5").arg(i)));
+    TF_PesquisaGlobal5 dialog;
+    QString date, value;
+    int headerWidth = 0, widestNumber = 0;
+    whenShown(dialog, [&] {
+        date = dialog.DBGrid1->model()->index(0, 1).data().toString();
+        value = dialog.DBGrid1->model()->index(0, 2).data().toString();
+        const QHeaderView *rows = dialog.DBGrid1->verticalHeader();
+        headerWidth = rows->width();
+        widestNumber = rows->fontMetrics().horizontalAdvance(QStringLiteral("12"));
+        key(dialog.DBGrid1, Qt::Key_Escape);
+    });
+    dialog.Open(QStringLiteral("select o.id_ordem_compra_gado, o.data_abate, a.valor_total_acerto "
+                               "from norva_pec.ordem_compra_gado o join norva_pec.acerto a "
+                               "on a.id_ordem_compra_gado = o.id_ordem_compra_gado"),
+                1, 0, 0, pgSingle, QStringLiteral("id_ordem_compra_gado"));
+    QCOMPARE(date, QStringLiteral("01/01/2024"));
+    QCOMPARE(value, QStringLiteral("76559,37"));
+    QVERIFY2(headerWidth > widestNumber, qPrintable(QStringLiteral("%1 <= %2").arg(headerWidth).arg(widestNumber)));
 }
 
 void TestLookups::titleClickSortsAndKeepsCondition_data()

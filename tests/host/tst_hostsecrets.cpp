@@ -36,7 +36,7 @@ void TestHostSecrets::passwordNeverLeavesTheHost()
     erp.exec("CREATE TABLE norva.handoff_log (name VARCHAR(100), c_value VARCHAR(4000));"
              "CREATE FUNCTION norva.log_handoff() RETURNS trigger LANGUAGE plpgsql AS "
              "$$ BEGIN INSERT INTO norva.handoff_log VALUES (NEW.name, NEW.c_value); RETURN NEW; END $$;"
-             "CREATE TRIGGER log_handoff AFTER INSERT ON norva.norva_session "
+             "CREATE TRIGGER log_handoff AFTER INSERT ON norva.norva_session_row "
              "FOR EACH ROW EXECUTE FUNCTION norva.log_handoff()");
 
     // The test server trusts its local users, so any password opens the session.

@@ -8,10 +8,12 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 extern "C" {
 int DBSync(intptr_t, void *, intptr_t);
@@ -63,6 +65,7 @@ private slots:
     void hostRefusesBadInput_data();
     void hostRefusesBadInput();
     void hostHelpAndWindowWithoutDisplay();
+    void concurrentHostsEachGetTheirOwnParameters();
     void libExitReleasesInOrder(); // last: it releases the module and its application
 };
 
@@ -72,9 +75,12 @@ void TestModule::dbSyncIgnoresItsOuterArguments()
     TestErp erp(backend);
     QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
     for (const intptr_t outer : {intptr_t(0), intptr_t(-1), intptr_t(0x7fffffff)}) {
-        erp.exec("INSERT INTO norva.norva_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '3', 1)");
+        // Written on the session that the module takes over: the rows are that session's.
+        QSqlQuery session(erp.handle()->connection());
+        QVERIFY(session.exec("INSERT INTO norva.norva_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '3', 1)"));
         QCOMPARE(DBSync(outer, erp.handle(), outer), 0);
-        QCOMPARE(erp.scalar("SELECT count(*) FROM norva.norva_session").toInt(), 0);
+        QVERIFY(session.exec("SELECT count(*) FROM norva.norva_session_row") && session.next());
+        QCOMPARE(session.value(0).toInt(), 0);
     }
 }
 
@@ -134,8 +140,9 @@ void TestModule::hostRendersPdfAndWorkbook()
     run = runHost(QStringList{"--db", erp.url(), "--xlsx", xlsx} + period);
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
     QVERIFY(QFileInfo(xlsx).size() > 0);
-    // Consumed on every run: the host wrote them, the module took them.
-    QCOMPARE(erp.scalar("SELECT count(*) FROM norva.norva_session").toInt(), 0);
+    // Consumed on every run: the host wrote them, the module took them (the table under the
+    // per-session view holds the rows of every session).
+    QCOMPARE(erp.scalar("SELECT count(*) FROM norva.norva_session_row").toInt(), 0);
 }
 
 void TestModule::hostRefusesBadInput_data()
@@ -171,6 +178,12 @@ void TestModule::hostHelpAndWindowWithoutDisplay()
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.output.startsWith("uso: erp-host --db URL"), qPrintable(run.output));
     QVERIFY(run.output.contains("--modeless"));
+    QProcess erpdb;
+    erpdb.start(bin(QStringLiteral("erpdb")), {"--help"});
+    QVERIFY(erpdb.waitForFinished(30000));
+    QCOMPARE(erpdb.exitCode(), 0);
+    QVERIFY(QString::fromUtf8(erpdb.readAllStandardOutput()).startsWith("uso: erpdb create URL"));
+    QVERIFY(erpdb.readAllStandardError().isEmpty());
 
     // Without an output the host opens the window; with no screen it says so and fails.
     TestErp erp(QStringLiteral("sqlite"));
@@ -181,6 +194,54 @@ void TestModule::hostHelpAndWindowWithoutDisplay()
     run = runHost({"--db", erp.url()}, environment);
     QVERIFY(run.exitCode != 0);
     QVERIFY2(run.output.contains("Sem tela (DISPLAY ou WAYLAND_DISPLAY)"), qPrintable(run.output));
+}
+
+// Hosts started at once on one PostgreSQL database: every hand-off row is taken by the
+// session that wrote it, so each module runs with its own host's language and company.
+// A trigger on the table under the per-session view traces who wrote and who took each row.
+void TestModule::concurrentHostsEachGetTheirOwnParameters()
+{
+    TestErp erp(QStringLiteral("postgres"));
+    QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
+    erp.exec("CREATE TABLE norva.handoff_trace (event TEXT, row_key TEXT, by_key TEXT, name TEXT, c_value TEXT);"
+             "CREATE FUNCTION norva.trace_handoff() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+             "IF TG_OP = 'INSERT' THEN "
+             "INSERT INTO norva.handoff_trace VALUES ('insert', NEW.session_key, norva.session_key(), NEW.name, NEW.c_value);"
+             "RETURN NEW; END IF; "
+             "INSERT INTO norva.handoff_trace VALUES ('delete', OLD.session_key, norva.session_key(), OLD.name, OLD.c_value);"
+             "RETURN OLD; END $$;"
+             "CREATE TRIGGER trace_handoff BEFORE INSERT OR DELETE ON norva.norva_session_row "
+             "FOR EACH ROW EXECUTE FUNCTION norva.trace_handoff()");
+    QTemporaryDir out;
+    const QStringList companies{"11", "12", "13", "14", "15", "2147483647"};
+    std::vector<std::unique_ptr<QProcess>> hosts;
+    for (int i = 0; i < companies.size(); ++i) {
+        auto host = std::make_unique<QProcess>();
+        host->setProcessChannelMode(QProcess::MergedChannels);
+        host->start(bin(QStringLiteral("erp-host")),
+                    {"--db", erp.url(), "--language", QString::number(i % 3 + 1), "--empresa", companies.at(i),
+                     "--xlsx", out.filePath(QStringLiteral("resumo-%1.xlsx").arg(i)), "--de", "01/01/2024", "--ate",
+                     "02/01/2024"});
+        hosts.push_back(std::move(host));
+    }
+    for (int i = 0; i < companies.size(); ++i) {
+        QProcess &host = *hosts.at(size_t(i));
+        QVERIFY(host.waitForFinished(120000));
+        const QString output = QString::fromUtf8(host.readAll());
+        QVERIFY2(host.exitStatus() == QProcess::NormalExit && host.exitCode() == 0, qPrintable(output));
+        QVERIFY2(output.contains("empresa de trabalho da sessão: " + companies.at(i) + "\n"), qPrintable(output));
+    }
+    QCOMPARE(erp.scalar("SELECT count(*) FROM norva.handoff_trace WHERE event = 'delete' AND row_key <> by_key").toInt(), 0);
+    QCOMPARE(erp.scalar("SELECT count(DISTINCT row_key) FROM norva.handoff_trace WHERE event = 'delete'").toInt(),
+             int(companies.size()));
+    for (int i = 0; i < companies.size(); ++i) {
+        const QString taken = QStringLiteral(
+            "SELECT c_value FROM norva.handoff_trace WHERE event = 'delete' AND name = '*BDE*LANGUAGE' AND row_key = "
+            "(SELECT row_key FROM norva.handoff_trace WHERE event = 'delete' AND name = '*BDE*DEFAULT COMPANY' "
+            "AND c_value = '%1')").arg(companies.at(i));
+        QCOMPARE(erp.scalar(taken).toString(), QString::number(i % 3 + 1));
+    }
+    QCOMPARE(erp.scalar("SELECT count(*) FROM norva.norva_session_row").toInt(), 0);
 }
 
 // This program links the module, so the module's start-up ran before main, found no

@@ -27,11 +27,27 @@ class TestHandOff : public QObject {
             QTest::newRow(qPrintable(backend)) << backend;
     }
 
+    // The hand-off rows belong to one session: they are written and counted on the session
+    // the module takes over, as the host does.
+    static void sessionExec(TestErp &erp, const QString &statement)
+    {
+        QSqlQuery query(erp.handle()->connection());
+        QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
+    }
+
+    static int sessionCount(TestErp &erp, const QString &statement)
+    {
+        QSqlQuery query(erp.handle()->connection());
+        if (!query.exec(statement) || !query.next())
+            return -1;
+        return query.value(0).toInt();
+    }
+
     static void writeRow(TestErp &erp, const QString &name, const QString &value, int order)
     {
-        erp.exec(QStringLiteral("INSERT INTO norva.norva_session (name, c_value, n_value) VALUES ('%1', '%2', %3)")
-                     .arg(name, value)
-                     .arg(order));
+        sessionExec(erp, QStringLiteral("INSERT INTO norva.norva_session (name, c_value, n_value) VALUES ('%1', '%2', %3)")
+                             .arg(name, value)
+                             .arg(order));
     }
 
 private slots:
@@ -49,6 +65,8 @@ private slots:
     void failedDeleteKeepsRowsAndParameters();
     void rowsWithoutOrderComeLastOnBothBackends_data() { backends_data(); }
     void rowsWithoutOrderComeLastOnBothBackends();
+    void rowsBelongToTheirSession_data() { backends_data(); }
+    void rowsBelongToTheirSession();
     void handleOfAnotherSessionRefused();
     void nomeEmpresa_data() { backends_data(); }
     void nomeEmpresa();
@@ -77,8 +95,8 @@ void TestHandOff::rowsReadInOrderAndConsumed()
     TDataModule_Library module;
     module.DBSync(erp.handle());
     QCOMPARE(module.Database1.params(), (QStringList{"SERVER NAME=servidor", "USER NAME=usuario", "LANGUAGE=1"}));
-    QCOMPARE(erp.scalar("SELECT count(*) FROM norva.norva_session WHERE name LIKE '*BDE*%'").toInt(), 0);
-    QCOMPARE(erp.scalar("SELECT count(*) FROM norva.norva_session").toInt(), 1);
+    QCOMPARE(sessionCount(erp, "SELECT count(*) FROM norva.norva_session WHERE name LIKE '*BDE*%'"), 0);
+    QCOMPARE(sessionCount(erp, "SELECT count(*) FROM norva.norva_session"), 1);
 
     // Consumed: a second hand-off without new rows leaves an empty list, and queries still run.
     module.DBSync(erp.handle());
@@ -103,8 +121,8 @@ void TestHandOff::markerCaseAndRepetition()
     module.DBSync(erp.handle());
     QCOMPARE(module.Database1.params(), QStringList{"USER NAME=u"});
     QCOMPARE(module.siLangDispatcher_Main.activeLanguage(), 1);
-    QCOMPARE(erp.scalar("SELECT count(*) FROM norva.norva_session WHERE name = '*bde*LANGUAGE'").toInt(), 1);
-    QCOMPARE(erp.scalar("SELECT count(*) FROM norva.norva_session WHERE name = 'x*BDE*Y'").toInt(), 1);
+    QCOMPARE(sessionCount(erp, "SELECT count(*) FROM norva.norva_session WHERE name = '*bde*LANGUAGE'"), 1);
+    QCOMPARE(sessionCount(erp, "SELECT count(*) FROM norva.norva_session WHERE name = 'x*BDE*Y'"), 1);
 }
 
 void TestHandOff::languageSelection_data()
@@ -165,7 +183,7 @@ void TestHandOff::failedSelectKeepsRowsAndParameters()
     module.DBSync(erp.handle());
     QCOMPARE(module.Database1.params(), QStringList{"LANGUAGE=3"});
 
-    erp.exec("ALTER TABLE norva.norva_session RENAME TO norva_session_gone");
+    erp.exec("DROP VIEW norva.norva_session");
     QVERIFY_THROWS_EXCEPTION(db::DatabaseError, module.DBSync(erp.handle()));
     QVERIFY(module.Database1.isOpen());
     QCOMPARE(module.Database1.params(), QStringList{"LANGUAGE=3"});
@@ -184,12 +202,12 @@ void TestHandOff::failedDeleteKeepsRowsAndParameters()
     // The select succeeds, the delete that consumes the rows is refused by the database.
     QStringList refuseDeletes;
     if (erp.dialect() == db::Dialect::Sqlite) {
-        refuseDeletes << "CREATE TRIGGER norva.refuse_delete BEFORE DELETE ON norva_session "
+        refuseDeletes << "CREATE TRIGGER norva.refuse_delete BEFORE DELETE ON norva_session_row "
                          "BEGIN SELECT RAISE(ABORT, 'exclusão recusada'); END";
     } else {
         refuseDeletes << "CREATE FUNCTION norva.refuse_delete() RETURNS trigger LANGUAGE plpgsql AS "
                          "$$ BEGIN RAISE EXCEPTION 'exclusão recusada'; END $$"
-                      << "CREATE TRIGGER refuse_delete BEFORE DELETE ON norva.norva_session "
+                      << "CREATE TRIGGER refuse_delete BEFORE DELETE ON norva.norva_session_row "
                          "FOR EACH ROW EXECUTE FUNCTION norva.refuse_delete()";
     }
     QSqlQuery ddl(erp.handle()->connection());
@@ -207,7 +225,7 @@ void TestHandOff::failedDeleteKeepsRowsAndParameters()
     QVERIFY(module.Database1.isOpen());
     QCOMPARE(module.Database1.params(), QStringList{"LANGUAGE=3"});
     QCOMPARE(module.siLangDispatcher_Main.activeLanguage(), 3);
-    QCOMPARE(erp.scalar("SELECT count(*) FROM norva.norva_session WHERE name LIKE '*BDE*%'").toInt(), 2);
+    QCOMPARE(sessionCount(erp, "SELECT count(*) FROM norva.norva_session WHERE name LIKE '*BDE*%'"), 2);
 }
 
 void TestHandOff::rowsWithoutOrderComeLastOnBothBackends()
@@ -216,10 +234,10 @@ void TestHandOff::rowsWithoutOrderComeLastOnBothBackends()
     TestErp erp(backend);
     QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
     // Two LANGUAGE rows: the first line wins, so where the unordered one lands decides.
-    erp.exec("INSERT INTO norva.norva_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '3', NULL)");
+    sessionExec(erp, "INSERT INTO norva.norva_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '3', NULL)");
     writeRow(erp, "*BDE*LANGUAGE", "2", 2);
     writeRow(erp, "*BDE*SERVER NAME", "servidor", 1);
-    erp.exec("INSERT INTO norva.norva_session (name, c_value, n_value) VALUES ('*BDE*USER NAME', 'u', NULL)");
+    sessionExec(erp, "INSERT INTO norva.norva_session (name, c_value, n_value) VALUES ('*BDE*USER NAME', 'u', NULL)");
     TDataModule_Library module;
     module.DBSync(erp.handle());
     const QStringList params = module.Database1.params();
@@ -227,6 +245,32 @@ void TestHandOff::rowsWithoutOrderComeLastOnBothBackends()
     QCOMPARE(params.size(), 4);
     QCOMPARE(QSet<QString>(params.begin() + 2, params.end()), (QSet<QString>{"LANGUAGE=3", "USER NAME=u"}));
     QCOMPARE(module.siLangDispatcher_Main.activeLanguage(), 2);
+}
+
+// Two connections to one database, as two hosts have: each sees and consumes only the rows
+// it wrote itself.
+void TestHandOff::rowsBelongToTheirSession()
+{
+    QFETCH(QString, backend);
+    TestErp erp(backend);
+    QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
+    std::unique_ptr<db::Handle> other(db::Handle::open(erp.url()));
+    writeRow(erp, "*BDE*LANGUAGE", "3", 1);
+    QSqlQuery otherSession(other->connection());
+    QVERIFY(otherSession.exec("INSERT INTO norva.norva_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '2', 1)"));
+    QVERIFY(otherSession.exec("SELECT c_value FROM norva.norva_session") && otherSession.next());
+    QCOMPARE(otherSession.value(0).toString(), QStringLiteral("2"));
+    QVERIFY(!otherSession.next());
+    otherSession.finish();
+
+    TDataModule_Library module;
+    module.DBSync(erp.handle());
+    QCOMPARE(module.Database1.params(), QStringList{"LANGUAGE=3"});
+    QVERIFY(otherSession.exec("SELECT count(*) FROM norva.norva_session") && otherSession.next());
+    QCOMPARE(otherSession.value(0).toInt(), 1);
+    otherSession.finish();
+    module.DBSync(other.get());
+    QCOMPARE(module.Database1.params(), QStringList{"LANGUAGE=2"});
 }
 
 void TestHandOff::handleOfAnotherSessionRefused()

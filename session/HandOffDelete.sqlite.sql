@@ -1,1 +1,0 @@
-delete from norva.norva_session where name GLOB '[*]BDE[*]*'

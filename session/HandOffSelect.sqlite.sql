@@ -1,1 +1,0 @@
-select * from norva.norva_session where name GLOB '[*]BDE[*]*' order by n_value nulls last
