@@ -571,6 +571,8 @@ void TestReportWindow::typedPeriodReachesHeaderAndStatement()
     QStringList bound = reportColumn("DATA_EMISSAO").values();
     bound.sort();
     QCOMPARE(bound, days);
+}
+
 // The print dialog offers the report by name in the documents folder; the PDF's title is
 // the report's caption.
 void TestReportWindow::printToFileNamesTheReport()
