@@ -4,7 +4,7 @@
 
 namespace {
 
-const QString Key = QStringLiteral("preview/zoom");
+constexpr QLatin1String Key("preview/zoom");
 
 // The module's own settings file of the user, never the host's.
 class ModuleSettings : public QSettings {

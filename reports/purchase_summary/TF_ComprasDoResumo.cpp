@@ -17,15 +17,15 @@
 namespace {
 
 constexpr const char *Caption = "Compras do Resumo";
-const QString Money = QStringLiteral("#,0.00;-#,0.00");
-const QString Heads = QStringLiteral("#,0;-#,0");
-const QString Weight = QStringLiteral("#,0.000;-#,0.000");
+constexpr QLatin1String Money("#,0.00;-#,0.00");
+constexpr QLatin1String Heads("#,0;-#,0");
+constexpr QLatin1String Weight("#,0.000;-#,0.000");
 
 // Field, title, display picture (empty: as the data source shows it).
 struct Column {
     const char *field;
     const char *title;
-    const QString *picture;
+    const QLatin1String *picture;
 };
 const Column Columns[] = {
     {"DATA_ABATE", "Data Abate", nullptr},       {"EMPRESA", "Empresa", nullptr},
@@ -111,7 +111,7 @@ void TF_ComprasDoResumo::somar()
 QString TF_ComprasDoResumo::textoTotais() const
 {
     const QLocale locale = i18n::ModuleLocale::locale();
-    auto shown = [&](const QString &picture, const std::optional<double> &value) {
+    auto shown = [&](QLatin1String picture, const std::optional<double> &value) {
         return value ? report::DisplayFormat(picture, locale).format(*value) : QString();
     };
     return QStringLiteral("%1 linhas    Cabeças: %2    Peso: %3    Valor: %4    Frete: %5    Comissão: %6")

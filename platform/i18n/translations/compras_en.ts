@@ -61,6 +61,25 @@
     </message>
 </context>
 <context>
+    <name>PeriodPresets</name>
+    <message>
+        <source>Este mês</source>
+        <translation>This month</translation>
+    </message>
+    <message>
+        <source>Mês passado</source>
+        <translation>Last month</translation>
+    </message>
+    <message>
+        <source>Últimos 30 dias</source>
+        <translation>Last 30 days</translation>
+    </message>
+    <message>
+        <source>Ano até hoje</source>
+        <translation>Year to date</translation>
+    </message>
+</context>
+<context>
     <name>TF_Print_Form5</name>
     <message>
         <source>Relatorio</source>
@@ -105,25 +124,6 @@
     <message>
         <source>Fechar a janela</source>
         <translation>Close the window</translation>
-    </message>
-</context>
-<context>
-    <name>PeriodPresets</name>
-    <message>
-        <source>Este mês</source>
-        <translation>This month</translation>
-    </message>
-    <message>
-        <source>Mês passado</source>
-        <translation>Last month</translation>
-    </message>
-    <message>
-        <source>Últimos 30 dias</source>
-        <translation>Last 30 days</translation>
-    </message>
-    <message>
-        <source>Ano até hoje</source>
-        <translation>Year to date</translation>
     </message>
 </context>
 </TS>

@@ -61,6 +61,25 @@
     </message>
 </context>
 <context>
+    <name>PeriodPresets</name>
+    <message>
+        <source>Este mês</source>
+        <translation>Este mes</translation>
+    </message>
+    <message>
+        <source>Mês passado</source>
+        <translation>Mes pasado</translation>
+    </message>
+    <message>
+        <source>Últimos 30 dias</source>
+        <translation>Últimos 30 días</translation>
+    </message>
+    <message>
+        <source>Ano até hoje</source>
+        <translation>Año hasta hoy</translation>
+    </message>
+</context>
+<context>
     <name>TF_Print_Form5</name>
     <message>
         <source>Relatorio</source>
@@ -107,24 +126,4 @@
         <translation>Cierre la ventana</translation>
     </message>
 </context>
-<context>
-    <name>PeriodPresets</name>
-    <message>
-        <source>Este mês</source>
-        <translation>Este mes</translation>
-    </message>
-    <message>
-        <source>Mês passado</source>
-        <translation>Mes pasado</translation>
-    </message>
-    <message>
-        <source>Últimos 30 dias</source>
-        <translation>Últimos 30 días</translation>
-    </message>
-    <message>
-        <source>Ano até hoje</source>
-        <translation>Año hasta hoy</translation>
-    </message>
-</context>
-
 </TS>
