@@ -18,7 +18,7 @@ foreach(library IN ITEMS compras_files compras_db compras_animais)
   install(TARGETS ${library} LIBRARY DESTINATION ${COMPRAS_INSTALL_LIBDIR})
 endforeach()
 if(TARGET erp-host)
-  target_compile_definitions(erp-host PRIVATE COMPRAS_MODULE_DIR_FROM_BIN="${compras_libdir_from_bin}")
+  target_compile_definitions(erp_host_core PRIVATE COMPRAS_MODULE_DIR_FROM_BIN="${compras_libdir_from_bin}")
 endif()
 
 set(CPACK_GENERATOR DEB)
