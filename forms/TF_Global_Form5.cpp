@@ -1,6 +1,7 @@
 #include "TF_Global_Form5.h"
 
 #include "platform/ui/FormFont.h"
+#include "platform/ui/FormTextColour.h"
 #include "platform/ui/ToolBarStrip.h"
 
 #include <QVBoxLayout>
@@ -23,9 +24,7 @@ TF_Global_Form5::TF_Global_Form5(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("F_Global_Form5"));
     setWindowTitle(QString::fromUtf8(look.caption));
     setFont(ui::FormFont::msSansSerif(look.fontPixels));
-    QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, Qt::white);
-    setPalette(pal);
+    ui::FormTextColour::apply(this, Qt::white);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

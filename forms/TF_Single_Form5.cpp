@@ -2,6 +2,7 @@
 
 #include "MenuShortcuts.h"
 #include "platform/ui/EnterAsTab.h"
+#include "platform/ui/FormTextColour.h"
 #include "platform/ui/Glyphs.h"
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/ToolBarStrip.h"
@@ -18,9 +19,7 @@ TF_Single_Form5::TF_Single_Form5(QWidget *parent) : TF_Global_Form5(parent)
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX); // sizeable border
-    QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, Qt::black);
-    setPalette(pal);
+    ui::FormTextColour::apply(this, Qt::black);
 
     B_Sair = Panel_ToolBar->addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"),
                                      ui::Glyphs::icon(ui::Glyphs::Kind::Exit, 12));

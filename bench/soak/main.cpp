@@ -16,6 +16,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    // A host that runs all day keeps its main window open; this one has none, so closing the
+    // export dialog would be the last window closed and end the event loops of the process.
+    QApplication::setQuitOnLastWindowClosed(false);
     QTextStream out(stdout), err(stderr);
     const QStringList args = application.arguments();
     SoakDriver::Work work{};

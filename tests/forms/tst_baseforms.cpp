@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -69,6 +70,8 @@ private slots:
     void escapeClosesThroughTheExitButton();
     void searchButtonTakesTheFocusAway();
     void stripStaysOnTopOfAFormThatPlacesItsControls();
+    void formTextsAreBlackOnAPaletteSharedWhenItCanBe_data();
+    void formTextsAreBlackOnAPaletteSharedWhenItCanBe();
 };
 
 void TestBaseForms::orderByLines_data()
@@ -271,6 +274,39 @@ void TestBaseForms::stripStaysOnTopOfAFormThatPlacesItsControls()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.Panel_ToolBar->y(), 0);
     QCOMPARE(form.Panel_ToolBar->width(), form.width());
+}
+
+void TestBaseForms::formTextsAreBlackOnAPaletteSharedWhenItCanBe_data()
+{
+    QTest::addColumn<QColor>("applicationText");
+    QTest::addColumn<bool>("ownPaletteNeeded");
+    QTest::newRow("application draws black") << QColor(Qt::black) << false;
+    QTest::newRow("application draws blue") << QColor(Qt::blue) << true;
+}
+
+// The style caches the pixmaps it paints for a widget under its palette's colour data: windows
+// opened one after another reuse them only when they share the data, otherwise every opening
+// adds its own until the process-wide cache is full.
+void TestBaseForms::formTextsAreBlackOnAPaletteSharedWhenItCanBe()
+{
+    QFETCH(QColor, applicationText);
+    QFETCH(bool, ownPaletteNeeded);
+    const QPalette before = QApplication::palette();
+    const auto restore = qScopeGuard([&before] { QApplication::setPalette(before); });
+    QPalette application = before;
+    application.setColor(QPalette::WindowText, applicationText);
+    QApplication::setPalette(application);
+
+    const Window first;
+    const Window second;
+    for (const Window *w : {&first, &second}) {
+        QCOMPARE(w->form.palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::black));
+        QCOMPARE(w->form.palette().color(QPalette::Inactive, QPalette::WindowText), QColor(Qt::black));
+        QCOMPARE(w->first->palette().color(QPalette::WindowText), QColor(Qt::black));
+        // A palette of the form's own gives its widgets colour data of their own, and so
+        // pixmaps of their own in the style's cache.
+        QCOMPARE(w->form.testAttribute(Qt::WA_SetPalette), ownPaletteNeeded);
+    }
 }
 
 QTEST_MAIN(TestBaseForms)
