@@ -3,6 +3,27 @@
 # layouts stay files beside their owner.
 #
 #   compras_room(TARGET compras_session TYPE STATIC DEPS compras_db Qt6::Core [EXCLUDE File.cpp ...])
+#
+# There is no include path over the whole tree. A room's headers are reached as
+# "<room path>/Header.h" through an include root of the room's own, which holds a link to each
+# header of the target and nothing else; the root is PUBLIC, so a target sees its own headers
+# and those of the rooms it links, and an include across the layers fails to compile.
+#
+#   compras_include_root(TARGET compras_forms HEADERS /abs/TF_Single_Form5.h ...)
+function(compras_include_root)
+  cmake_parse_arguments(R "" "TARGET" "HEADERS" ${ARGN})
+  set(root ${CMAKE_BINARY_DIR}/include_roots/${R_TARGET})
+  # Rebuilt at every configure, so a removed or excluded header leaves no link behind.
+  file(REMOVE_RECURSE ${root})
+  foreach(header IN LISTS R_HEADERS)
+    file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${header})
+    get_filename_component(folder ${root}/${relative} DIRECTORY)
+    file(MAKE_DIRECTORY ${folder})
+    file(CREATE_LINK ${header} ${root}/${relative} SYMBOLIC)
+  endforeach()
+  file(MAKE_DIRECTORY ${root})
+  target_include_directories(${R_TARGET} PUBLIC ${root})
+endfunction()
 
 function(compras_room)
   cmake_parse_arguments(R "" "TARGET;TYPE" "DEPS;EXCLUDE" ${ARGN})
@@ -23,6 +44,9 @@ function(compras_room)
   endif()
   add_library(${R_TARGET} ${R_TYPE} ${sources})
   target_link_libraries(${R_TARGET} PUBLIC ${R_DEPS})
+  set(headers ${sources})
+  list(FILTER headers INCLUDE REGEX "\\.h$")
+  compras_include_root(TARGET ${R_TARGET} HEADERS ${headers})
   file(RELATIVE_PATH prefix ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   file(GLOB_RECURSE data CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
     ${CMAKE_CURRENT_SOURCE_DIR}/*.sql ${CMAKE_CURRENT_SOURCE_DIR}/*.json ${CMAKE_CURRENT_SOURCE_DIR}/*.tsv

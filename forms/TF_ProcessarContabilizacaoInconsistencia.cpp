@@ -1,7 +1,7 @@
 #include "TF_ProcessarContabilizacaoInconsistencia.h"
 
-#include "TDataSource.h"
-#include "TcxGrid.h"
+#include "forms/TDataSource.h"
+#include "forms/TcxGrid.h"
 #include "platform/i18n/ModuleLocale.h"
 #include "platform/report/LayoutReader.h"
 #include "platform/report/PrinterDevice.h"

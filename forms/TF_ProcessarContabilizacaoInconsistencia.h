@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TF_Single_Form5.h"
+#include "forms/TF_Single_Form5.h"
 #include "platform/db/Query.h"
 #include "platform/report/MemoryPipeline.h"
 #include "platform/report/Report.h"
