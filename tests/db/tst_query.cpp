@@ -7,6 +7,7 @@
 #include "platform/db/ParameterScanner.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
+#include "tests/support/TestErp.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -71,26 +72,20 @@ private:
 
 class TestQuery : public QObject {
     Q_OBJECT
-    void backends_data();
 
 private slots:
+    // Every case runs on each backend.
+    void initTestCase_data();
     void scanner_data();
     void scanner();
-    void parameterNameUsedThreeTimesGetsOneValue_data() { backends_data(); }
     void parameterNameUsedThreeTimesGetsOneValue();
-    void unboundParameterRefused_data() { backends_data(); }
     void unboundParameterRefused();
-    void parametersSurviveSqlChange_data() { backends_data(); }
     void parametersSurviveSqlChange();
-    void navigationAndFields_data() { backends_data(); }
     void navigationAndFields();
-    void databaseErrorCarriesItsText_data() { backends_data(); }
     void databaseErrorCarriesItsText();
-    void closingDatabaseClosesItsQueries_data() { backends_data(); }
     void closingDatabaseClosesItsQueries();
     void decimalArithmetic_data();
     void decimalArithmetic();
-    void zeroDivisorRejectsStatement_data() { backends_data(); }
     void zeroDivisorRejectsStatement();
     void handleOfAnotherSessionRefused();
     void badUrlsGiveClearMessages_data();
@@ -122,16 +117,16 @@ void TestQuery::scanner()
     QCOMPARE(scanned.occurrences, names);
 }
 
-void TestQuery::backends_data()
+void TestQuery::initTestCase_data()
 {
     QTest::addColumn<QString>("backend");
-    QTest::newRow("sqlite") << "sqlite";
-    QTest::newRow("postgres") << "postgres";
+    for (const QString &backend : testsupport::TestErp::backends())
+        QTest::newRow(qPrintable(backend)) << backend;
 }
 
 void TestQuery::parameterNameUsedThreeTimesGetsOneValue()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     ScratchDatabase scratch(backend);
     Database database(QStringLiteral("Data_Base"));
     database.attach(scratch.handle());
@@ -157,7 +152,7 @@ void TestQuery::parameterNameUsedThreeTimesGetsOneValue()
 
 void TestQuery::unboundParameterRefused()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     ScratchDatabase scratch(backend);
     Database database(QStringLiteral("Data_Base"));
     database.attach(scratch.handle());
@@ -175,7 +170,7 @@ void TestQuery::unboundParameterRefused()
 
 void TestQuery::parametersSurviveSqlChange()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     ScratchDatabase scratch(backend);
     Database database(QStringLiteral("Data_Base"));
     database.attach(scratch.handle());
@@ -194,7 +189,7 @@ void TestQuery::parametersSurviveSqlChange()
 
 void TestQuery::navigationAndFields()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     ScratchDatabase scratch(backend);
     Database database(QStringLiteral("Data_Base"));
     database.attach(scratch.handle());
@@ -224,7 +219,7 @@ void TestQuery::navigationAndFields()
 
 void TestQuery::databaseErrorCarriesItsText()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     ScratchDatabase scratch(backend);
     Database database(QStringLiteral("Data_Base"));
     database.attach(scratch.handle());
@@ -240,7 +235,7 @@ void TestQuery::databaseErrorCarriesItsText()
 
 void TestQuery::closingDatabaseClosesItsQueries()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     ScratchDatabase scratch(backend);
     Database database(QStringLiteral("Data_Base"));
     database.attach(scratch.handle());
@@ -262,8 +257,8 @@ void TestQuery::closingDatabaseClosesItsQueries()
 
 void TestQuery::decimalArithmetic_data()
 {
-    QTest::addColumn<QString>("backend");
-    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("sqlite");
+    QTest::addColumn<QString>("postgres");
     QTest::addColumn<QString>("expected");
     // The server rounds exact decimals half away from zero; the SQLite side must agree.
     const QList<std::tuple<const char *, const char *, const char *, const char *>> cases = {
@@ -276,17 +271,17 @@ void TestQuery::decimalArithmetic_data()
         {"sum of binary fractions", "dround(0.1 + 0.2 + 0.145, 2)", "round(0.1 + 0.2 + 0.145, 2)", "0.45"},
         {"null stays null", "dround(ddiv(NULL, 4), 2)", "round(NULL::numeric / 4, 2)", "null"},
     };
-    for (const auto &[name, sqlite, postgres, expected] : cases) {
-        QTest::newRow(QByteArray("sqlite: ") + name) << "sqlite" << sqlite << expected;
-        QTest::newRow(QByteArray("postgres: ") + name) << "postgres" << postgres << expected;
-    }
+    for (const auto &[name, sqlite, postgres, expected] : cases)
+        QTest::newRow(name) << sqlite << postgres << expected;
 }
 
 void TestQuery::decimalArithmetic()
 {
-    QFETCH(QString, backend);
-    QFETCH(QString, expression);
+    QFETCH_GLOBAL(QString, backend);
+    QFETCH(QString, sqlite);
+    QFETCH(QString, postgres);
     QFETCH(QString, expected);
+    const QString expression = backend == QLatin1String("postgres") ? postgres : sqlite;
     ScratchDatabase scratch(backend);
     Database database(QStringLiteral("Data_Base"));
     database.attach(scratch.handle());
@@ -299,7 +294,7 @@ void TestQuery::decimalArithmetic()
 
 void TestQuery::zeroDivisorRejectsStatement()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     ScratchDatabase scratch(backend);
     Database database(QStringLiteral("Data_Base"));
     database.attach(scratch.handle());
@@ -316,7 +311,8 @@ void TestQuery::zeroDivisorRejectsStatement()
 
 void TestQuery::handleOfAnotherSessionRefused()
 {
-    ScratchDatabase scratch("sqlite");
+    QFETCH_GLOBAL(QString, backend);
+    ScratchDatabase scratch(backend);
     Session other(QStringLiteral("Other"));
     std::unique_ptr<Handle> foreign(Handle::open(scratch.url(), &other));
     Database database(QStringLiteral("Data_Base"));

@@ -84,30 +84,22 @@ QStringList printedTotals(const report::Document &doc, int pageIndex, const repo
 class TestDrillDown : public QObject {
     Q_OBJECT
 
-    void cases_data()
+    void companies_data()
     {
-        QTest::addColumn<QString>("backend");
         QTest::addColumn<double>("company");
-        for (const QString &backend : TestErp::backends()) {
-            for (const double company : {0.0, 1.0})
-                QTest::addRow("%s company %g", qPrintable(backend), company) << backend << company;
-        }
+        for (const double company : {0.0, 1.0})
+            QTest::addRow("company %g", company) << company;
     }
 
 private slots:
+    // Every case runs on each backend.
+    void initTestCase_data();
     void init();
     void cleanup();
-    void everyPrintedNumberEqualsItsPurchases_data() { cases_data(); }
+    void everyPrintedNumberEqualsItsPurchases_data() { companies_data(); }
     void everyPrintedNumberEqualsItsPurchases();
-    void doubleClickOpensThePurchasesAndEscapeComesBack_data() { cases_data(); }
+    void doubleClickOpensThePurchasesAndEscapeComesBack_data() { companies_data(); }
     void doubleClickOpensThePurchasesAndEscapeComesBack();
-    void backends_data()
-    {
-        QTest::addColumn<QString>("backend");
-        for (const QString &backend : TestErp::backends())
-            QTest::newRow(qPrintable(backend)) << backend;
-    }
-    void purchasesSortAndExportAndTheReportExportsFromThePreview_data() { backends_data(); }
     void purchasesSortAndExportAndTheReportExportsFromThePreview();
 
 private:
@@ -117,6 +109,13 @@ private:
     std::unique_ptr<db::Database> m_base;
     QStringList m_failures;
 };
+
+void TestDrillDown::initTestCase_data()
+{
+    QTest::addColumn<QString>("backend");
+    for (const QString &backend : TestErp::backends())
+        QTest::newRow(qPrintable(backend)) << backend;
+}
 
 void TestDrillDown::init()
 {
@@ -149,7 +148,7 @@ void TestDrillDown::openDemo(const QString &backend)
 
 void TestDrillDown::everyPrintedNumberEqualsItsPurchases()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     QFETCH(double, company);
     openDemo(backend);
     if (QTest::currentTestFailed())
@@ -186,7 +185,7 @@ void TestDrillDown::everyPrintedNumberEqualsItsPurchases()
 
 void TestDrillDown::doubleClickOpensThePurchasesAndEscapeComesBack()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     QFETCH(double, company);
     openDemo(backend);
     if (QTest::currentTestFailed())
@@ -269,7 +268,7 @@ static void exportWhenShown(QTimer &timer, int format, const QString &path)
 
 void TestDrillDown::purchasesSortAndExportAndTheReportExportsFromThePreview()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     openDemo(backend);
     if (QTest::currentTestFailed())
         return;

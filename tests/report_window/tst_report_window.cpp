@@ -144,29 +144,18 @@ Q_DECLARE_METATYPE(Entry)
 
 class TestReportWindow : public QObject {
     Q_OBJECT
-    void backends_data()
-    {
-        QTest::addColumn<QString>("backend");
-        for (const QString &backend : TestErp::backends())
-            QTest::newRow(qPrintable(backend)) << backend;
-    }
 
 private slots:
+    // Every case runs on each backend.
+    void initTestCase_data();
     void init();
     void cleanup();
-    void equalDatesCoverOneDay_data() { backends_data(); }
     void equalDatesCoverOneDay();
-    void invertedPeriodWarnsAndShowsNothing_data() { backends_data(); }
     void invertedPeriodWarnsAndShowsNothing();
-    void companyNotPermittedRunsForItsCode_data() { backends_data(); }
     void companyNotPermittedRunsForItsCode();
-    void noWorkingCompanyMeansAll_data() { backends_data(); }
     void noWorkingCompanyMeansAll();
-    void printAfterPreviewPrintsTheSameParameters_data() { backends_data(); }
     void printAfterPreviewPrintsTheSameParameters();
-    void databaseFailureGoesToThePresenter_data() { backends_data(); }
     void databaseFailureGoesToThePresenter();
-    void cancelledStatementLeavesTheWindowAsItWas_data() { backends_data(); }
     void cancelledStatementLeavesTheWindowAsItWas();
     void typedDate_data();
     void typedDate();
@@ -174,9 +163,7 @@ private slots:
     void calendarDropsDown();
     void typedPeriodReachesHeaderAndStatement_data();
     void typedPeriodReachesHeaderAndStatement();
-    void printToFileNamesTheReport_data() { backends_data(); }
     void printToFileNamesTheReport();
-    void labelsClearOfTheirFieldsAndListShowsFocus_data() { backends_data(); }
     void labelsClearOfTheirFieldsAndListShowsFocus();
 
 private:
@@ -191,6 +178,13 @@ private:
     QList<ui::MessageBoxes::Shown> m_messages;
     QStringList m_failures;
 };
+
+void TestReportWindow::initTestCase_data()
+{
+    QTest::addColumn<QString>("backend");
+    for (const QString &backend : TestErp::backends())
+        QTest::newRow(qPrintable(backend)) << backend;
+}
 
 void TestReportWindow::init()
 {
@@ -255,7 +249,7 @@ QSet<QString> TestReportWindow::reportColumn(const QString &column)
 
 void TestReportWindow::equalDatesCoverOneDay()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     open(backend, "1");
     QCOMPARE(m_form->DBLookupComboBox1->currentText(), QString("1 - COMPRA POR ARROBA"));
     QCOMPARE(m_form->DBLookupComboBox1->count(), 1);
@@ -273,7 +267,7 @@ void TestReportWindow::equalDatesCoverOneDay()
 
 void TestReportWindow::invertedPeriodWarnsAndShowsNothing()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     open(backend, "1");
     setPeriod(QDate(2024, 3, 5), QDate(2024, 3, 4));
     PreviewSeen seen;
@@ -291,7 +285,7 @@ void TestReportWindow::invertedPeriodWarnsAndShowsNothing()
 
 void TestReportWindow::companyNotPermittedRunsForItsCode()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     open(backend, "2");
     QCOMPARE(m_form->DBLookupComboBox1->currentIndex(), -1);
     QCOMPARE(m_form->DBLookupComboBox1->currentText(), QString());
@@ -307,7 +301,7 @@ void TestReportWindow::companyNotPermittedRunsForItsCode()
 
 void TestReportWindow::noWorkingCompanyMeansAll()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     open(backend, QString());
     QCOMPARE(m_form->DBLookupComboBox1->keyValue().toDouble(), 0.0);
     QCOMPARE(m_form->DBLookupComboBox1->currentText(), QString());
@@ -322,7 +316,7 @@ void TestReportWindow::noWorkingCompanyMeansAll()
 
 void TestReportWindow::printAfterPreviewPrintsTheSameParameters()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     open(backend, "1");
     setPeriod(QDate(2024, 3, 4), QDate(2024, 3, 5));
     PreviewSeen seen;
@@ -350,7 +344,7 @@ void TestReportWindow::printAfterPreviewPrintsTheSameParameters()
 
 void TestReportWindow::databaseFailureGoesToThePresenter()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     open(backend, "1");
     m_erp->exec("DROP TABLE norva_pec.acerto");
     setPeriod(QDate(2024, 3, 4), QDate(2024, 3, 4));
@@ -363,7 +357,7 @@ void TestReportWindow::databaseFailureGoesToThePresenter()
 
 void TestReportWindow::cancelledStatementLeavesTheWindowAsItWas()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     open(backend, "1");
     m_erp->exec(manyLines(150000));
     const QDate from(2024, 3, 1), to(2024, 3, 31);
@@ -440,7 +434,8 @@ void TestReportWindow::typedDate()
     QFETCH(int, leaveKey);
     QFETCH(QString, shown);
     QFETCH(QString, message);
-    open("sqlite", "1");
+    QFETCH_GLOBAL(QString, backend);
+    open(backend, "1");
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     ui::DateField *field = m_form->KelvorDateTimeEdit1;
@@ -491,7 +486,8 @@ void TestReportWindow::calendarDropsDown_data()
 void TestReportWindow::calendarDropsDown()
 {
     QFETCH(QString, how);
-    open("sqlite", "1");
+    QFETCH_GLOBAL(QString, backend);
+    open(backend, "1");
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     ui::DateField *field = m_form->KelvorDateTimeEdit2;
@@ -522,24 +518,21 @@ void TestReportWindow::calendarDropsDown()
 
 void TestReportWindow::typedPeriodReachesHeaderAndStatement_data()
 {
-    QTest::addColumn<QString>("backend");
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("period"); // empty: refused before running
     QTest::addColumn<QStringList>("days");
-    for (const QString &backend : TestErp::backends()) {
-        QTest::newRow(qPrintable(backend + ": both days"))
-            << backend << "04/03/2024" << "05032024" << "04/03/2024 a 05/03/2024" << QStringList{"2024-03-04", "2024-03-05"};
-        QTest::newRow(qPrintable(backend + ": the second day")) << backend << "05032024" << "05/03/2024"
-                                                                << "05/03/2024 a 05/03/2024" << QStringList{"2024-03-05"};
-        QTest::newRow(qPrintable(backend + ": no such final day"))
-            << backend << "01/02/2024" << "31/02/2024" << "" << QStringList{};
-    }
+    QTest::newRow("both days")
+        << "04/03/2024" << "05032024" << "04/03/2024 a 05/03/2024" << QStringList{"2024-03-04", "2024-03-05"};
+    QTest::newRow("the second day") << "05032024" << "05/03/2024"
+                                                            << "05/03/2024 a 05/03/2024" << QStringList{"2024-03-05"};
+    QTest::newRow("no such final day")
+        << "01/02/2024" << "31/02/2024" << "" << QStringList{};
 }
 
 void TestReportWindow::typedPeriodReachesHeaderAndStatement()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     QFETCH(QString, from);
     QFETCH(QString, to);
     QFETCH(QString, period);
@@ -577,7 +570,7 @@ void TestReportWindow::typedPeriodReachesHeaderAndStatement()
 // the report's caption.
 void TestReportWindow::printToFileNamesTheReport()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     open(backend, "1");
     setPeriod(QDate(2024, 3, 4), QDate(2024, 3, 5));
     QTemporaryDir out;
@@ -607,7 +600,7 @@ void TestReportWindow::printToFileNamesTheReport()
 // focus on opening shows the style's focus mark (gone once the focus moves on).
 void TestReportWindow::labelsClearOfTheirFieldsAndListShowsFocus()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     open(backend, "1");
     const QList<QPair<QLabel *, QWidget *>> labels{{m_form->Empresa, m_form->DBLookupComboBox1},
                                                    {m_form->Label1, m_form->KelvorDateTimeEdit1}};

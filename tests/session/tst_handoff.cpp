@@ -20,12 +20,6 @@ using testsupport::TestErp;
 
 class TestHandOff : public QObject {
     Q_OBJECT
-    void backends_data()
-    {
-        QTest::addColumn<QString>("backend");
-        for (const QString &backend : TestErp::backends())
-            QTest::newRow(qPrintable(backend)) << backend;
-    }
 
     // The hand-off rows belong to one session: they are written and counted on the session
     // the module takes over, as the host does.
@@ -51,40 +45,39 @@ class TestHandOff : public QObject {
     }
 
 private slots:
-    void rowsReadInOrderAndConsumed_data() { backends_data(); }
+    // Every case runs on each backend.
+    void initTestCase_data();
     void rowsReadInOrderAndConsumed();
-    void markerCaseAndRepetition_data() { backends_data(); }
     void markerCaseAndRepetition();
     void languageSelection_data();
     void languageSelection();
-    void secondSyncClosesOpenDatasets_data() { backends_data(); }
     void secondSyncClosesOpenDatasets();
-    void failedSelectKeepsRowsAndParameters_data() { backends_data(); }
     void failedSelectKeepsRowsAndParameters();
-    void failedDeleteKeepsRowsAndParameters_data() { backends_data(); }
     void failedDeleteKeepsRowsAndParameters();
-    void rowsWithoutOrderComeLastOnBothBackends_data() { backends_data(); }
     void rowsWithoutOrderComeLastOnBothBackends();
-    void rowsBelongToTheirSession_data() { backends_data(); }
     void rowsBelongToTheirSession();
     void handleOfAnotherSessionRefused();
-    void nomeEmpresa_data() { backends_data(); }
     void nomeEmpresa();
     void nomeEmpresaForAllCompaniesRunsNoQuery();
-    void empresaAtual_data() { backends_data(); }
     void empresaAtual();
     void empresaAtualRefusesWhatIsNotACompanyCode_data();
     void empresaAtualRefusesWhatIsNotACompanyCode();
-    void dataHoraServidor_data() { backends_data(); }
     void dataHoraServidor();
     void connectingByItselfRunsAfterConnect_data();
     void connectingByItselfRunsAfterConnect();
     void dayNumbers();
 };
 
+void TestHandOff::initTestCase_data()
+{
+    QTest::addColumn<QString>("backend");
+    for (const QString &backend : TestErp::backends())
+        QTest::newRow(qPrintable(backend)) << backend;
+}
+
 void TestHandOff::rowsReadInOrderAndConsumed()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     TestErp erp(backend);
     QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
     writeRow(erp, "*BDE*SERVER NAME", "servidor", 1);
@@ -110,7 +103,7 @@ void TestHandOff::rowsReadInOrderAndConsumed()
 
 void TestHandOff::markerCaseAndRepetition()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     TestErp erp(backend);
     QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
     writeRow(erp, "*BDE*USER*BDE* NAME", "u", 1);
@@ -127,21 +120,18 @@ void TestHandOff::markerCaseAndRepetition()
 
 void TestHandOff::languageSelection_data()
 {
-    QTest::addColumn<QString>("backend");
     QTest::addColumn<QString>("value");
     QTest::addColumn<int>("language");
-    for (const QString &backend : TestErp::backends()) {
-        QTest::newRow(qPrintable(backend + ": english")) << backend << "3" << 3;
-        QTest::newRow(qPrintable(backend + ": spanish")) << backend << "2" << 2;
-        QTest::newRow(qPrintable(backend + ": not a number")) << backend << "abc" << 1;
-        QTest::newRow(qPrintable(backend + ": out of range")) << backend << "9" << 1;
-        QTest::newRow(qPrintable(backend + ": absent")) << backend << "" << 1;
-    }
+    QTest::newRow("english") << "3" << 3;
+    QTest::newRow("spanish") << "2" << 2;
+    QTest::newRow("not a number") << "abc" << 1;
+    QTest::newRow("out of range") << "9" << 1;
+    QTest::newRow("absent") << "" << 1;
 }
 
 void TestHandOff::languageSelection()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     QFETCH(QString, value);
     QFETCH(int, language);
     TestErp erp(backend);
@@ -158,7 +148,7 @@ void TestHandOff::languageSelection()
 
 void TestHandOff::secondSyncClosesOpenDatasets()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     TestErp erp(backend);
     QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
     TDataModule_Library module;
@@ -175,7 +165,7 @@ void TestHandOff::secondSyncClosesOpenDatasets()
 
 void TestHandOff::failedSelectKeepsRowsAndParameters()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     TestErp erp(backend);
     QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
     writeRow(erp, "*BDE*LANGUAGE", "3", 1);
@@ -191,7 +181,7 @@ void TestHandOff::failedSelectKeepsRowsAndParameters()
 
 void TestHandOff::failedDeleteKeepsRowsAndParameters()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     TestErp erp(backend);
     QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
     writeRow(erp, "*BDE*LANGUAGE", "3", 1);
@@ -230,7 +220,7 @@ void TestHandOff::failedDeleteKeepsRowsAndParameters()
 
 void TestHandOff::rowsWithoutOrderComeLastOnBothBackends()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     TestErp erp(backend);
     QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
     // Two LANGUAGE rows: the first line wins, so where the unordered one lands decides.
@@ -251,7 +241,7 @@ void TestHandOff::rowsWithoutOrderComeLastOnBothBackends()
 // it wrote itself.
 void TestHandOff::rowsBelongToTheirSession()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     TestErp erp(backend);
     QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
     std::unique_ptr<db::Handle> other(db::Handle::open(erp.url()));
@@ -275,7 +265,8 @@ void TestHandOff::rowsBelongToTheirSession()
 
 void TestHandOff::handleOfAnotherSessionRefused()
 {
-    TestErp erp(QStringLiteral("sqlite"));
+    QFETCH_GLOBAL(QString, backend);
+    TestErp erp(backend);
     QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
     db::Session other(QStringLiteral("Outra"));
     std::unique_ptr<db::Handle> foreign(db::Handle::open(erp.url(), &other));
@@ -291,7 +282,7 @@ void TestHandOff::handleOfAnotherSessionRefused()
 
 void TestHandOff::nomeEmpresa()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     TestErp erp(backend);
     QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
     erp.exec(QStringLiteral("INSERT INTO norva_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Frigorífico São Jorge ltda')"));
@@ -311,7 +302,7 @@ void TestHandOff::nomeEmpresaForAllCompaniesRunsNoQuery()
 
 void TestHandOff::empresaAtual()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     TestErp erp(backend);
     QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
     TDataModule_Library module;
@@ -323,19 +314,16 @@ void TestHandOff::empresaAtual()
 
 void TestHandOff::empresaAtualRefusesWhatIsNotACompanyCode_data()
 {
-    QTest::addColumn<QString>("backend");
     QTest::addColumn<double>("empresa");
-    for (const QString &backend : TestErp::backends()) {
-        QTest::newRow(qPrintable(backend + ": 2^32 + 1")) << backend << 4294967297.0;
-        QTest::newRow(qPrintable(backend + ": 2^31")) << backend << 2147483648.0;
-        QTest::newRow(qPrintable(backend + ": 1e20")) << backend << 1e20;
-        QTest::newRow(qPrintable(backend + ": fraction")) << backend << 1.5;
-    }
+    QTest::newRow("2^32 + 1") << 4294967297.0;
+    QTest::newRow("2^31") << 2147483648.0;
+    QTest::newRow("1e20") << 1e20;
+    QTest::newRow("fraction") << 1.5;
 }
 
 void TestHandOff::empresaAtualRefusesWhatIsNotACompanyCode()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     QFETCH(double, empresa);
     TestErp erp(backend);
     QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
@@ -354,7 +342,7 @@ void TestHandOff::empresaAtualRefusesWhatIsNotACompanyCode()
 
 void TestHandOff::dataHoraServidor()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     TestErp erp(backend);
     QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
     TDataModule_Library module;
@@ -368,18 +356,15 @@ void TestHandOff::dataHoraServidor()
 
 void TestHandOff::connectingByItselfRunsAfterConnect_data()
 {
-    QTest::addColumn<QString>("backend");
     QTest::addColumn<QString>("defaultCompany");
     QTest::addColumn<int>("expected");
-    for (const QString &backend : TestErp::backends()) {
-        QTest::newRow(qPrintable(backend + ": company 7")) << backend << "7" << 7;
-        QTest::newRow(qPrintable(backend + ": not a number")) << backend << "sete" << 1;
-    }
+    QTest::newRow("company 7") << "7" << 7;
+    QTest::newRow("not a number") << "sete" << 1;
 }
 
 void TestHandOff::connectingByItselfRunsAfterConnect()
 {
-    QFETCH(QString, backend);
+    QFETCH_GLOBAL(QString, backend);
     QFETCH(QString, defaultCompany);
     QFETCH(int, expected);
     TestErp erp(backend);
