@@ -31,7 +31,7 @@ const QVector<TcxGrid::Column> &columns()
 
 QString shortDate(double dayNumber)
 {
-    return fromDayNumber(dayNumber).date().toString(QStringLiteral("dd/MM/yyyy"));
+    return fromDayNumber(dayNumber).date().toString(i18n::ModuleLocale::shortDateFormat());
 }
 
 } // namespace

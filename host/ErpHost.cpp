@@ -17,7 +17,7 @@ namespace {
 
 QString asText(const QDate &date)
 {
-    return date.toString(QStringLiteral("dd/MM/yyyy"));
+    return date.toString(HostOptions::dateFormat());
 }
 
 // A company code is whole: written as digits, never in a float's exponent notation.

@@ -30,7 +30,7 @@ QString fileAfter(const QStringList &arguments, qsizetype &i)
 
 QDate parseDate(const QString &option, const QString &text)
 {
-    const QDate date = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
+    const QDate date = QDate::fromString(text, HostOptions::dateFormat());
     if (!date.isValid())
         refuse(QStringLiteral("Data inválida em %1: %2 (use DD/MM/AAAA).").arg(option, text));
     return date;
@@ -132,4 +132,9 @@ HostOptions HostOptions::parse(const QStringList &arguments)
     if (!options.ate.isValid())
         options.ate = today;
     return options;
+}
+
+QString HostOptions::dateFormat()
+{
+    return QStringLiteral("dd/MM/yyyy");
 }

@@ -30,4 +30,7 @@ struct HostOptions {
     // A company code: a whole number from 0 (all companies) to the largest 32-bit code.
     static double parseEmpresa(const QString &text);
     static QString usage();
+    // How dates are written on the command line and handed to the module's batch exports. The
+    // host never links the module, so it spells the module's short date format itself.
+    static QString dateFormat();
 };

@@ -2,6 +2,7 @@
 
 #include "BatchProgress.h"
 
+#include "platform/i18n/ModuleLocale.h"
 #include "platform/ui/HourglassGuard.h"
 #include "report_framework/ExportarExcel2.h"
 #include "report_framework/QueryPipeline.h"
@@ -24,7 +25,7 @@ struct Period {
 
 QDate parseDate(const QString &text)
 {
-    const QDate date = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
+    const QDate date = QDate::fromString(text, i18n::ModuleLocale::shortDateFormat());
     if (!date.isValid())
         throw std::invalid_argument(QStringLiteral("Data inválida: %1").arg(text).toStdString());
     return date;

@@ -1,5 +1,7 @@
 #include "DisplayFormat.h"
 
+#include "platform/i18n/ModuleLocale.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
 
@@ -149,7 +151,7 @@ QString DisplayFormat::format(const QVariant &value) const
         break;
     }
     if (value.typeId() == QMetaType::QDate)
-        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        return value.toDate().toString(i18n::ModuleLocale::shortDateFormat());
     return value.toString();
 }
 

@@ -1,13 +1,15 @@
 #include "SummaryParameters.h"
 
+#include "platform/i18n/ModuleLocale.h"
+
 SummaryParameters SummaryParameters::of(double codigoEmpresa, const QDate &inicial, const QDate &final_)
 {
     SummaryParameters p;
     p.codigoEmpresa = codigoEmpresa;
     p.dataInicial = inicial;
     p.dataFinal = final_;
-    p.dataInicialTexto = inicial.toString(QStringLiteral("dd/MM/yyyy"));
-    p.dataFinalTexto = final_.toString(QStringLiteral("dd/MM/yyyy"));
+    p.dataInicialTexto = inicial.toString(i18n::ModuleLocale::shortDateFormat());
+    p.dataFinalTexto = final_.toString(i18n::ModuleLocale::shortDateFormat());
     return p;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
+#include "platform/i18n/ModuleLocale.h"
 #include "platform/report/PdfDevice.h"
 #include "tests/report/Tools.h"
 #include "tests/support/TestErp.h"
@@ -274,7 +275,7 @@ void TestContabilizacao::printoutHoldsPeriodAndWholeDescription()
 
     TF_ProcessarContabilizacaoInconsistencia window;
     QCOMPARE(window.sEmpresaContabil, QStringLiteral("FRIGORIFICO MODELO"));
-    const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString today = QDate::currentDate().toString(i18n::ModuleLocale::shortDateFormat());
     QCOMPARE(window.sPeriodoContabil, today + QStringLiteral(" a ") + today);
     QCOMPARE(window.DS_Inconsistencia->value(0, window.DS_Inconsistencia->fieldIndex("DESCRICAO")).toString().size(), 250);
 

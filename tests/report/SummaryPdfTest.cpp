@@ -1,6 +1,7 @@
 #include "SummaryFixture.h"
 #include "Tools.h"
 
+#include "platform/i18n/ModuleLocale.h"
 #include "reports/purchase_summary/PurchaseSummaryReport.h"
 
 #include <QFileInfo>
@@ -157,7 +158,7 @@ void SummaryPdfTest::longReportKeepsEveryDateWhole()
     QVERIFY(doc.pageCount() > 5);
     const QDate start(2023, 3, 1);
     for (int d = 0; d < 60; ++d) {
-        const QString date = start.addDays(d).toString("dd/MM/yyyy");
+        const QString date = start.addDays(d).toString(i18n::ModuleLocale::shortDateFormat());
         int pagesWithDate = 0;
         for (int p = 0; p < doc.pageCount(); ++p)
             pagesWithDate += doc.texts(p).contains(date) ? 1 : 0;

@@ -5,6 +5,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/i18n/ModuleLocale.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/LookupComboBox.h"
@@ -465,7 +466,7 @@ void TestReportWindow::typedDate()
     QTest::keyClick(field, Qt::Key(leaveKey));
 
     QCOMPARE(field->displayText(), shown);
-    QCOMPARE(field->date(), QDate::fromString(shown, "dd/MM/yyyy"));
+    QCOMPARE(field->date(), QDate::fromString(shown, i18n::ModuleLocale::shortDateFormat()));
     QCOMPARE(field->hasDate(), message.isEmpty());
     QWidget *expectedFocus = message.isEmpty() ? static_cast<QWidget *>(m_form->KelvorDateTimeEdit2) : field;
     QCOMPARE(QApplication::focusWidget(), expectedFocus);
