@@ -6,6 +6,7 @@
 #include "TF_Consult_Form5.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/ui/ConnectGuarded.h"
 #include "platform/ui/FormFont.h"
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/HourglassGuard.h"
@@ -58,19 +59,14 @@ PesquisaDialog::PesquisaDialog(const Look &look, QWidget *parent) : QDialog(pare
     m_shortcuts = new MenuShortcuts(this);
     m_shortcuts->setPopupMenu(DBGrid1, PopupMenu1);
 
-    connect(B_OK, &QToolButton::clicked, this, [this] { guarded([this] { B_OKClick(); }); });
-    connect(B_Cancela, &QToolButton::clicked, this, [this] { guarded([this] { B_CancelaClick(); }); });
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { guarded([this] { DBGrid1DblClick(); }); });
-    connect(Pesquisar1, &QAction::triggered, this, [this] { guarded([this] { Pesquisar1Click(); }); });
-    connect(OK1, &QAction::triggered, this, [this] { guarded([this] { OK1Click(); }); });
-    connect(Cancela1, &QAction::triggered, this, [this] { guarded([this] { Cancela1Click(); }); });
+    ui::connectGuarded(B_OK, &QToolButton::clicked, this, &PesquisaDialog::B_OKClick);
+    ui::connectGuarded(B_Cancela, &QToolButton::clicked, this, &PesquisaDialog::B_CancelaClick);
+    ui::connectGuarded(DBGrid1, &QAbstractItemView::doubleClicked, this, &PesquisaDialog::DBGrid1DblClick);
+    ui::connectGuarded(Pesquisar1, &QAction::triggered, this, &PesquisaDialog::Pesquisar1Click);
+    ui::connectGuarded(OK1, &QAction::triggered, this, &PesquisaDialog::OK1Click);
+    ui::connectGuarded(Cancela1, &QAction::triggered, this, &PesquisaDialog::Cancela1Click);
 
     resize(look.client);
-}
-
-void PesquisaDialog::guarded(const std::function<void()> &body)
-{
-    ui::GuardedHandler::run(body);
 }
 
 void PesquisaDialog::B_OKClick()
@@ -156,5 +152,5 @@ void PesquisaDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        guarded([this] { FormShow(); });
+        ui::GuardedHandler::run([this] { FormShow(); });
 }

@@ -79,8 +79,6 @@ protected:
     QVariant valueOf(int resultField) const;
     // Shows the dialog modally; true on the OK result.
     bool runModal();
-    // A handler body that must not let a failure reach the event loop.
-    void guarded(const std::function<void()> &body);
 
     void showEvent(QShowEvent *event) override;
 

@@ -4,6 +4,7 @@
 #include "TDataSource.h"
 #include "platform/db/SqlQuoting.h"
 #include "platform/db/Query.h"
+#include "platform/ui/ConnectGuarded.h"
 #include "platform/ui/Glyphs.h"
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/HourglassGuard.h"
@@ -52,7 +53,7 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget *parent) : TF_Single_Form5(parent)
         button->setVisible(def.visible);
         this->*def.member = button;
     }
-    connect(B_Localiza, &QToolButton::clicked, this, [this] { ui::GuardedHandler::run([this] { B_LocalizaClick(); }); });
+    ui::connectGuarded(B_Localiza, &QToolButton::clicked, this, &TF_Consult_Form5::B_LocalizaClick);
 }
 
 TF_Consult_Form5::~TF_Consult_Form5()

@@ -5,6 +5,7 @@
 #include "TDataSource.h"
 #include "platform/db/LetterCase.h"
 #include "platform/ui/Abort.h"
+#include "platform/ui/ConnectGuarded.h"
 #include "platform/ui/HourglassGuard.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/ToolBarStrip.h"
@@ -76,9 +77,9 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent)
     Pesquisar2->setShortcut(QKeySequence(Qt::Key_Return));
     menuShortcuts()->setPopupMenu(Panel1, PopupMenu2); // the grid carries PopupMenu1; the form none
 
-    connect(B_Pesquisa, &QToolButton::clicked, this, [this] { guarded([this] { B_PesquisaClick(); }); });
-    connect(Pesquisar2, &QAction::triggered, this, [this] { guarded([this] { Pesquisar2Click(); }); });
-    connect(DBGrid1, &TDBGrid::titleClick, this, [this](int c) { guarded([this, c] { DBGrid1TitleClick(c); }); });
+    ui::connectGuarded(B_Pesquisa, &QToolButton::clicked, this, &TF_PesquisaGlobal::B_PesquisaClick);
+    ui::connectGuarded(Pesquisar2, &QAction::triggered, this, &TF_PesquisaGlobal::Pesquisar2Click);
+    ui::connectGuarded(DBGrid1, &TDBGrid::titleClick, this, &TF_PesquisaGlobal::DBGrid1TitleClick);
 }
 
 QVariant TF_PesquisaGlobal::Open()

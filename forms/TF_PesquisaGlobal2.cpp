@@ -5,6 +5,7 @@
 #include "TDataSource.h"
 #include "TF_Consult_Form5.h"
 #include "platform/db/Database.h"
+#include "platform/ui/ConnectGuarded.h"
 #include "platform/ui/HourglassGuard.h"
 #include "platform/ui/ToolBarStrip.h"
 
@@ -67,9 +68,9 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent)
     menuShortcuts()->setPopupMenu(Panel1, PopupMenu2);
     setTabOrder(Word_Search, DBGrid1);
 
-    connect(B_Pesquisa, &QToolButton::clicked, this, [this] { guarded([this] { B_PesquisaClick(); }); });
-    connect(Localizar1, &QAction::triggered, this, [this] { guarded([this] { Localizar1Click(); }); });
-    connect(DBGrid1, &TDBGrid::titleClick, this, [this](int c) { guarded([this, c] { DBGrid1TitleClick(c); }); });
+    ui::connectGuarded(B_Pesquisa, &QToolButton::clicked, this, &TF_PesquisaGlobal2::B_PesquisaClick);
+    ui::connectGuarded(Localizar1, &QAction::triggered, this, &TF_PesquisaGlobal2::Localizar1Click);
+    ui::connectGuarded(DBGrid1, &TDBGrid::titleClick, this, &TF_PesquisaGlobal2::DBGrid1TitleClick);
 }
 
 QVariant TF_PesquisaGlobal2::Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,

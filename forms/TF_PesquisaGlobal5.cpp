@@ -6,6 +6,7 @@
 #include "TF_Consult_Form5.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Abort.h"
+#include "platform/ui/ConnectGuarded.h"
 #include "platform/ui/HourglassGuard.h"
 #include "platform/ui/ToolBarStrip.h"
 
@@ -69,10 +70,10 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent)
     setTabOrder(Word_Search, DBGrid1);
     Word_Search->setFocus();
 
-    connect(B_Localiza, &QToolButton::clicked, this, [this] { guarded([this] { B_LocalizaClick(); }); });
-    connect(Localizar1, &QAction::triggered, this, [this] { guarded([this] { Localizar1Click(); }); });
-    connect(Word_Search, &QLineEdit::textChanged, this, [this] { guarded([this] { Word_SearchChange(); }); });
-    connect(DBGrid1, &TDBGrid::titleClick, this, [this](int c) { guarded([this, c] { DBGrid1TitleClick(c); }); });
+    ui::connectGuarded(B_Localiza, &QToolButton::clicked, this, &TF_PesquisaGlobal5::B_LocalizaClick);
+    ui::connectGuarded(Localizar1, &QAction::triggered, this, &TF_PesquisaGlobal5::Localizar1Click);
+    ui::connectGuarded(Word_Search, &QLineEdit::textChanged, this, &TF_PesquisaGlobal5::Word_SearchChange);
+    ui::connectGuarded(DBGrid1, &TDBGrid::titleClick, this, &TF_PesquisaGlobal5::DBGrid1TitleClick);
 }
 
 QVariant TF_PesquisaGlobal5::Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,

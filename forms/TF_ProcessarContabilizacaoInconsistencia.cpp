@@ -5,6 +5,7 @@
 #include "platform/i18n/ModuleLocale.h"
 #include "platform/report/LayoutReader.h"
 #include "platform/report/PrinterDevice.h"
+#include "platform/ui/ConnectGuarded.h"
 #include "platform/ui/Glyphs.h"
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/HourglassGuard.h"
@@ -61,7 +62,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     Relatorio.setPipeline(QStringLiteral("Q_Relatorio"), &Q_Relatorio);
     Relatorio.setTitle(QStringLiteral("Relação Inconsistências Contabilização"));
     Relatorio.setLocale(i18n::ModuleLocale::locale());
-    connect(B_Imprime, &QToolButton::clicked, this, [this] { ui::GuardedHandler::run([this] { B_ImprimeClick(); }); });
+    ui::connectGuarded(B_Imprime, &QToolButton::clicked, this, &TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick);
     FormCreate();
 }
 

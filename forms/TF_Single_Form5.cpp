@@ -1,6 +1,7 @@
 #include "TF_Single_Form5.h"
 
 #include "MenuShortcuts.h"
+#include "platform/ui/ConnectGuarded.h"
 #include "platform/ui/EnterAsTab.h"
 #include "platform/ui/FormTextColour.h"
 #include "platform/ui/Glyphs.h"
@@ -37,8 +38,8 @@ TF_Single_Form5::TF_Single_Form5(QWidget *parent) : TF_Global_Form5(parent)
         return consumed;
     });
 
-    connect(B_Sair, &QToolButton::clicked, this, [this] { ui::GuardedHandler::run([this] { B_SairClick(); }); });
-    connect(Sair1, &QAction::triggered, this, [this] { ui::GuardedHandler::run([this] { Sair1Click(); }); });
+    ui::connectGuarded(B_Sair, &QToolButton::clicked, this, &TF_Single_Form5::B_SairClick);
+    ui::connectGuarded(Sair1, &QAction::triggered, this, &TF_Single_Form5::Sair1Click);
     FormCreate();
 }
 

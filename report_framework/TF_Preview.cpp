@@ -8,6 +8,7 @@
 #include "platform/report/BandHitTest.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportViewer.h"
+#include "platform/ui/ConnectGuarded.h"
 #include "platform/ui/FormFont.h"
 #include "platform/ui/Glyphs.h"
 #include "platform/ui/GuardedHandler.h"
@@ -171,8 +172,8 @@ QWidget *TF_Preview::buildToolBar()
     row->addWidget(Panel4);
     row->addStretch(1);
 
-    connect(B_Sair, &QToolButton::clicked, this, [this] { ui::GuardedHandler::run([this] { B_SairClick(); }); });
-    connect(B_Imprime, &QToolButton::clicked, this, [this] { ui::GuardedHandler::run([this] { B_ImprimeClick(); }); });
+    ui::connectGuarded(B_Sair, &QToolButton::clicked, this, &TF_Preview::B_SairClick);
+    ui::connectGuarded(B_Imprime, &QToolButton::clicked, this, &TF_Preview::B_ImprimeClick);
     return ToolBar1;
 }
 
@@ -205,15 +206,12 @@ QWidget *TF_Preview::buildPagingGroup(QWidget *parent)
     SpeedButton6 = speedButton(Panel2, QStringLiteral("SpeedButton6"), QStringLiteral("Última página"), Glyph::Last);
     SpeedButton6->move(125, 20);
 
-    auto guard = [this](void (TF_Preview::*handler)()) {
-        return [this, handler] { ui::GuardedHandler::run([this, handler] { (this->*handler)(); }); };
-    };
-    connect(SpeedButton3, &QToolButton::clicked, this, guard(&TF_Preview::SpeedButton3Click));
-    connect(SpeedButton4, &QToolButton::clicked, this, guard(&TF_Preview::SpeedButton4Click));
-    connect(SpeedButton5, &QToolButton::clicked, this, guard(&TF_Preview::SpeedButton5Click));
-    connect(SpeedButton6, &QToolButton::clicked, this, guard(&TF_Preview::SpeedButton6Click));
-    connect(NumEdit1, &TNumEdit::entered, this, guard(&TF_Preview::NumEdit1Enter));
-    connect(NumEdit1, &TNumEdit::exited, this, guard(&TF_Preview::NumEdit1Exit));
+    ui::connectGuarded(SpeedButton3, &QToolButton::clicked, this, &TF_Preview::SpeedButton3Click);
+    ui::connectGuarded(SpeedButton4, &QToolButton::clicked, this, &TF_Preview::SpeedButton4Click);
+    ui::connectGuarded(SpeedButton5, &QToolButton::clicked, this, &TF_Preview::SpeedButton5Click);
+    ui::connectGuarded(SpeedButton6, &QToolButton::clicked, this, &TF_Preview::SpeedButton6Click);
+    ui::connectGuarded(NumEdit1, &TNumEdit::entered, this, &TF_Preview::NumEdit1Enter);
+    ui::connectGuarded(NumEdit1, &TNumEdit::exited, this, &TF_Preview::NumEdit1Exit);
     return Panel2;
 }
 
@@ -232,8 +230,7 @@ QWidget *TF_Preview::buildZoomGroup(QWidget *parent)
     for (const ZoomChoice &choice : ZoomChoices)
         KelvorComboBox1->addItem(QString::fromUtf8(choice.text));
     // activated: only a user's choice runs the handler, selecting by code does not.
-    connect(KelvorComboBox1, &QComboBox::activated, this,
-            [this] { ui::GuardedHandler::run([this] { KelvorComboBox1Change(); }); });
+    ui::connectGuarded(KelvorComboBox1, &QComboBox::activated, this, &TF_Preview::KelvorComboBox1Change);
     return Panel3;
 }
 
@@ -248,8 +245,7 @@ void TF_Preview::buildPopupMenu()
         action->setShortcut(shortcut);
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action); // the shortcut works anywhere in the window, menu shown or not
-        connect(action, &QAction::triggered, this,
-                [this, handler] { ui::GuardedHandler::run([this, handler] { (this->*handler)(); }); });
+        ui::connectGuarded(action, &QAction::triggered, this, handler);
         return action;
     };
     Imprime1 = item(QStringLiteral("Imprime1"), QStringLiteral("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P),
@@ -273,7 +269,7 @@ void TF_Preview::buildAdditionsMenu()
         action->setShortcut(shortcut);
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
-        connect(action, &QAction::triggered, this, [handler] { ui::GuardedHandler::run(handler); });
+        ui::connectGuarded(action, &QAction::triggered, this, handler);
         return action;
     };
     Localizar1 = item(QStringLiteral("Localizar1"), QStringLiteral("Localizar..."), QKeySequence(Qt::CTRL | Qt::Key_F),
@@ -291,17 +287,15 @@ void TF_Preview::buildAdditionsMenu()
     Detalhar1->setVisible(false);
     Exportar1->setVisible(false);
 
-    connect(ppViewer1, &report::ReportViewer::pageClicked, this,
-            [this](QPointF at) { ui::GuardedHandler::run([this, at] { pickLineAt(at); }); });
-    connect(ppViewer1, &report::ReportViewer::pageDoubleClicked, this, [this](QPointF at) {
-        ui::GuardedHandler::run([this, at] {
-            if (pickLineAt(at))
-                openPickedLine();
-        });
-    });
-    connect(ppViewer1, &report::ReportViewer::zoomWheel, this, [this](int steps, QPoint pos) {
-        ui::GuardedHandler::run([this, steps, pos] { zoomStep(steps, pos); });
-    });
+    ui::connectGuarded(ppViewer1, &report::ReportViewer::pageClicked, this, &TF_Preview::pickLineAt);
+    ui::connectGuarded(ppViewer1, &report::ReportViewer::pageDoubleClicked, this, &TF_Preview::openLineAt);
+    ui::connectGuarded(ppViewer1, &report::ReportViewer::zoomWheel, this, &TF_Preview::zoomStep);
+}
+
+void TF_Preview::openLineAt(QPointF pagePoint)
+{
+    if (pickLineAt(pagePoint))
+        openPickedLine();
 }
 
 void TF_Preview::setLineHandler(LineHandler handler)

@@ -54,6 +54,7 @@ public:
     std::optional<PickedLine> pickedLine() const { return m_picked; }
     // Picks the line at a point of the page (mm); false when no data line is there.
     bool pickLineAt(QPointF pagePoint);
+    void openLineAt(QPointF pagePoint);
     // Opens the picked line through the line handler.
     void openPickedLine();
     // One Ctrl+wheel notch (steps > 0 zooms in) at a point of the viewer's viewport.

@@ -1,6 +1,7 @@
 #include "TF_RelatorioExportar.h"
 
 #include "TF_Print_Form5.h"
+#include "platform/ui/ConnectGuarded.h"
 #include "platform/ui/Glyphs.h"
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/MessageBoxes.h"
@@ -70,7 +71,7 @@ void TF_RelatorioExportar::buildControls()
     b_arquivo->setAutoRaise(true);
     b_arquivo->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     b_arquivo->setFocusPolicy(Qt::NoFocus);
-    connect(b_arquivo, &QToolButton::clicked, this, [this] { ui::GuardedHandler::run([this] { b_arquivoClick(); }); });
+    ui::connectGuarded(b_arquivo, &QToolButton::clicked, this, &TF_RelatorioExportar::b_arquivoClick);
 
     SaveDialog1 = new QFileDialog(this);
     SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));

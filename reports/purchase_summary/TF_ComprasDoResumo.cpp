@@ -4,6 +4,7 @@
 #include "forms/TDataSource.h"
 #include "platform/i18n/ModuleLocale.h"
 #include "platform/report/DisplayFormat.h"
+#include "platform/ui/ConnectGuarded.h"
 #include "platform/ui/Glyphs.h"
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/HourglassGuard.h"
@@ -51,7 +52,7 @@ TF_ComprasDoResumo::TF_ComprasDoResumo(QWidget *parent)
     B_Exportar = Panel_ToolBar->addButton(QStringLiteral("B_Exportar"), QStringLiteral("E&xportar"),
                                           QStringLiteral("Exportar as compras listadas"),
                                           ui::Glyphs::icon(ui::Glyphs::Kind::Export));
-    connect(B_Exportar, &QToolButton::clicked, this, [this] { ui::GuardedHandler::run([this] { B_ExportarClick(); }); });
+    ui::connectGuarded(B_Exportar, &QToolButton::clicked, this, &TF_ComprasDoResumo::B_ExportarClick);
 
     DS_Compras = new TDataSource(this);
     DS_Compras->setDataSet(&Q_Compras);
@@ -64,8 +65,7 @@ TF_ComprasDoResumo::TF_ComprasDoResumo(QWidget *parent)
     DBGrid1 = new TDBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setDataSource(DS_Compras);
-    connect(DBGrid1, &TDBGrid::titleClick, this,
-            [this](int column) { ui::GuardedHandler::run([this, column] { CliqueTitulo(DBGrid1, column); }); });
+    ui::connectGuarded(DBGrid1, &TDBGrid::titleClick, this, &TF_ComprasDoResumo::DBGrid1TitleClick);
     L_Totais = new QLabel(this);
     L_Totais->setObjectName(QStringLiteral("L_Totais"));
     L_Totais->setContentsMargins(8, 4, 8, 4);
@@ -118,6 +118,11 @@ QString TF_ComprasDoResumo::textoTotais() const
         .arg(m_totais.linhas)
         .arg(shown(Heads, m_totais.cabecas), shown(Weight, m_totais.peso), shown(Money, m_totais.valor),
              shown(Money, m_totais.frete), shown(Money, m_totais.comissao));
+}
+
+void TF_ComprasDoResumo::DBGrid1TitleClick(int column)
+{
+    CliqueTitulo(DBGrid1, column);
 }
 
 void TF_ComprasDoResumo::B_ExportarClick()

@@ -43,6 +43,7 @@ public:
     QToolButton *B_Exportar = nullptr;
 
     void B_ExportarClick();
+    void DBGrid1TitleClick(int column);
 
 private:
     void somar();
