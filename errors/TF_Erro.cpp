@@ -5,6 +5,7 @@
 #include "platform/db/Transaction.h"
 #include "forms/TF_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/ui/Abort.h"
+#include "platform/ui/CreateForm.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QAction>
@@ -37,7 +38,7 @@ void runBlock(const QStringList &names)
 // released once control is back in the event loop, whatever happened.
 void showInconsistencies()
 {
-    auto *window = new TF_ProcessarContabilizacaoInconsistencia;
+    auto *window = ui::createForm<TF_ProcessarContabilizacaoInconsistencia>();
     const auto release = qScopeGuard([window] {
         window->Q_Inconsistencia.close();
         window->deleteLater();

@@ -63,7 +63,6 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     Relatorio.setTitle(QStringLiteral("Relação Inconsistências Contabilização"));
     Relatorio.setLocale(i18n::ModuleLocale::locale());
     ui::connectGuarded(B_Imprime, &QToolButton::clicked, this, &TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick);
-    FormCreate();
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate()

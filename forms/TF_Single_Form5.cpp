@@ -9,7 +9,6 @@
 #include "platform/ui/ToolBarStrip.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QToolButton>
@@ -40,14 +39,9 @@ TF_Single_Form5::TF_Single_Form5(QWidget *parent) : TF_Global_Form5(parent)
 
     ui::connectGuarded(B_Sair, &QToolButton::clicked, this, &TF_Single_Form5::B_SairClick);
     ui::connectGuarded(Sair1, &QAction::triggered, this, &TF_Single_Form5::Sair1Click);
-    FormCreate();
 }
 
-void TF_Single_Form5::FormCreate()
-{
-    // Pending repaints of the windows behind are done before this one is built.
-    QApplication::processEvents();
-}
+void TF_Single_Form5::FormCreate() {}
 
 void TF_Single_Form5::FormShow() {}
 

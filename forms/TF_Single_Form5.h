@@ -19,7 +19,8 @@ public:
     QMenu *PopupMenu3 = nullptr;
     QAction *Sair1 = nullptr;
 
-    // Derived forms call these first from their own handlers of the same name.
+    // Derived forms call these first from their own handlers of the same name. FormCreate runs
+    // once, after construction (ui::createForm).
     virtual void FormCreate();
     virtual void FormShow();
     virtual void FormDestroy();

@@ -3,6 +3,7 @@
 #include "BatchProgress.h"
 
 #include "platform/i18n/ModuleLocale.h"
+#include "platform/ui/CreateForm.h"
 #include "platform/ui/HourglassGuard.h"
 #include "report_framework/ExportarExcel2.h"
 #include "report_framework/QueryPipeline.h"
@@ -90,6 +91,6 @@ void BatchExports::exportarRelatorio(const QString &de, const QString &ate)
 {
     const Period period = periodOf(de, ate);
     SummaryRun run(workingCompany(), period);
-    const std::unique_ptr<TF_Print_Form5> form(TF_Print_Form5::CreateForm<TF_Print_Form5>(nullptr));
+    const std::unique_ptr<TF_Print_Form5> form(ui::createForm<TF_Print_Form5>(nullptr));
     form->exportar_relatorio(run.queries.Q_Relatorio, run.summary.report(), 0, PurchaseSummaryQueries::tiposRelatorio());
 }

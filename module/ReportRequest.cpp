@@ -1,6 +1,7 @@
 #include "ReportRequest.h"
 
 #include "ModuleGlobals.h"
+#include "platform/ui/CreateForm.h"
 #include "platform/ui/MessageBoxes.h"
 #include "reports/purchase_summary/TF_RResumo_Compras_Animais.h"
 #include "session/SessionUtilities.h"
@@ -35,7 +36,7 @@ void ReportRequest::abrirResumoComprasAnimais(bool modal)
 {
     requireWidgets();
     std::unique_ptr<TF_RResumo_Compras_Animais> form(
-        TF_Print_Form5::CreateForm<TF_RResumo_Compras_Animais>(moduleOwner()));
+        ui::createForm<TF_RResumo_Compras_Animais>(moduleOwner()));
     F_RResumo_Compras_Animais() = form.get();
     if (modal) {
         const double server = DataHoraServidor();

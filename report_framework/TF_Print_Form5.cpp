@@ -8,6 +8,7 @@
 
 #include "platform/i18n/ModuleTranslator.h"
 #include "platform/ui/Abort.h"
+#include "platform/ui/CreateForm.h"
 #include "platform/ui/EnterAsTab.h"
 #include "platform/ui/FormFont.h"
 #include "platform/ui/Glyphs.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/ToolBarStrip.h"
 #include "platform/ui/WindowPlacement.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -144,7 +144,6 @@ void TF_Print_Form5::clicked(QToolButton *button)
 
 void TF_Print_Form5::FormCreate()
 {
-    QCoreApplication::processEvents();
     EventoVisualizaFilho = onClick(B_Visualiza);
     EventoImprimeFilho = onClick(B_Imprime);
     setOnClick(B_Visualiza, [this](QToolButton *sender) { visualiza_protegido(sender); });
@@ -263,7 +262,7 @@ void TF_Print_Form5::exportar_relatorio(db::Query &Q_Registro, report::Report &p
                                         const QVector<TipoCampo> &tipos)
 {
     // Released also when showing fails.
-    const std::unique_ptr<TF_RelatorioExportar> dialog(new TF_RelatorioExportar);
+    const std::unique_ptr<TF_RelatorioExportar> dialog(ui::createForm<TF_RelatorioExportar>());
     dialog->Q_Registro = &Q_Registro;
     dialog->ppRelatorio = &ppRelatorio;
     dialog->NumeroTotalColunas = NumeroTotalColunas;

@@ -29,22 +29,13 @@ class ToolBarStrip;
 // "&Imprime" while the handler of an earlier one still runs, the printer set-up, and the
 // preview. A derived window overrides the hooks (FormShow, B_VisualizaClick,
 // B_ImprimeClick), calling the base first, and may re-bind a button's click with setOnClick
-// in its constructor; CreateForm runs FormCreate once the derived bindings are in place.
+// in its constructor; ui::createForm runs FormCreate once the derived bindings are in place, and
+// the guard saves the bindings of the actual class.
 class TF_Print_Form5 : public QDialog {
     Q_OBJECT
 public:
     // A button's click binding; the sender is the clicked button.
     using ClickHandler = std::function<void(QToolButton *sender)>;
-
-    // Creates a form of the given class and runs its creation step, as the application's
-    // create-form operation does: the guard saves the bindings of the actual class.
-    template <class Form, class... Args>
-    static Form *CreateForm(QWidget *owner, Args &&...args)
-    {
-        auto *form = new Form(owner, std::forward<Args>(args)...);
-        form->FormCreate();
-        return form;
-    }
 
     explicit TF_Print_Form5(QWidget *owner = nullptr);
     ~TF_Print_Form5() override;

@@ -2,6 +2,7 @@
 
 #include "TF_Print_Form5.h"
 #include "platform/ui/ConnectGuarded.h"
+#include "platform/ui/CreateForm.h"
 #include "platform/ui/Glyphs.h"
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/MessageBoxes.h"
@@ -38,7 +39,7 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget *parent) : TF_Consult_Form5(p
     b_imprime->hide();
     buildControls();
     // The creation step of this form: the base form that will carry the exports, hidden.
-    F_Print_Form5 = TF_Print_Form5::CreateForm<TF_Print_Form5>(nullptr);
+    F_Print_Form5 = ui::createForm<TF_Print_Form5>(nullptr);
 }
 
 TF_RelatorioExportar::~TF_RelatorioExportar()

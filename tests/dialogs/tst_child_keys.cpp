@@ -6,6 +6,7 @@
 #include "forms/TF_PesquisaGlobal2.h"
 #include "forms/TF_PesquisaGlobal5.h"
 #include "forms/TF_Single_Form5.h"
+#include "platform/ui/CreateForm.h"
 #include "report_framework/TF_Print_Form5.h"
 
 #include <QApplication>
@@ -35,7 +36,7 @@ std::unique_ptr<QWidget> makeForm(const QString &kind)
     else if (kind == "consultation")
         form = std::make_unique<TF_Consult_Form5>();
     else if (kind == "report")
-        form.reset(TF_Print_Form5::CreateForm<TF_Print_Form5>(nullptr));
+        form.reset(ui::createForm<TF_Print_Form5>(nullptr));
     else if (kind == "lookup")
         form = std::make_unique<TF_PesquisaGlobal>();
     else if (kind == "lookup 2")

@@ -2,6 +2,7 @@
 // a caption that fits the 26-pixel button whole (descenders and the Alt-letter underline
 // included), and a disabled button's caption is greyed.
 #include "forms/TF_Consult_Form5.h"
+#include "platform/ui/CreateForm.h"
 #include "platform/ui/ToolBarStrip.h"
 #include "report_framework/TF_Print_Form5.h"
 #include "report_framework/TF_RelatorioExportar.h"
@@ -19,7 +20,7 @@ namespace {
 std::unique_ptr<QWidget> makeForm(const QString &kind)
 {
     if (kind == "report")
-        return std::unique_ptr<QWidget>(TF_Print_Form5::CreateForm<TF_Print_Form5>(nullptr));
+        return std::unique_ptr<QWidget>(ui::createForm<TF_Print_Form5>(nullptr));
     if (kind == "export")
         return std::make_unique<TF_RelatorioExportar>();
     return std::make_unique<TF_Consult_Form5>();

@@ -12,6 +12,7 @@
 #include "platform/report/ReportViewer.h"
 #include "forms/TDBGrid.h"
 #include "forms/TDataSource.h"
+#include "platform/ui/CreateForm.h"
 #include "platform/ui/DateField.h"
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/LookupComboBox.h"
@@ -190,7 +191,7 @@ void TestDrillDown::doubleClickOpensThePurchasesAndEscapeComesBack()
     openDemo(backend);
     if (QTest::currentTestFailed())
         return;
-    std::unique_ptr<TF_RResumo_Compras_Animais> form(TF_Print_Form5::CreateForm<TF_RResumo_Compras_Animais>(nullptr));
+    std::unique_ptr<TF_RResumo_Compras_Animais> form(ui::createForm<TF_RResumo_Compras_Animais>(nullptr));
     form->Show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     form->DBLookupComboBox1->setKeyValue(company);
@@ -274,7 +275,7 @@ void TestDrillDown::purchasesSortAndExportAndTheReportExportsFromThePreview()
         return;
     QTemporaryDir out;
     ui::MessageBoxes::setInterceptor([](const ui::MessageBoxes::Shown &) { return QMessageBox::No; });
-    std::unique_ptr<TF_RResumo_Compras_Animais> form(TF_Print_Form5::CreateForm<TF_RResumo_Compras_Animais>(nullptr));
+    std::unique_ptr<TF_RResumo_Compras_Animais> form(ui::createForm<TF_RResumo_Compras_Animais>(nullptr));
     form->Show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     form->DBLookupComboBox1->setKeyValue(0.0);

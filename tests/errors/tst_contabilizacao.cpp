@@ -9,6 +9,7 @@
 #include "platform/db/Query.h"
 #include "platform/i18n/ModuleLocale.h"
 #include "platform/report/PdfDevice.h"
+#include "platform/ui/CreateForm.h"
 #include "tests/report/Tools.h"
 #include "tests/support/TestErp.h"
 
@@ -19,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 using testsupport::TestErp;
 
@@ -273,7 +276,9 @@ void TestContabilizacao::printoutHoldsPeriodAndWholeDescription()
     run(erp.erp.dialect() == db::Dialect::Sqlite ? "select pkg_inconsistencia_contabil_grava_inconsistencia()"
                                                   : "select pkg_inconsistencia_contabil.grava_inconsistencia()");
 
-    TF_ProcessarContabilizacaoInconsistencia window;
+    const std::unique_ptr<TF_ProcessarContabilizacaoInconsistencia> created(
+        ui::createForm<TF_ProcessarContabilizacaoInconsistencia>());
+    TF_ProcessarContabilizacaoInconsistencia &window = *created;
     QCOMPARE(window.sEmpresaContabil, QStringLiteral("FRIGORIFICO MODELO"));
     const QString today = QDate::currentDate().toString(i18n::ModuleLocale::shortDateFormat());
     QCOMPARE(window.sPeriodoContabil, today + QStringLiteral(" a ") + today);

@@ -1,4 +1,5 @@
 // The report base form: the click guard, the Enter rule, Esc, and the three languages.
+#include "platform/ui/CreateForm.h"
 #include "report_framework/TF_Print_Form5.h"
 
 #include "platform/i18n/Localizer.h"
@@ -97,7 +98,7 @@ void TestPrintForm::init()
             m_failures << QString::fromUtf8(e.what());
         }
     });
-    m_form = TF_Print_Form5::CreateForm<ReportForm>(nullptr);
+    m_form = ui::createForm<ReportForm>(nullptr);
     m_form->show();
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form));
@@ -218,7 +219,7 @@ void TestPrintForm::toolBarFollowsTheLanguage()
     QFETCH(QString, hint);
     i18n::ModuleTranslator::setLanguage(language);
     // Selected before the window opens.
-    std::unique_ptr<TF_Print_Form5> base(TF_Print_Form5::CreateForm<TF_Print_Form5>(nullptr));
+    std::unique_ptr<TF_Print_Form5> base(ui::createForm<TF_Print_Form5>(nullptr));
     QCOMPARE((QStringList{base->B_Visualiza->text(), base->B_Imprime->text(), base->B_Exportar->text(),
                           base->B_Envia->text(), base->B_Sair->text()}),
              captions);

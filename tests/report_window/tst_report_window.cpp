@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/i18n/ModuleLocale.h"
 #include "platform/report/ReportViewer.h"
+#include "platform/ui/CreateForm.h"
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/LookupComboBox.h"
 #include "platform/ui/DateField.h"
@@ -226,7 +227,7 @@ void TestReportWindow::open(const QString &backend, const QString &workingCompan
         set.setFloat(QStringLiteral("empresa"), workingCompany.toDouble());
         set.exec();
     }
-    m_form.reset(TF_Print_Form5::CreateForm<TF_RResumo_Compras_Animais>(nullptr));
+    m_form.reset(ui::createForm<TF_RResumo_Compras_Animais>(nullptr));
     m_form->Show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     QCOMPARE(m_form->KelvorDateTimeEdit1->date(), QDate::currentDate());

@@ -1,0 +1,61 @@
+// Two-phase creation: whatever the base form, FormCreate runs once, after the most-derived
+// constructor, so it sees the derived class's own members and bindings.
+#include "forms/TF_Consult_Form5.h"
+#include "forms/TF_Single_Form5.h"
+#include "platform/ui/CreateForm.h"
+#include "report_framework/TF_Print_Form5.h"
+
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// Records each FormCreate with whether the derived constructor had finished by then.
+template <class Base>
+class Probe : public Base {
+public:
+    explicit Probe(QWidget *parent = nullptr) : Base(parent) { constructed = true; }
+
+    void FormCreate() override
+    {
+        Base::FormCreate();
+        creations << constructed;
+    }
+
+    bool constructed = false;
+    QList<bool> creations;
+};
+
+} // namespace
+
+class TestFormCreation : public QObject {
+    Q_OBJECT
+private slots:
+    void formCreateRunsOnceAfterConstruction_data();
+    void formCreateRunsOnceAfterConstruction();
+};
+
+void TestFormCreation::formCreateRunsOnceAfterConstruction_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::newRow("TF_Single_Form5") << "TF_Single_Form5";
+    QTest::newRow("TF_Consult_Form5") << "TF_Consult_Form5";
+    QTest::newRow("TF_Print_Form5") << "TF_Print_Form5";
+}
+
+void TestFormCreation::formCreateRunsOnceAfterConstruction()
+{
+    QFETCH(QString, base);
+    QList<bool> creations;
+    if (base == QLatin1String("TF_Single_Form5"))
+        creations = std::unique_ptr<Probe<TF_Single_Form5>>(ui::createForm<Probe<TF_Single_Form5>>())->creations;
+    else if (base == QLatin1String("TF_Consult_Form5"))
+        creations = std::unique_ptr<Probe<TF_Consult_Form5>>(ui::createForm<Probe<TF_Consult_Form5>>())->creations;
+    else
+        creations = std::unique_ptr<Probe<TF_Print_Form5>>(ui::createForm<Probe<TF_Print_Form5>>())->creations;
+    QCOMPARE(creations, QList<bool>{true});
+}
+
+QTEST_MAIN(TestFormCreation)
+#include "tst_form_creation.moc"
