@@ -78,6 +78,14 @@ void release(T *&reference, const char *name)
         state().releasedInOrder.append(QString::fromLatin1(name));
 }
 
+template <typename T>
+void release(QPointer<T> &reference, const char *name)
+{
+    T *object = reference.data();
+    release(object, name);
+    reference.clear();
+}
+
 } // namespace
 
 QWidget *moduleOwner()
@@ -119,10 +127,10 @@ void ModuleLifecycle::load()
     // A host without a GUI application gets no windows at all: creating one would end its
     // process. The batch exports and DBSync need none.
     if (hasWidgets()) {
-        F_PesquisaGlobal = new TF_PesquisaGlobal(moduleOwner());
-        F_PesquisaGlobal2 = new TF_PesquisaGlobal2(moduleOwner());
-        F_PesquisaGlobal5 = new TF_PesquisaGlobal5(moduleOwner());
-        F_Erro = new TF_Erro(moduleOwner());
+        F_PesquisaGlobal() = new TF_PesquisaGlobal(moduleOwner());
+        F_PesquisaGlobal2() = new TF_PesquisaGlobal2(moduleOwner());
+        F_PesquisaGlobal5() = new TF_PesquisaGlobal5(moduleOwner());
+        F_Erro() = new TF_Erro(moduleOwner());
     }
     DataModule_Library = new TDataModule_Library;
 }
@@ -133,7 +141,7 @@ void ModuleLifecycle::dbSync(db::Handle *handle)
         throw db::DatabaseError(QStringLiteral("O módulo já foi liberado (LibExit)."));
     moduleOwner();
     ui::GuardedHandler::install([](std::exception_ptr failure) {
-        if (auto *presenter = static_cast<TF_Erro *>(F_Erro))
+        if (TF_Erro *presenter = F_Erro())
             presenter->Translate(nullptr, failure);
     });
     DataModule_Library->DBSync(handle);
@@ -143,10 +151,10 @@ void ModuleLifecycle::libExit()
 {
     destroyReportWindows();
     state().releasedInOrder.clear();
-    release(F_PesquisaGlobal, "F_PesquisaGlobal");
-    release(F_PesquisaGlobal2, "F_PesquisaGlobal2");
-    release(F_PesquisaGlobal5, "F_PesquisaGlobal5");
-    release(F_Erro, "F_Erro");
+    release(F_PesquisaGlobal(), "F_PesquisaGlobal");
+    release(F_PesquisaGlobal2(), "F_PesquisaGlobal2");
+    release(F_PesquisaGlobal5(), "F_PesquisaGlobal5");
+    release(F_Erro(), "F_Erro");
     release(DataModule_Library, "DataModule_Library");
     ui::Glyphs::release();
     // The presenter is gone: failures after this point must not reach it.

@@ -18,7 +18,7 @@ constexpr int kContendo = 3; // the operator list's "Contendo"
 
 TF_PesquisaGlobal5 *lookup()
 {
-    auto *dialog = static_cast<TF_PesquisaGlobal5 *>(F_PesquisaGlobal5);
+    TF_PesquisaGlobal5 *dialog = F_PesquisaGlobal5();
     if (!dialog)
         throw db::DatabaseError(QStringLiteral("O módulo já foi liberado (LibExit)."));
     return dialog;

@@ -4,6 +4,7 @@
 #include "TF_ComprasDoResumo.h"
 
 #include "platform/ui/Abort.h"
+#include "platform/ui/CreateForm.h"
 #include "platform/ui/DateField.h"
 #include "platform/ui/HourglassGuard.h"
 #include "platform/ui/LookupComboBox.h"
@@ -184,7 +185,7 @@ void TF_RResumo_Compras_Animais::abrirCompras(const report::PageBand &band, TF_P
     const std::optional<DrillDown::Filter> filter = DrillDown::filterFor(band, Relatorio, Sub_Relatorio);
     if (!filter)
         return;
-    const std::unique_ptr<TF_ComprasDoResumo> F_ComprasDoResumo(new TF_ComprasDoResumo(preview));
+    const std::unique_ptr<TF_ComprasDoResumo> F_ComprasDoResumo(ui::createForm<TF_ComprasDoResumo>(preview));
     F_ComprasDoResumo->setExportar([this](db::Query &rows, const QVector<TipoCampo> &tipos) { exportar(rows, tipos); });
     F_ComprasDoResumo->abrir(PP_Relatorio.parameters(), *filter);
     F_ComprasDoResumo->exec();

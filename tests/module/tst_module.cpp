@@ -1,5 +1,9 @@
 // The module as the host drives it: entry points, failure contract, release order; and
 // erp-host end to end on both backends.
+#include "errors/TF_Erro.h"
+#include "forms/TF_PesquisaGlobal.h"
+#include "forms/TF_PesquisaGlobal2.h"
+#include "forms/TF_PesquisaGlobal5.h"
 #include "module/ModuleGlobals.h"
 #include "module/ModuleLifecycle.h"
 #include "platform/db/Handle.h"
@@ -103,18 +107,18 @@ void TestModule::failuresReturnStatusAndText()
 
 void TestModule::libExitReleasesInOrder()
 {
-    QVERIFY(F_PesquisaGlobal && F_PesquisaGlobal2 && F_PesquisaGlobal5 && F_Erro && DataModule_Library);
+    QVERIFY(F_PesquisaGlobal() && F_PesquisaGlobal2() && F_PesquisaGlobal5() && F_Erro() && DataModule_Library);
     // Created at load in this order, hidden, owned by the module's own window.
     QStringList created;
     for (QObject *child : moduleOwner()->children())
         if (child->isWidgetType())
             created << child->objectName();
     QCOMPARE(created, (QStringList{"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_Erro"}));
-    QVERIFY(!F_PesquisaGlobal5->isVisible());
+    QVERIFY(!F_PesquisaGlobal5()->isVisible());
     QCOMPARE(LibExit(0, 0, 0), 0);
     QCOMPARE(ModuleLifecycle::releasedInOrder(),
              (QStringList{"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_Erro", "DataModule_Library"}));
-    QVERIFY(!F_PesquisaGlobal && !F_PesquisaGlobal2 && !F_PesquisaGlobal5 && !F_Erro && !DataModule_Library);
+    QVERIFY(!F_PesquisaGlobal() && !F_PesquisaGlobal2() && !F_PesquisaGlobal5() && !F_Erro() && !DataModule_Library);
     QVERIFY(ModuleLifecycle::released());
     QCOMPARE(DBSync(0, nullptr, 0), 1); // released: nothing more to attach
 }
