@@ -116,6 +116,11 @@ TF_Preview::TF_Preview(QWidget *owner) : QDialog(owner)
 
     connect(ppViewer1, &report::ReportViewer::pageChanged, this, [this] { ppViewer1PageChange(); });
     connect(ppViewer1, &report::ReportViewer::statusChanged, this, [this] { ppViewer1StatusChange(); });
+    // A generation stopped or failed half-way is started again on the next entry.
+    connect(ppViewer1, &report::ReportViewer::generationFinished, this, [this](bool complete) {
+        if (!complete)
+            Executed = false;
+    });
     NumEdit1->installEventFilter(this);
     NumEdit1->setFocus(Qt::OtherFocusReason);
 }
@@ -316,15 +321,15 @@ bool TF_Preview::pickLineAt(QPointF pagePoint)
     if (!m_lineHandler || !r || !r->isGenerated())
         return false;
     const int page = ppViewer1->absolutePageNo();
-    const report::PageBand *band = report::BandHitTest::at(r->document(), page - 1, pagePoint);
-    if (!band) {
+    const int band = report::BandHitTest::at(r->document(), page - 1, pagePoint);
+    if (band < 0) {
         m_picked.reset();
         ppViewer1->clearSelection();
         return false;
     }
-    const auto &bands = r->document().pages[size_t(page - 1)].bands;
-    m_picked = PickedLine{page, int(band - bands.constData())};
-    ppViewer1->setSelection(page, report::BandHitTest::strip(r->document(), *band));
+    m_picked = PickedLine{page, band};
+    const report::PageBand picked = r->document().content(page - 1).bands.at(band);
+    ppViewer1->setSelection(page, report::BandHitTest::strip(r->document(), picked));
     return true;
 }
 
@@ -333,7 +338,7 @@ void TF_Preview::openPickedLine()
     report::Report *r = ppViewer1->report();
     if (!m_lineHandler || !m_picked || !r || !r->isGenerated() || m_picked->page > r->pageCount())
         return;
-    const report::PageBand band = r->document().pages[size_t(m_picked->page - 1)].bands.at(m_picked->bandIndex);
+    const report::PageBand band = r->document().content(m_picked->page - 1).bands.at(m_picked->bandIndex);
     const report::ReportViewer::Position back = ppViewer1->position();
     m_lineHandler(band);
     ppViewer1->setPosition(back);

@@ -1,11 +1,12 @@
-// Renders the purchase summary on 20,000 generated detail lines (40 per date) to PDF.
-//   bench_report engine FILE     the engine and the summary's layout: generation, then PDF
-//   bench_report straight FILE   the same pages' items drawn straight onto QPdfWriter
-//   bench_report viewer          time until the preview window shows page 1
-// Each mode prints one line of figures; peak memory is the process's own (run one mode
-// per process). The rows are generated in memory: the database is not what is measured.
+// Renders the purchase summary on generated detail lines (40 per date, one date a page).
+//   bench_report engine FILE [DATES]  the engine and the summary's layout: layout, then PDF
+//   bench_report straight FILE        the same pages' items drawn straight onto QPdfWriter
+//   bench_report viewer [DATES]       the preview: time until page 1 shows, then every page
+// DATES defaults to 500 (20,000 lines). Each mode prints one line of figures; peak memory
+// is the process's own (run one mode per process). The rows are made as they are read,
+// like a statement's cursor gives them: the database is not what is measured.
 
-#include "../../tests/report/SummaryFixture.h"
+#include "GeneratedPipeline.h"
 
 #include "platform/report/PagePainter.h"
 #include "platform/report/PdfDevice.h"
@@ -22,6 +23,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -40,23 +42,29 @@ struct Data {
     Data() { fixture::fill(main, sub, fixture::lines(Dates, PerDate)); }
 };
 
-SummaryParameters parameters()
+struct Generated {
+    GeneratedPipeline main;
+    report::MemoryPipeline sub;
+    explicit Generated(int dates) : main(dates, PerDate) { main.fillSub(sub); }
+};
+
+SummaryParameters parameters(int dates = Dates)
 {
-    return SummaryParameters::of(1, QDate(2023, 3, 1), QDate(2023, 3, 1).addDays(Dates - 1));
+    return SummaryParameters::of(1, QDate(2023, 3, 1), QDate(2023, 3, 1).addDays(dates - 1));
 }
 
-int engine(const QString &file)
+int engine(const QString &file, int dates)
 {
-    Data data;
+    Generated data(dates);
     PurchaseSummaryReport summary(data.main, data.sub, [](const SummaryParameters &) {});
-    summary.parameters() = parameters();
+    summary.parameters() = parameters(dates);
     QElapsedTimer t;
     t.start();
     const report::Document &doc = summary.report().generate();
     const qint64 generated = t.elapsed();
     report::PdfDevice::write(doc, file);
     const qint64 total = t.elapsed();
-    std::printf("engine: %d rows, %d pages, generate %lld ms, total %lld ms, %.0f pages/s, peak %ld MB\n",
+    std::printf("engine: %lld rows, %d pages, layout %lld ms, total %lld ms, %.0f pages/s, peak %ld MB\n",
                 data.main.rowCount(), doc.pageCount(), generated, total, doc.pageCount() * 1000.0 / total,
                 peakMb());
     return 0;
@@ -68,7 +76,10 @@ int straight(const QString &file)
     Data data;
     PurchaseSummaryReport summary(data.main, data.sub, [](const SummaryParameters &) {});
     summary.parameters() = parameters();
-    const report::Document doc = summary.report().generate(); // positions only; not timed
+    const report::Document &doc = summary.report().generate(); // positions only; not timed
+    std::vector<report::Page> pages;
+    for (int i = 0; i < doc.pageCount(); ++i)
+        pages.push_back(doc.content(i));
     QElapsedTimer t;
     t.start();
     QPdfWriter writer(file);
@@ -85,11 +96,11 @@ int straight(const QString &file)
     for (int i = 0; i < doc.pageCount(); ++i) {
         if (i > 0)
             writer.newPage();
-        for (const report::PageLine &l : doc.pages[size_t(i)].lines) {
+        for (const report::PageLine &l : pages[size_t(i)].lines) {
             painter.setPen(QPen(Qt::black, l.weight / 72.0 * 25.4 * k));
             painter.drawLine(QLineF(l.line.p1() * k, l.line.p2() * k));
         }
-        for (const report::PageText &x : doc.pages[size_t(i)].texts) {
+        for (const report::PageText &x : pages[size_t(i)].texts) {
             if (x.text.isEmpty())
                 continue;
             painter.setFont(fonts[x.font]);
@@ -108,24 +119,31 @@ int straight(const QString &file)
     return 0;
 }
 
-int viewer()
+int viewer(int dates)
 {
-    Data data;
+    Generated data(dates);
     PurchaseSummaryReport summary(data.main, data.sub, [](const SummaryParameters &) {});
-    summary.parameters() = parameters();
+    summary.parameters() = parameters(dates);
     TF_Preview preview;
     QElapsedTimer t;
     qint64 firstPage = -1;
+    qint64 complete = -1;
     QObject::connect(preview.ppViewer1, &report::ReportViewer::pageChanged, &preview, [&] {
         if (firstPage < 0) {
             firstPage = t.elapsed();
-            QTimer::singleShot(0, &preview, [&] { preview.close(); });
+            // Then to the last page, which shows once every page is laid out.
+            QTimer::singleShot(0, &preview, [&] { preview.ppViewer1->lastPage(); });
         }
+    });
+    QObject::connect(preview.ppViewer1, &report::ReportViewer::generationFinished, &preview, [&] {
+        complete = t.elapsed();
+        QTimer::singleShot(0, &preview, [&] { preview.close(); });
     });
     t.start();
     preview.Execute(summary.report());
-    std::printf("viewer: page 1 of %d shown after %lld ms, peak %ld MB\n", summary.report().pageCount(), firstPage,
-                peakMb());
+    std::printf("viewer: %lld rows, page 1 shown after %lld ms, all %d pages after %lld ms (on page %d), peak %ld MB\n",
+                data.main.rowCount(), firstPage, summary.report().pageCount(), complete,
+                preview.ppViewer1->absolutePageNo(), peakMb());
     return 0;
 }
 
@@ -138,11 +156,11 @@ int main(int argc, char **argv)
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const QString file = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("/tmp/bench-summary.pdf");
     if (mode == QLatin1String("engine"))
-        return engine(file);
+        return engine(file, argc > 3 ? std::atoi(argv[3]) : Dates);
     if (mode == QLatin1String("straight"))
         return straight(file);
     if (mode == QLatin1String("viewer"))
-        return viewer();
-    std::fprintf(stderr, "usage: bench_report engine|straight FILE | viewer\n");
+        return viewer(argc > 2 ? std::atoi(argv[2]) : Dates);
+    std::fprintf(stderr, "usage: bench_report engine FILE [DATES] | straight FILE | viewer [DATES]\n");
     return 2;
 }

@@ -171,7 +171,8 @@ void Query::runAndCollect(bool wantRows)
         return;
     }
 
-    QSqlQuery query(connection);
+    auto cursor = std::make_unique<QSqlQuery>(connection);
+    QSqlQuery &query = *cursor;
     query.setForwardOnly(true);
     // Without parameters the text goes as it is: PostgreSQL cannot prepare every statement (SET).
     const bool ran = scanned.occurrences.isEmpty() ? query.exec(scanned.positional) : prepareBindAndRun(query, scanned);
@@ -185,18 +186,12 @@ void Query::runAndCollect(bool wantRows)
             const QMetaType declared = declaredSqliteType(query, i);
             m_types.append(declared.isValid() ? declared : record.field(i).metaType());
         }
-        while (query.next()) {
-            QVector<QVariant> row(record.count());
-            for (int i = 0; i < record.count(); ++i)
-                row[i] = query.value(i);
-            m_rows.append(std::move(row));
-        }
-        // A failing function in a row surfaces only here, after the loop stops early.
-        if (query.lastError().isValid()) {
-            m_columns.clear();
-            m_types.clear();
-            m_rows.clear();
-            throw DatabaseError(messageOf(query.lastError()));
+        if (m_uniDirectional) {
+            m_cursor = std::move(cursor);
+            m_cursorEnded = false;
+            fetch();
+        } else {
+            collect(query);
         }
     }
     m_active = true;
@@ -205,8 +200,45 @@ void Query::runAndCollect(bool wantRows)
     database->registerOpenQuery(this);
 }
 
+void Query::collect(QSqlQuery &query)
+{
+    const int columns = int(m_columns.size());
+    while (query.next()) {
+        QVector<QVariant> row(columns);
+        for (int i = 0; i < columns; ++i)
+            row[i] = query.value(i);
+        m_rows.append(std::move(row));
+    }
+    // A failing function in a row surfaces only here, after the loop stops early.
+    if (query.lastError().isValid()) {
+        m_columns.clear();
+        m_types.clear();
+        m_rows.clear();
+        throw DatabaseError(messageOf(query.lastError()));
+    }
+}
+
+void Query::fetch()
+{
+    m_rows.clear();
+    if (m_cursor->next()) {
+        QVector<QVariant> row(m_columns.size());
+        for (int i = 0; i < row.size(); ++i)
+            row[i] = m_cursor->value(i);
+        m_rows.append(std::move(row));
+        return;
+    }
+    const QSqlError error = m_cursor->lastError();
+    m_cursor.reset();
+    m_cursorEnded = true;
+    if (error.isValid())
+        throw DatabaseError(messageOf(error));
+}
+
 void Query::close()
 {
+    m_cursor.reset();
+    m_cursorEnded = false;
     if (m_openOn)
         m_openOn->unregisterOpenQuery(this);
     m_openOn = nullptr;
@@ -220,10 +252,19 @@ void Query::close()
 void Query::first()
 {
     m_row = 0;
+    // A cursor past its first row cannot go back: the statement runs again.
+    if (m_uniDirectional && m_active && (m_cursorEnded || (m_cursor && m_cursor->at() > 0))) {
+        close();
+        runAndCollect(true);
+    }
 }
 
 void Query::next()
 {
+    if (m_uniDirectional && m_cursor) {
+        fetch();
+        return;
+    }
     if (m_row < m_rows.size())
         ++m_row;
 }
@@ -256,6 +297,8 @@ Field Query::field(int index) const
 
 QVariant Query::cell(int row, int column) const
 {
+    if (m_uniDirectional)
+        throw DatabaseError(QStringLiteral("Consulta unidirecional não tem acesso a linhas por posição."));
     if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_columns.size())
         return QVariant();
     return m_rows.at(row).at(column);

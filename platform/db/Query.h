@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <memory>
+
 class QSqlQuery;
 
 namespace db {
@@ -19,7 +21,9 @@ struct ScannedSql;
 // A statement on the database named by alias. Its SQL is a list of entries joined by
 // line breaks. Parameters are bound by name (":NAME" in the SQL), typed, and every
 // occurrence of a name receives the one value. Opening with a parameter nobody bound is
-// refused. Rows are read whole on open, so navigation and recordCount are cheap.
+// refused. Rows are read whole on open, so navigation and recordCount are cheap; a
+// unidirectional query instead reads its rows one by one as next() asks, holding only the
+// current one, for statements read once from start to end however long they are.
 class Query {
 public:
     explicit Query(const QString &databaseAlias = QStringLiteral("Data_Base"));
@@ -43,6 +47,11 @@ public:
     void setInteger(const QString &name, qint64 value);
     void setNull(const QString &name);
     QVariant paramValue(const QString &name) const;
+
+    // Takes effect at the next open. A unidirectional query has no record count and no
+    // cells; first() after the first row runs the statement again.
+    void setUniDirectional(bool uniDirectional) { m_uniDirectional = uniDirectional; }
+    bool isUniDirectional() const { return m_uniDirectional; }
 
     void open();  // a statement that returns rows
     void exec();  // a statement that returns none
@@ -75,6 +84,8 @@ private:
         bool bound = false;
     };
     void runAndCollect(bool wantRows);
+    void collect(QSqlQuery &query);
+    void fetch(); // the cursor's next row, or its end
     bool prepareBindAndRun(QSqlQuery &query, const ScannedSql &scanned) const;
     int columnIndex(const QString &name) const;
 
@@ -87,6 +98,9 @@ private:
     int m_row = 0;
     bool m_active = false;
     Database *m_openOn = nullptr;
+    bool m_uniDirectional = false;
+    std::unique_ptr<QSqlQuery> m_cursor; // open while a unidirectional query has rows to give
+    bool m_cursorEnded = false;
 };
 
 } // namespace db

@@ -2,15 +2,16 @@
 
 namespace report {
 
-const PageBand *BandHitTest::at(const Document &doc, int pageIndex, QPointF point)
+int BandHitTest::at(const Document &doc, int pageIndex, QPointF point)
 {
     if (pageIndex < 0 || pageIndex >= doc.pageCount())
-        return nullptr;
-    for (const PageBand &band : doc.pages[size_t(pageIndex)].bands) {
-        if (strip(doc, band).contains(point))
-            return &band;
+        return -1;
+    const QVector<PageBand> bands = doc.content(pageIndex).bands;
+    for (qsizetype i = 0; i < bands.size(); ++i) {
+        if (strip(doc, bands.at(i)).contains(point))
+            return int(i);
     }
-    return nullptr;
+    return -1;
 }
 
 QRectF BandHitTest::strip(const Document &doc, const PageBand &band)

@@ -1,8 +1,42 @@
 #include "Document.h"
 
+#include "ReportGenerator.h"
+
 #include <algorithm>
 
 namespace report {
+
+Document::Document(Report &report) : generatedAt(QDateTime::currentDateTime())
+{
+    m_generator = std::make_unique<ReportGenerator>(report, *this);
+}
+
+Document::~Document() = default;
+
+bool Document::layOutNext(Page *content) { return m_generator->layOutNext(content); }
+
+void Document::layOutAll()
+{
+    while (layOutNext()) {
+    }
+}
+
+bool Document::isComplete() const { return m_generator->isComplete(); }
+
+int Document::pageCount() const { return m_generator->pageCount(); }
+
+qint64 Document::stateBytes() const { return m_generator->stateBytes(); }
+
+Page Document::content(int pageIndex) const
+{
+    const int total = pageCount();
+    if (pageIndex != m_cachedIndex || total != m_cachedTotal) {
+        m_cached = m_generator->content(pageIndex, total);
+        m_cachedIndex = pageIndex;
+        m_cachedTotal = total;
+    }
+    return m_cached;
+}
 
 quint16 Document::fontIndex(const FontSpec &font)
 {
@@ -16,8 +50,9 @@ quint16 Document::fontIndex(const FontSpec &font)
 
 QStringList Document::texts(int pageIndex) const
 {
+    const Page page = content(pageIndex);
     QVector<const PageText *> sorted;
-    for (const PageText &t : pages.at(size_t(pageIndex)).texts)
+    for (const PageText &t : page.texts)
         sorted.append(&t);
     std::stable_sort(sorted.begin(), sorted.end(), [](const PageText *a, const PageText *b) {
         if (qAbs(a->rect.top() - b->rect.top()) > 0.5)

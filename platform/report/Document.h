@@ -8,22 +8,26 @@
 #include <QString>
 #include <QVector>
 
-#include <vector>
+#include <memory>
 
 namespace report {
 
-// A generated page: what to draw and where, in millimetres from the paper's top left.
-// Plain values only (no widgets, no text documents), so a thousand pages stay small.
+class Report;
+class ReportGenerator;
+
+// A page's content: what to draw and where, in millimetres from the paper's top left.
 struct PageText {
     QRectF rect;
     QString text;
     quint16 font = 0;  // index into Document::fonts
     quint16 flags = 0; // Qt::Alignment
+    bool operator==(const PageText &) const = default;
 };
 
 struct PageLine {
     QLineF line;
     float weight = 0.75f; // points
+    bool operator==(const PageLine &) const = default;
 };
 
 // Where a band that prints a data row landed: enough for a hit-test to tell which row of
@@ -34,27 +38,51 @@ struct PageBand {
     float bottom = 0;
     Kind kind = Detail;
     qint32 row = -1;  // 0-based row of the main pipeline, or of the sub-report's for Sub*
+    bool operator==(const PageBand &) const = default;
 };
 
 struct Page {
     QVector<PageText> texts;
     QVector<PageLine> lines;
     QVector<PageBand> bands;
+    bool operator==(const Page &) const = default;
 };
 
-// The cached result of one generation: every page of the report, generated once and then
-// drawn by whichever device asks (viewer, printer, PDF) through the same painter.
+// One generation of a report. Pages are laid out one at a time (layOutNext) and what is
+// kept of each is only where it begins; content() lays a page out again for whichever
+// device draws it (viewer, printer, PDF), so a long report costs no more memory than a
+// short one. Until the last page is laid out, pages read "page n of m" with the count so far.
 class Document {
 public:
+    explicit Document(Report &report);
+    ~Document();
+    Document(const Document &) = delete;
+    Document &operator=(const Document &) = delete;
+
     PageSetup page;
     QVector<FontSpec> fonts;
-    std::vector<Page> pages;
     QDateTime generatedAt;
 
-    int pageCount() const { return int(pages.size()); }
+    // False once every page is laid out. With content, the page is drawn there as it is
+    // laid out, reading "page n of m" with the count so far.
+    bool layOutNext(Page *content = nullptr);
+    void layOutAll();
+    bool isComplete() const;
+    int pageCount() const; // laid out so far
+
+    Page content(int pageIndex) const;
     quint16 fontIndex(const FontSpec &font);
     // All texts of one page in reading order; for tests and diagnostics.
     QStringList texts(int pageIndex) const;
+    // Memory held to draw the pages again: what a page costs whatever it shows.
+    qint64 stateBytes() const;
+
+private:
+    std::unique_ptr<ReportGenerator> m_generator;
+    // The page drawn last, kept for the repaints of a viewer that shows it.
+    mutable int m_cachedIndex = -1;
+    mutable int m_cachedTotal = -1;
+    mutable Page m_cached;
 };
 
 } // namespace report

@@ -64,14 +64,19 @@ void PagePainter::paint(const Document &doc, int pageIndex, QPainter &painter, d
 {
     if (pageIndex < 0 || pageIndex >= doc.pageCount())
         return;
-    const Page &page = doc.pages[size_t(pageIndex)];
+    paint(doc.content(pageIndex), doc.fonts, painter, pixelsPerMm, origin);
+}
+
+void PagePainter::paint(const Page &page, const QVector<FontSpec> &fontSpecs, QPainter &painter, double pixelsPerMm,
+                        QPointF origin)
+{
     const int dpi = painter.device() ? painter.device()->logicalDpiY() : 72;
     // Point sizes are resolved against the device's DPI; scale them so a 7 pt text is 7/72 in
     // on paper whatever the zoom.
     const double pointScale = pixelsPerMm * 25.4 / dpi;
     QVector<QFont> fonts;
-    fonts.reserve(doc.fonts.size());
-    for (const FontSpec &spec : doc.fonts)
+    fonts.reserve(fontSpecs.size());
+    for (const FontSpec &spec : fontSpecs)
         fonts.append(font(spec, spec.pointSize * pointScale));
 
     painter.save();
@@ -100,7 +105,7 @@ void PagePainter::paint(const Document &doc, int pageIndex, QPainter &painter, d
             continue;
         if (t.font != current) {
             current = t.font;
-            painter.setPen(doc.fonts[current].color);
+            painter.setPen(fontSpecs[current].color);
         }
         const QRectF r(origin + t.rect.topLeft() * pixelsPerMm, t.rect.size() * pixelsPerMm);
         double advance = 0;

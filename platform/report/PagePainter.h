@@ -9,13 +9,15 @@ class QPainter;
 
 namespace report {
 
-// The one page-drawing path: the viewer, the printer and the PDF file all draw a cached
-// page through paint(), so screen and paper cannot drift apart.
+// The one page-drawing path: the viewer, the printer and the PDF file all draw a page laid
+// out again from its state through paint(), so screen and paper cannot drift apart.
 class PagePainter {
 public:
     // Draws page pageIndex with its paper's top left at origin (device pixels) and
     // pixelsPerMm device pixels per millimetre.
     static void paint(const Document &doc, int pageIndex, QPainter &painter, double pixelsPerMm,
+                      QPointF origin = QPointF());
+    static void paint(const Page &page, const QVector<FontSpec> &fontSpecs, QPainter &painter, double pixelsPerMm,
                       QPointF origin = QPointF());
 
     // The font a spec prints with: "Arial" is printed with its metric twin Liberation Sans.

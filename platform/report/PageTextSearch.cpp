@@ -53,7 +53,7 @@ QVector<PageTextSearch::Match> PageTextSearch::find(const Document &doc, const Q
     if (needle.isEmpty())
         return matches;
     for (int p = std::max(0, firstPage); p < doc.pageCount(); ++p) {
-        const Page &page = doc.pages[size_t(p)];
+        const Page &page = doc.content(p);
         for (const Line &line : lines(page)) {
             for (const int index : line.texts) {
                 const PageText &t = page.texts.at(index);

@@ -12,8 +12,10 @@
 
 namespace report {
 
-void PdfDevice::write(const Document &doc, const QString &fileName, const QString &title)
+void PdfDevice::write(const Document &doc, const QString &fileName, const QString &title, const Progress &progress)
 {
+    if (!doc.isComplete())
+        throw std::logic_error("PDF de um relatório ainda em geração");
     // Pages go to a temporary file beside the target, which replaces the target only once
     // every page is written: a failure half-way leaves the user's previous file intact.
     files::OutputFile output(fileName);
@@ -33,6 +35,8 @@ void PdfDevice::write(const Document &doc, const QString &fileName, const QStrin
                 writer.newPage();
             PagePainter::paint(doc, i, painter, pixelsPerMm);
             files::WriteProgress::step(files::WriteProgress::Unit::PageWritten, i + 1, doc.pageCount());
+            if (progress)
+                progress(i + 1, doc.pageCount());
         }
         if (!painter.end())
             throw std::runtime_error(QStringLiteral("Falha ao concluir o arquivo %1").arg(fileName).toStdString());

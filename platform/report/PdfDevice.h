@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace report {
 
 // Writes generated pages to a PDF file: the paper of the layout, fonts embedded as subsets
@@ -13,7 +15,13 @@ class PdfDevice {
 public:
     static constexpr int Resolution = 1200;
 
-    static void write(const Document &doc, const QString &fileName, const QString &title = QString());
+    // Called after each page is written: pages written so far and of how many.
+    using Progress = std::function<void(int written, int total)>;
+
+    // Pages are laid out again one at a time and written as they come: the file grows while
+    // memory does not. The document must be complete.
+    static void write(const Document &doc, const QString &fileName, const QString &title = QString(),
+                      const Progress &progress = {});
 };
 
 } // namespace report

@@ -1,6 +1,5 @@
 #include "Report.h"
 
-#include "ReportGenerator.h"
 
 #include <stdexcept>
 
@@ -28,12 +27,27 @@ void Report::fire(const QString &eventName) const
 
 const Document &Report::generate()
 {
-    auto doc = std::make_unique<Document>(ReportGenerator(*this).run());
+    auto doc = std::make_unique<Document>(*this);
+    doc->layOutAll();
     m_document = std::move(doc);
     return *m_document;
 }
 
+Document &Report::startGeneration()
+{
+    m_document.reset();
+    m_document = std::make_unique<Document>(*this);
+    return *m_document;
+}
+
 const Document &Report::document() const
+{
+    if (!m_document)
+        throw std::logic_error("o relatório ainda não foi gerado");
+    return *m_document;
+}
+
+Document &Report::document()
 {
     if (!m_document)
         throw std::logic_error("o relatório ainda não foi gerado");

@@ -43,14 +43,18 @@ public:
     void setLocale(const QLocale &locale) { m_locale = locale; }
     QLocale locale() const { return m_locale; }
 
-    // Called as each page begins to be generated (1-based).
+    // Called as each page begins to be laid out (1-based).
     void setProgressHandler(Progress progress) { m_progress = std::move(progress); }
 
-    // Generates every page; throws whatever a pipeline or an event throws, and then keeps
+    // Lays out every page; throws whatever a pipeline or an event throws, and then keeps
     // the previous document.
     const Document &generate();
+    // Starts a generation that the caller continues page by page (Document::layOutNext),
+    // dropping the previous document; a caller that meets an exception discards the pages.
+    Document &startGeneration();
     bool isGenerated() const { return bool(m_document); }
     const Document &document() const; // throws when nothing has been generated
+    Document &document();
     int pageCount() const { return m_document ? m_document->pageCount() : 0; }
     void discardPages() { m_document.reset(); }
 

@@ -20,8 +20,8 @@ double lineHeight(const FontSpec &font)
 }
 } // namespace
 
-ReportGenerator::ReportGenerator(Report &report)
-    : m_report(report), m_layout(report.layout()),
+ReportGenerator::ReportGenerator(Report &report, Document &doc)
+    : m_report(report), m_layout(report.layout()), m_doc(doc),
       m_dateTimeFormat(QStringLiteral("dd/mm/yyyy hh:nn:ss"), report.locale())
 {
     m_doc.page = m_layout.page;
@@ -31,9 +31,48 @@ ReportGenerator::ReportGenerator(Report &report)
     m_bodyBottom = m_footerTop;
     if (m_bodyBottom - m_bodyTop <= 0)
         throw std::runtime_error("page header and footer leave no room for the body");
+
+    m_main = m_report.pipeline(m_layout.pipeline);
+    if (!m_main)
+        throw std::runtime_error(QStringLiteral("relatório %1 sem dados (%2)")
+                                     .arg(m_layout.name, m_layout.pipeline).toStdString());
+    const QStringList fields = m_main->fieldNames();
+    m_fieldCount = int(fields.size());
+    m_empty = Record(m_fieldCount);
+    QVector<int> used;
+    m_pageHeader = compile(m_layout.pageHeader, fields, &used);
+    m_pageFooter = compile(m_layout.pageFooter, fields, &used);
+    m_detail = compile(m_layout.detail, fields, &used);
+    m_summary = compile(m_layout.summary, fields, &used);
+    if (!m_layout.groups.isEmpty()) {
+        m_groupHeader = compile(m_layout.groups.first().header, fields, &used);
+        m_groupFooter = compile(m_layout.groups.first().footer, fields, &used);
+        const QString breakField = m_layout.groups.first().breakField;
+        m_breakIndex = fieldIndex(fields, breakField);
+        if (m_breakIndex < 0)
+            throw std::runtime_error(QStringLiteral("grupo sem o campo %1").arg(breakField).toStdString());
+        if (!used.contains(m_breakIndex))
+            used.append(m_breakIndex);
+    }
+    m_rows = std::make_unique<RowSpool>(m_fieldCount, used);
+
+    m_main->first();
+    m_next.phase = m_layout.groups.isEmpty() ? Phase::Detail : Phase::GroupStart;
+    m_next.headerRow = m_next.lastPlaced = hasRow(0) ? 0 : -1;
 }
 
-ReportGenerator::Band ReportGenerator::compile(const BandDef &def, const QStringList &fields)
+ReportGenerator::~ReportGenerator() = default;
+
+int ReportGenerator::fieldIndex(const QStringList &fields, const QString &name)
+{
+    for (int i = 0; i < fields.size(); ++i) {
+        if (fields[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+ReportGenerator::Band ReportGenerator::compile(const BandDef &def, const QStringList &fields, QVector<int> *used)
 {
     Band band;
     band.def = &def;
@@ -42,15 +81,12 @@ ReportGenerator::Band ReportGenerator::compile(const BandDef &def, const QString
         item.def = &d;
         item.font = m_doc.fontIndex(d.font);
         if (d.kind == ItemKind::DataText) {
-            for (int i = 0; i < fields.size(); ++i) {
-                if (fields[i].compare(d.field, Qt::CaseInsensitive) == 0) {
-                    item.field = i;
-                    break;
-                }
-            }
+            item.field = fieldIndex(fields, d.field);
             if (item.field < 0)
                 throw std::runtime_error(QStringLiteral("%1: campo %2 inexistente")
                                              .arg(d.name, d.field).toStdString());
+            if (!used->contains(item.field))
+                used->append(item.field);
         }
         item.format = DisplayFormat(d.format, m_report.locale());
         band.items.append(item);
@@ -66,179 +102,345 @@ ReportGenerator::Record ReportGenerator::read(const DataPipeline &pipeline, int 
     return r;
 }
 
-Document ReportGenerator::run()
+bool ReportGenerator::hasRow(qint64 row)
 {
-    m_doc.generatedAt = QDateTime::currentDateTime();
-    DataPipeline *main = m_report.pipeline(m_layout.pipeline);
-    if (!main)
-        throw std::runtime_error(QStringLiteral("relatório %1 sem dados (%2)")
-                                     .arg(m_layout.name, m_layout.pipeline).toStdString());
-    const QStringList fields = main->fieldNames();
-    m_empty = Record(fields.size());
-    m_pageHeader = compile(m_layout.pageHeader, fields);
-    m_pageFooter = compile(m_layout.pageFooter, fields);
-    m_detail = compile(m_layout.detail, fields);
-    m_summary = compile(m_layout.summary, fields);
-    if (!m_layout.groups.isEmpty()) {
-        m_groupHeader = compile(m_layout.groups.first().header, fields);
-        m_groupFooter = compile(m_layout.groups.first().footer, fields);
+    // Once the rows have all been read the pipeline may serve another generation.
+    while (!m_mainRead && m_rows->count() <= row) {
+        if (m_main->eof()) {
+            m_mainRead = true;
+            break;
+        }
+        m_rows->append(read(*m_main, m_fieldCount));
+        m_main->next();
     }
-
-    main->first();
-    m_lastPlaced = main->eof() ? m_empty : read(*main, int(fields.size()));
-    startPage(m_lastPlaced);
-    if (m_layout.groups.isEmpty())
-        placeDetails(*main, int(fields.size()));
-    else
-        placeGroups(*main, int(fields.size()));
-    placeSummary(m_lastPlaced);
-    finishPage();
-    resolvePageNumbers();
-    return std::move(m_doc);
+    return row >= 0 && row < m_rows->count();
 }
 
-void ReportGenerator::placeDetails(DataPipeline &main, int fieldCount)
+ReportGenerator::Record ReportGenerator::mainRow(qint64 row)
 {
-    for (; !main.eof(); main.next()) {
-        const Record row = read(main, fieldCount);
-        if (!fits(heightOf(m_detail, row)) && m_bodyHasContent)
-            newPage(row);
-        const double top = m_y;
-        place(m_detail, row);
-        mark(PageBand::Detail, m_rowsRead++, top, m_y);
-    }
+    return hasRow(row) ? m_rows->at(row) : m_empty;
 }
 
-void ReportGenerator::placeGroups(DataPipeline &main, int fieldCount)
+ReportGenerator::Record ReportGenerator::subRow(qint64 row) const
 {
-    const QString breakField = m_layout.groups.first().breakField;
-    int breakIndex = -1;
-    const QStringList fields = main.fieldNames();
-    for (int i = 0; i < fields.size(); ++i) {
-        if (fields[i].compare(breakField, Qt::CaseInsensitive) == 0)
-            breakIndex = i;
-    }
-    if (breakIndex < 0)
-        throw std::runtime_error(QStringLiteral("grupo sem o campo %1").arg(breakField).toStdString());
-    QVector<Record> rows;
-    while (!main.eof()) {
-        rows.clear();
-        const QVariant key = main.value(breakIndex);
-        for (; !main.eof() && main.value(breakIndex) == key; main.next())
-            rows.append(read(main, fieldCount));
-        placeGroup(rows, m_rowsRead);
-        m_rowsRead += int(rows.size());
-    }
+    if (m_subRows && row >= 0 && row < m_subRows->count())
+        return m_subRows->at(row);
+    return Record(m_subFieldCount);
 }
 
-void ReportGenerator::placeGroup(const QVector<Record> &rows, int firstRow)
+bool ReportGenerator::sameGroup(qint64 a, qint64 b)
 {
+    return hasRow(a) && hasRow(b) && mainRow(a).at(m_breakIndex) == mainRow(b).at(m_breakIndex);
+}
+
+qint64 ReportGenerator::groupEnd(qint64 first)
+{
+    qint64 end = first + 1;
+    while (sameGroup(first, end))
+        ++end;
+    return end;
+}
+
+qint64 ReportGenerator::stateBytes() const
+{
+    return qint64(m_pages.capacity() * sizeof(PageState)) + m_rows->count() * RowSpool::IndexBytesPerRow
+           + (m_subRows ? m_subRows->count() * RowSpool::IndexBytesPerRow : 0);
+}
+
+qint32 ReportGenerator::fire(const QString &eventName, qint32 captions)
+{
+    if (m_replaying) {
+        if (captions >= 0)
+            m_report.m_captions = m_captionSets[size_t(captions)];
+        return captions;
+    }
+    m_report.fire(eventName);
+    if (m_captionSets.empty() || m_captionSets.back() != m_report.m_captions)
+        m_captionSets.push_back(m_report.m_captions);
+    return qint32(m_captionSets.size() - 1);
+}
+
+bool ReportGenerator::layOutNext(Page *content)
+{
+    if (m_complete)
+        return false;
+    m_pages.push_back(m_next);
+    if (m_report.m_progress)
+        m_report.m_progress(pageCount());
+    m_out = content;
+    m_replaying = false;
+    m_pageNumber = pageCount();
+    m_total = pageCount();
+    try {
+        m_next = layOutPage(m_pages.back());
+    } catch (...) {
+        m_out = nullptr;
+        m_pages.pop_back();
+        throw;
+    }
+    m_out = nullptr;
+    m_next.headerCaptions = m_next.footerCaptions = -1;
+    m_complete = m_next.phase == Phase::Done;
+    return true;
+}
+
+Page ReportGenerator::content(int pageIndex, int total)
+{
+    if (pageIndex < 0 || pageIndex >= pageCount())
+        return {};
+    Page page;
+    m_out = &page;
+    m_replaying = true;
+    m_pageNumber = pageIndex + 1;
+    m_total = total;
+    // Drawing a page again leaves the report's captions as the generation left them.
+    const QHash<QString, QString> captions = m_report.m_captions;
+    try {
+        layOutPage(m_pages[size_t(pageIndex)]);
+    } catch (...) {
+        m_out = nullptr;
+        m_report.m_captions = captions;
+        throw;
+    }
+    m_out = nullptr;
+    m_report.m_captions = captions;
+    return page;
+}
+
+ReportGenerator::PageState ReportGenerator::layOutPage(const PageState &start)
+{
+    m_lastPlaced = start.lastPlaced;
+    const qint32 headerCaptions = fire(m_layout.pageHeader.beforePrint, start.headerCaptions);
+    if (!m_replaying)
+        m_pages.back().headerCaptions = headerCaptions;
+    render(m_pageHeader, mainRow(start.headerRow), 0, m_layout.page.marginTop);
+    m_y = m_bodyTop;
+    m_bodyHasContent = false;
+    PageState s = start;
+    while (s.phase != Phase::Done && step(s)) {
+    }
+    const qint32 footerCaptions = fire(m_layout.pageFooter.beforePrint, start.footerCaptions);
+    if (!m_replaying)
+        m_pages.back().footerCaptions = footerCaptions;
+    render(m_pageFooter, mainRow(m_lastPlaced), 0, m_footerTop);
+    return s;
+}
+
+// One placement; false when the page is full and s is where the next page begins.
+bool ReportGenerator::step(PageState &s)
+{
+    switch (s.phase) {
+    case Phase::Detail:
+        return stepDetail(s);
+    case Phase::GroupStart:
+        return stepGroupStart(s);
+    case Phase::GroupDetail:
+        return stepGroupDetail(s);
+    case Phase::GroupFooter:
+        return stepGroupFooter(s);
+    case Phase::SummaryEvent:
+        m_summaryCaptions = fire(m_layout.summary.beforePrint, m_summaryCaptions);
+        if (!m_replaying)
+            readSubReport();
+        s.phase = Phase::Summary;
+        return true;
+    case Phase::Summary:
+        return stepSummary(s);
+    case Phase::SubTitle:
+    case Phase::SubDetail:
+    case Phase::SubSummary:
+        return stepSubReport(s);
+    case Phase::Done:
+        break;
+    }
+    return false;
+}
+
+bool ReportGenerator::pageBreak(PageState &s, Phase phase, qint64 headerRow, bool carried)
+{
+    s.phase = phase;
+    s.headerRow = headerRow;
+    s.lastPlaced = m_lastPlaced;
+    s.carried = carried;
+    return false;
+}
+
+bool ReportGenerator::stepDetail(PageState &s)
+{
+    if (!hasRow(s.row)) {
+        s.phase = Phase::SummaryEvent;
+        return true;
+    }
+    const Record row = mainRow(s.row);
+    if (!fits(heightOf(m_detail, row)) && m_bodyHasContent)
+        return pageBreak(s, Phase::Detail, s.row);
+    const double top = m_y;
+    place(m_detail, row, s.row);
+    mark(PageBand::Detail, s.row, top, m_y);
+    ++s.row;
+    return true;
+}
+
+bool ReportGenerator::stepGroupStart(PageState &s)
+{
+    if (!hasRow(s.row)) {
+        s.phase = Phase::SummaryEvent;
+        return true;
+    }
     const GroupDef &group = m_layout.groups.first();
-    const double whole = m_groupHeader.height() + rows.size() * m_detail.height() + m_groupFooter.height();
+    const qint64 rows = groupEnd(s.row) - s.row;
+    const double whole = m_groupHeader.height() + double(rows) * m_detail.height() + m_groupFooter.height();
     if (group.keepTogether && !fits(whole) && m_bodyHasContent && whole <= bodyHeight())
-        newPage(rows.first());
+        return pageBreak(s, Phase::GroupStart, s.row);
     // A header is never left alone at the bottom of a page.
     if (!fits(m_groupHeader.height() + m_detail.height()) && m_bodyHasContent)
-        newPage(rows.first());
-    place(m_groupHeader, rows.first());
-    int row = firstRow;
-    for (const Record &record : rows) {
-        if (!fits(m_detail.height()))
-            continueGroup(group, record);
-        const double top = m_y;
-        place(m_detail, record);
-        mark(PageBand::Detail, row++, top, m_y);
+        return pageBreak(s, Phase::GroupStart, s.row);
+    place(m_groupHeader, mainRow(s.row), s.row);
+    s.phase = Phase::GroupDetail;
+    s.carried = false;
+    return true;
+}
+
+bool ReportGenerator::stepGroupDetail(PageState &s)
+{
+    const Record row = mainRow(s.row);
+    if (s.carried) {
+        if (m_layout.groups.first().reprintHeader)
+            place(m_groupHeader, row, s.row);
+    } else if (!fits(m_detail.height())) {
+        return pageBreak(s, Phase::GroupDetail, s.row, true);
     }
-    // A carried-over footer gets its header too: totals of a date never stand without the date.
-    if (!fits(m_groupFooter.height()))
-        continueGroup(group, rows.last());
+    s.carried = false;
     const double top = m_y;
-    place(m_groupFooter, rows.last());
-    mark(PageBand::GroupFooter, row - 1, top, m_y);
+    place(m_detail, row, s.row);
+    mark(PageBand::Detail, s.row, top, m_y);
+    nextInGroup(s);
+    return true;
 }
 
-void ReportGenerator::continueGroup(const GroupDef &group, const Record &record)
+void ReportGenerator::nextInGroup(PageState &s)
 {
-    newPage(record);
-    if (group.reprintHeader)
-        place(m_groupHeader, record);
+    if (sameGroup(s.row, s.row + 1))
+        ++s.row;
+    else
+        s.phase = Phase::GroupFooter;
 }
 
-void ReportGenerator::placeSummary(const Record &last)
+bool ReportGenerator::stepGroupFooter(PageState &s)
 {
-    m_report.fire(m_layout.summary.beforePrint);
-    if (!m_layout.subReport) {
-        if (!fits(m_summary.height()) && m_bodyHasContent)
-            newPage(last);
-        const double top = m_y;
-        place(m_summary, last);
-        mark(PageBand::Summary, m_rowsRead - 1, top, m_y);
-        return;
+    const Record last = mainRow(s.row);
+    // A carried-over footer gets its header too: totals of a date never stand without the date.
+    if (s.carried) {
+        if (m_layout.groups.first().reprintHeader)
+            place(m_groupHeader, last, s.row);
+    } else if (!fits(m_groupFooter.height())) {
+        return pageBreak(s, Phase::GroupFooter, s.row, true);
     }
+    s.carried = false;
+    const double top = m_y;
+    place(m_groupFooter, last, s.row);
+    mark(PageBand::GroupFooter, s.row, top, m_y);
+    ++s.row;
+    s.phase = Phase::GroupStart;
+    return true;
+}
+
+void ReportGenerator::readSubReport()
+{
+    if (!m_layout.subReport)
+        return;
     const SubReportDef &sub = *m_layout.subReport;
     DataPipeline *pipe = m_report.pipeline(sub.pipeline);
     if (!pipe)
         throw std::runtime_error(QStringLiteral("sub-relatório %1 sem dados (%2)")
                                      .arg(sub.name, sub.pipeline).toStdString());
+    // The summary's event may have reopened the sub-report's data: its fields are read now.
     const QStringList fields = pipe->fieldNames();
-    const Band title = compile(sub.title, fields);
-    const Band detail = compile(sub.detail, fields);
-    const Band summary = compile(sub.summary, fields);
-    QVector<Record> rows;
+    m_subFieldCount = int(fields.size());
+    QVector<int> used;
+    m_subTitle = compile(sub.title, fields, &used);
+    m_subDetail = compile(sub.detail, fields, &used);
+    m_subSummary = compile(sub.summary, fields, &used);
+    m_subRows = std::make_unique<RowSpool>(m_subFieldCount, used);
     for (pipe->first(); !pipe->eof(); pipe->next())
-        rows.append(read(*pipe, int(fields.size())));
-    const Record subLast = rows.isEmpty() ? Record(fields.size()) : rows.last();
+        m_subRows->append(read(*pipe, m_subFieldCount));
+}
 
-    const double content = title.height() + rows.size() * detail.height() + summary.height();
+bool ReportGenerator::stepSummary(PageState &s)
+{
+    const Record last = mainRow(m_lastPlaced);
+    if (!m_layout.subReport) {
+        if (!fits(m_summary.height()) && m_bodyHasContent)
+            return pageBreak(s, Phase::Summary, m_lastPlaced);
+        const double top = m_y;
+        place(m_summary, last, m_lastPlaced);
+        mark(PageBand::Summary, m_lastPlaced, top, m_y);
+        s.phase = Phase::Done;
+        return true;
+    }
+    const SubReportDef &sub = *m_layout.subReport;
+    const qint64 subRows = m_subRows ? m_subRows->count() : 0;
+    const double content = m_subTitle.height() + double(subRows) * m_subDetail.height() + m_subSummary.height();
     const double whole = std::max(m_summary.height(), sub.top + content);
     // The band moves to a new page when it fits there whole, and also when it is longer than
     // a page but its own items would run into the page footer here.
     if (!fits(whole) && m_bodyHasContent && (whole <= bodyHeight() || !fits(itemsExtent(m_summary))))
-        newPage(last);
+        return pageBreak(s, Phase::Summary, m_lastPlaced);
     const double bandTop = m_y;
     render(m_summary, last, 0, bandTop);
     // The band's own line of totals stands above its sub-report.
-    mark(PageBand::Summary, m_rowsRead - 1, bandTop, bandTop + sub.top);
+    mark(PageBand::Summary, m_lastPlaced, bandTop, bandTop + sub.top);
     m_bodyHasContent = true;
-    const int subLastRow = int(rows.size()) - 1;
     if (fits(whole)) {
         // The summary stretches over its sub-report in one piece.
+        const Record subLast = subRow(subRows - 1);
         double y = bandTop + sub.top;
-        render(title, subLast, sub.left, y);
-        y += title.height();
-        for (int i = 0; i < rows.size(); ++i) {
-            render(detail, rows.at(i), sub.left, y);
-            mark(PageBand::SubDetail, i, y, y + detail.height());
-            y += detail.height();
+        render(m_subTitle, subLast, sub.left, y);
+        y += m_subTitle.height();
+        for (qint64 i = 0; i < subRows; ++i) {
+            render(m_subDetail, subRow(i), sub.left, y);
+            mark(PageBand::SubDetail, i, y, y + m_subDetail.height());
+            y += m_subDetail.height();
         }
-        render(summary, subLast, sub.left, y);
-        mark(PageBand::SubSummary, subLastRow, y, y + summary.height());
+        render(m_subSummary, subLast, sub.left, y);
+        mark(PageBand::SubSummary, subRows - 1, y, y + m_subSummary.height());
         m_y = bandTop + whole;
-        return;
+        s.phase = Phase::Done;
+        return true;
     }
     // Longer than a page: the sub-report's bands continue on the following pages.
     m_y = bandTop + sub.top;
-    if (!fits(title.height()))
-        newPage(last);
-    place(title, subLast, sub.left, false);
-    for (int i = 0; i < rows.size(); ++i) {
-        if (!fits(detail.height()))
-            newPage(last);
-        const double top = m_y;
-        place(detail, rows.at(i), sub.left, false);
-        mark(PageBand::SubDetail, i, top, m_y);
-    }
-    if (!fits(summary.height()))
-        newPage(last);
-    const double top = m_y;
-    place(summary, subLast, sub.left, false);
-    mark(PageBand::SubSummary, subLastRow, top, m_y);
+    s.phase = Phase::SubTitle;
+    s.subRow = 0;
+    s.carried = false;
+    return true;
 }
 
-void ReportGenerator::mark(PageBand::Kind kind, int row, double top, double bottom)
+bool ReportGenerator::stepSubReport(PageState &s)
 {
-    if (row >= 0)
-        m_doc.pages.back().bands.append(PageBand{float(top), float(bottom), kind, qint32(row)});
+    const qint64 subRows = m_subRows ? m_subRows->count() : 0;
+    if (s.phase == Phase::SubDetail && s.subRow >= subRows) {
+        s.phase = Phase::SubSummary;
+        return true;
+    }
+    const Band &band = s.phase == Phase::SubTitle ? m_subTitle : s.phase == Phase::SubDetail ? m_subDetail : m_subSummary;
+    if (!s.carried && !fits(band.height()))
+        return pageBreak(s, s.phase, m_lastPlaced, true);
+    s.carried = false;
+    const Record record = s.phase == Phase::SubDetail ? subRow(s.subRow) : subRow(subRows - 1);
+    const double top = m_y;
+    place(band, record, -1, m_layout.subReport->left);
+    if (s.phase == Phase::SubDetail)
+        mark(PageBand::SubDetail, s.subRow, top, m_y);
+    else if (s.phase == Phase::SubSummary)
+        mark(PageBand::SubSummary, subRows - 1, top, m_y);
+    if (s.phase == Phase::SubTitle)
+        s.phase = Phase::SubDetail;
+    else if (s.phase == Phase::SubDetail)
+        ++s.subRow;
+    else
+        s.phase = Phase::Done;
+    return true;
 }
 
 double ReportGenerator::itemsExtent(const Band &band)
@@ -293,41 +495,28 @@ QStringList ReportGenerator::wrappedLines(const Item &item, const Record &record
     return lines;
 }
 
-void ReportGenerator::place(const Band &band, const Record &record, double x, bool mainRecord)
+// mainRow: the main pipeline's row the band prints, -1 for a sub-report's; the page footer
+// reads the main pipeline's fields of the last one placed.
+void ReportGenerator::place(const Band &band, const Record &record, qint64 mainRow, double x)
 {
     render(band, record, x, m_y);
     m_y += heightOf(band, record);
     m_bodyHasContent = true;
-    // The page footer reads the main pipeline's fields; a sub-report row has others.
-    if (mainRecord)
-        m_lastPlaced = record;
+    if (mainRow >= 0)
+        m_lastPlaced = mainRow;
 }
 
-void ReportGenerator::startPage(const Record &record)
+void ReportGenerator::mark(PageBand::Kind kind, qint64 row, double top, double bottom)
 {
-    m_doc.pages.emplace_back();
-    if (m_report.m_progress)
-        m_report.m_progress(m_doc.pageCount());
-    m_report.fire(m_layout.pageHeader.beforePrint);
-    render(m_pageHeader, record, 0, m_layout.page.marginTop);
-    m_y = m_bodyTop;
-    m_bodyHasContent = false;
-}
-
-void ReportGenerator::finishPage()
-{
-    m_report.fire(m_layout.pageFooter.beforePrint);
-    render(m_pageFooter, m_lastPlaced, 0, m_footerTop);
-}
-
-void ReportGenerator::newPage(const Record &record)
-{
-    finishPage();
-    startPage(record);
+    if (m_out && row >= 0)
+        m_out->bands.append(PageBand{float(top), float(bottom), kind, qint32(row)});
 }
 
 void ReportGenerator::render(const Band &band, const Record &record, double x, double y)
 {
+    // Laying out only finds where pages break; texts are made when a page is drawn.
+    if (!m_out)
+        return;
     for (const Item &item : band.items)
         renderItem(item, record, x, y);
 }
@@ -335,7 +524,7 @@ void ReportGenerator::render(const Band &band, const Record &record, double x, d
 void ReportGenerator::renderItem(const Item &item, const Record &record, double x, double y)
 {
     const ItemDef &d = *item.def;
-    Page &page = m_doc.pages.back();
+    Page &page = *m_out;
     const QPointF at(m_layout.page.marginLeft + x + d.rect.left(), y + d.rect.top());
     if (d.kind == ItemKind::Line) {
         const QPointF end = d.rect.height() > 0 && d.rect.width() <= 0 ? at + QPointF(0, d.rect.height())
@@ -362,13 +551,12 @@ void ReportGenerator::renderItem(const Item &item, const Record &record, double 
         text = textOf(item, record);
         break;
     case ItemKind::SystemVariable:
-        if (d.variable == SystemVariableKind::PageNofM) {
-            m_pageNumberTexts.append({m_doc.pageCount() - 1, int(page.texts.size())});
-        } else if (d.variable == SystemVariableKind::PageNumber) {
-            text = QString::number(m_doc.pageCount());
-        } else {
+        if (d.variable == SystemVariableKind::PageNofM)
+            text = Report::pageNofM(m_pageNumber, m_total);
+        else if (d.variable == SystemVariableKind::PageNumber)
+            text = QString::number(m_pageNumber);
+        else
             text = (d.format.isEmpty() ? m_dateTimeFormat : item.format).format(m_doc.generatedAt);
-        }
         break;
     case ItemKind::Line:
         break;
@@ -388,13 +576,6 @@ double ReportGenerator::measure(const QString &text, const FontSpec &font) const
     }();
     const QFontMetricsF metrics(PagePainter::font(font, font.pointSize), &reference);
     return metrics.horizontalAdvance(text) / reference.logicalDpiX() * 25.4;
-}
-
-void ReportGenerator::resolvePageNumbers()
-{
-    const int count = m_doc.pageCount();
-    for (const auto &[pageIndex, textIndex] : m_pageNumberTexts)
-        m_doc.pages[size_t(pageIndex)].texts[textIndex].text = Report::pageNofM(pageIndex + 1, count);
 }
 
 } // namespace report

@@ -3,13 +3,24 @@
 #include "PageCanvas.h"
 #include "PrinterDevice.h"
 #include "Report.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QCoreApplication>
+#include <QHideEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
+#include <climits>
+
 namespace report {
+
+namespace {
+// How long one turn of the event loop lays out pages: short enough for the window to answer
+// at once, long enough that the turns themselves cost little.
+constexpr int SliceMs = 40;
+} // namespace
 
 ReportViewer::ReportViewer(QWidget *parent) : QScrollArea(parent)
 {
@@ -19,12 +30,16 @@ ReportViewer::ReportViewer(QWidget *parent) : QScrollArea(parent)
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setBackgroundRole(QPalette::Dark);
     m_canvas->installEventFilter(this);
+    m_generation = new QTimer(this);
+    m_generation->setInterval(0);
+    connect(m_generation, &QTimer::timeout, this, [this] { generationStep(); });
 }
 
 ReportViewer::~ReportViewer() = default;
 
 void ReportViewer::setReport(Report *report)
 {
+    stopGeneration();
     m_report = report;
     m_page = 0;
     relayout();
@@ -35,34 +50,121 @@ int ReportViewer::pageCount() const
     return m_report && m_report->isGenerated() ? m_report->pageCount() : 0;
 }
 
+bool ReportViewer::isGenerating() const { return m_generation->isActive(); }
+
 void ReportViewer::printToDevices()
 {
     if (!m_report)
         return;
-    int generated = 0;
-    m_report->setProgressHandler([this, &generated](int page) {
-        generated = page;
-        setStatus(QStringLiteral("Gerando página %1").arg(page));
-        // Let the status strip repaint on long reports without taking user input meanwhile.
-        if (page % 10 == 1)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
+    stopGeneration();
+    m_page = 0;
+    m_wanted = 1;
     try {
-        m_report->generate();
+        m_report->startGeneration();
+        m_generation->start();
+        layOutUntil(1);
     } catch (...) {
-        m_report->setProgressHandler(nullptr);
+        m_generation->stop();
+        m_report->discardPages();
         setStatus(QString());
+        relayout();
         throw;
     }
-    m_report->setProgressHandler(nullptr);
+    if (m_report->document().isComplete())
+        endGeneration(true);
+}
+
+void ReportViewer::layOutUntil(int pages)
+{
+    Document &doc = m_report->document();
+    while (doc.pageCount() < pages && doc.layOutNext()) {
+    }
+    if (m_page == 0 && doc.pageCount() > 0)
+        showPage(1);
+}
+
+void ReportViewer::layOutSlice()
+{
+    Document &doc = m_report->document();
+    QElapsedTimer slice;
+    slice.start();
+    while (slice.elapsed() < SliceMs && doc.layOutNext()) {
+    }
+}
+
+void ReportViewer::generationStep()
+{
+    const bool ok = ui::GuardedHandler::run([this] { layOutSlice(); });
+    if (!ok) {
+        m_report->discardPages();
+        endGeneration(false);
+        return;
+    }
+    const Document &doc = m_report->document();
+    if (doc.isComplete()) {
+        endGeneration(true);
+        return;
+    }
+    if (m_wanted <= doc.pageCount())
+        showPage(m_wanted);
+    else
+        showStatus();
+}
+
+void ReportViewer::endGeneration(bool complete)
+{
+    m_generation->stop();
+    if (complete) {
+        // Pages drawn with the count so far are drawn again with the total.
+        showPage(std::max(1, std::min(m_wanted, pageCount())));
+        m_canvas->update();
+    } else {
+        m_page = 0;
+        setStatus(QString());
+        relayout();
+    }
+    emit generationFinished(complete);
+}
+
+void ReportViewer::stopGeneration()
+{
+    if (!isGenerating())
+        return;
+    m_generation->stop();
+    if (m_report)
+        m_report->discardPages();
     m_page = 0;
-    showPage(1);
+    relayout();
+    emit generationFinished(false);
+}
+
+void ReportViewer::finishGeneration()
+{
+    if (!isGenerating())
+        return;
+    try {
+        layOutUntil(INT_MAX);
+    } catch (...) {
+        m_report->discardPages();
+        endGeneration(false);
+        throw;
+    }
+    endGeneration(true);
+}
+
+void ReportViewer::hideEvent(QHideEvent *event)
+{
+    QScrollArea::hideEvent(event);
+    // A window closed while its report is laid out stops it; one minimised keeps on.
+    if (!event->spontaneous())
+        stopGeneration();
 }
 
 void ReportViewer::print()
 {
     if (!m_report)
         return;
+    finishGeneration();
     if (!m_report->isGenerated())
         m_report->generate();
     PrinterDevice::print(m_report->document(), m_report->title(), this);
@@ -71,7 +173,7 @@ void ReportViewer::print()
 void ReportViewer::firstPage() { showPage(1); }
 void ReportViewer::priorPage() { showPage(m_page - 1); }
 void ReportViewer::nextPage() { showPage(m_page + 1); }
-void ReportViewer::lastPage() { showPage(pageCount()); }
+void ReportViewer::lastPage() { showPage(isGenerating() ? INT_MAX : pageCount()); }
 void ReportViewer::gotoPage(int page) { showPage(page); }
 
 void ReportViewer::showPage(int page)
@@ -79,15 +181,32 @@ void ReportViewer::showPage(int page)
     const int count = pageCount();
     if (count == 0)
         return;
+    if (isGenerating() && page > count) {
+        // Shown once laid out; meanwhile the status counts the pages.
+        m_wanted = page;
+        showStatus();
+        return;
+    }
     page = std::clamp(page, 1, count);
+    m_wanted = page;
     const bool changed = page != m_page;
     m_page = page;
     relayout();
     if (changed)
         verticalScrollBar()->setValue(0);
-    setStatus(Report::pageNofM(m_page, count));
+    showStatus();
     if (changed)
         emit pageChanged(m_page);
+}
+
+void ReportViewer::showStatus()
+{
+    const int count = pageCount();
+    if (!isGenerating()) {
+        setStatus(Report::pageNofM(m_page, count));
+        return;
+    }
+    setStatus(QStringLiteral("%1…   Gerando página %2").arg(Report::pageNofM(m_page, count)).arg(count));
 }
 
 void ReportViewer::setZoomSetting(ZoomSetting setting)

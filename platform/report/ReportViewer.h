@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QScrollArea>
+
+class QTimer;
 
 namespace report {
 
@@ -8,8 +11,10 @@ class Report;
 class PageCanvas;
 
 // The screen device: one page at a time in a scroll area, zoomed to the page width, the
-// whole page or a percentage, with page navigation. It draws the report's cached pages;
-// printToDevices() generates them (once per call) and shows the first page.
+// whole page or a percentage, with page navigation. printToDevices() starts a generation
+// and shows page 1 as soon as it is laid out; the other pages are laid out a slice at a
+// time from the event loop, so the window repaints and takes keys meanwhile. Navigating to
+// a page not laid out yet waits for it; hiding the viewer stops the generation.
 class ReportViewer : public QScrollArea {
     Q_OBJECT
 public:
@@ -23,6 +28,9 @@ public:
     Report *report() const { return m_report; }
 
     void printToDevices();
+    bool isGenerating() const;
+    void stopGeneration(); // drops the pages of an unfinished generation
+    void finishGeneration(); // lays out the remaining pages now
     void print(); // the printer, through its dialog
 
     int absolutePageNo() const { return m_page; }
@@ -75,9 +83,13 @@ signals:
     void pageDoubleClicked(QPointF pagePoint);
     // Ctrl+wheel: steps up (positive) or down, at a point of the viewport.
     void zoomWheel(int steps, QPoint viewportPos);
+    // A generation ended: every page laid out, or a failure (already handed to the error
+    // handler) or a stop left no pages.
+    void generationFinished(bool complete);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -86,6 +98,11 @@ private:
     void showPage(int page);
     void relayout();
     void updateMarks();
+    void layOutSlice();
+    void layOutUntil(int pages);
+    void generationStep();
+    void endGeneration(bool complete);
+    void showStatus();
 
     Report *m_report = nullptr;
     PageCanvas *m_canvas = nullptr;
@@ -99,6 +116,8 @@ private:
     int m_selectionPage = 0;
     QRectF m_selection;
     int m_wheelRemainder = 0;
+    QTimer *m_generation = nullptr;
+    int m_wanted = 0; // the page asked for while it is not laid out yet
 };
 
 } // namespace report

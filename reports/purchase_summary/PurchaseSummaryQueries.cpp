@@ -14,6 +14,9 @@ constexpr QStringView kFolder = u":/reports/purchase_summary/";
 PurchaseSummaryQueries::PurchaseSummaryQueries(const QString &databaseAlias)
     : Q_Empresa(databaseAlias), Q_Relatorio(databaseAlias), Q_Sub_Relatorio(databaseAlias)
 {
+    // The summary's lines are read once, start to end, by the report or an export: a long
+    // period must not be held whole in memory.
+    Q_Relatorio.setUniDirectional(true);
 }
 
 void PurchaseSummaryQueries::prepare(db::Query &query, const QString &statement)

@@ -7,6 +7,7 @@
 #include "report_framework/TF_Preview.h"
 
 #include <QPrinter>
+#include <QScopeGuard>
 
 #include <stdexcept>
 
@@ -39,10 +40,13 @@ void PurchaseSummaryReport::ppSummaryBand1BeforePrint()
     m_reopen(m_parameters);
 }
 
-int PurchaseSummaryReport::renderPdf(const QString &fileName)
+int PurchaseSummaryReport::renderPdf(const QString &fileName, const report::PdfDevice::Progress &progress)
 {
+    if (progress)
+        m_report->setProgressHandler([&progress](int laidOut) { progress(laidOut, 0); });
+    const auto stopHearing = qScopeGuard([this] { m_report->setProgressHandler(nullptr); });
     const report::Document &doc = m_report->generate();
-    report::PdfDevice::write(doc, fileName, m_report->title());
+    report::PdfDevice::write(doc, fileName, m_report->title(), progress);
     return doc.pageCount();
 }
 

@@ -2,6 +2,7 @@
 
 #include "SummaryParameters.h"
 
+#include "platform/report/PdfDevice.h"
 #include "platform/report/Report.h"
 
 #include <functional>
@@ -31,8 +32,10 @@ public:
 
     report::Report &report() { return *m_report; }
 
-    // Generates the pages and writes them to a PDF file; returns the page count.
-    int renderPdf(const QString &fileName);
+    // Lays the pages out and writes them to a PDF file; returns the page count. progress,
+    // when given, hears of each page laid out (pages so far, total 0 as it is not known
+    // yet) and then of each page written (pages written, total).
+    int renderPdf(const QString &fileName, const report::PdfDevice::Progress &progress = {});
     // Shows the report in the preview window, modally, owned by owner.
     void preview(QWidget *owner);
     // Generates the pages and prints them through the print dialog; false when cancelled.

@@ -82,6 +82,7 @@ private slots:
     void unboundParameterRefused();
     void parametersSurviveSqlChange();
     void navigationAndFields();
+    void uniDirectionalReadsAsItGoes();
     void databaseErrorCarriesItsText();
     void closingDatabaseClosesItsQueries();
     void decimalArithmetic_data();
@@ -231,6 +232,44 @@ void TestQuery::databaseErrorCarriesItsText()
     } catch (const DatabaseError &e) {
         QVERIFY2(e.text().contains("no_such_table"), qPrintable(e.text()));
     }
+}
+
+void TestQuery::uniDirectionalReadsAsItGoes()
+{
+    QFETCH_GLOBAL(QString, backend);
+    ScratchDatabase scratch(backend);
+    Database database(QStringLiteral("Data_Base"));
+    database.attach(scratch.handle());
+    Query insert;
+    insert.setSql(QStringLiteral("insert into norva.t (id, name) values (1, 'a'), (2, 'b'), (3, 'c')"));
+    insert.exec();
+    Query cursor;
+    cursor.setUniDirectional(true);
+    cursor.setSql(QStringLiteral("select id, name from norva.t where id >= :FROM order by id"));
+    cursor.setInteger(QStringLiteral("FROM"), 1);
+    cursor.open();
+    QCOMPARE(cursor.field("name").asString(), QString("a"));
+    cursor.next();
+    // Another statement on the same connection while the cursor is half-way, as a report's
+    // summary runs its own.
+    Query other;
+    other.setSql(QStringLiteral("select count(*) AS N from norva.t"));
+    other.open();
+    QCOMPARE(other.field("N").asInteger(), 3);
+    QCOMPARE(cursor.field("id").asInteger(), 2);
+    cursor.next();
+    QCOMPARE(cursor.field("name").asString(), QString("c"));
+    cursor.next();
+    QVERIFY(cursor.eof());
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, cursor.cell(0, 0));
+    // Back to the first row is the statement run again: it sees a row added since.
+    insert.setSql(QStringLiteral("insert into norva.t (id, name) values (4, 'd')"));
+    insert.exec();
+    cursor.first();
+    QStringList names;
+    for (; !cursor.eof(); cursor.next())
+        names << cursor.field("name").asString();
+    QCOMPARE(names, (QStringList{"a", "b", "c", "d"}));
 }
 
 void TestQuery::closingDatabaseClosesItsQueries()

@@ -67,7 +67,7 @@ QStringList printedTotals(const report::Document &doc, int pageIndex, const repo
 {
     const QRectF strip = report::BandHitTest::strip(doc, band);
     QVector<const report::PageText *> texts;
-    for (const report::PageText &t : doc.pages[size_t(pageIndex)].texts) {
+    for (const report::PageText &t : doc.content(pageIndex).texts) {
         if (strip.contains(t.rect.center()))
             texts.append(&t);
     }
@@ -166,7 +166,7 @@ void TestDrillDown::everyPrintedNumberEqualsItsPurchases()
     QMap<int, int> seen; // bands by kind
     TF_ComprasDoResumo window;
     for (int page = 0; page < doc.pageCount(); ++page) {
-        for (const report::PageBand &band : doc.pages[size_t(page)].bands) {
+        for (const report::PageBand &band : doc.content(page).bands) {
             const auto filter = DrillDown::filterFor(band, rows, sub);
             QVERIFY(filter);
             window.abrir(summary.parameters(), *filter);
@@ -226,7 +226,7 @@ void TestDrillDown::doubleClickOpensThePurchasesAndEscapeComesBack()
         viewer->setZoomPercentage(100);
         viewer->gotoPage(2);
         const report::Document &doc = viewer->report()->document();
-        const report::PageBand &band = doc.pages[1].bands.at(3);
+        const report::PageBand band = doc.content(1).bands.at(3);
         QScrollBar *v = viewer->verticalScrollBar();
         v->setValue(std::min(v->maximum(), int(band.top * viewer->pixelsPerMm()) - 100));
         seen.printed = printedTotals(doc, 1, band);
@@ -312,7 +312,7 @@ void TestDrillDown::purchasesSortAndExportAndTheReportExportsFromThePreview()
         // The keyboard path: a click marks the grand total's line, Ctrl+D opens it.
         const report::Document &doc = p->ppViewer1->report()->document();
         p->ppViewer1->lastPage();
-        for (const report::PageBand &band : doc.pages.back().bands) {
+        for (const report::PageBand &band : doc.content(doc.pageCount() - 1).bands) {
             if (band.kind == report::PageBand::Summary)
                 QVERIFY(p->pickLineAt(QPointF(50, (band.top + band.bottom) / 2)));
         }

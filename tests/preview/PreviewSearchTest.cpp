@@ -112,7 +112,7 @@ void PreviewSearchTest::matchesAreOnThePagesThatPrintThem()
     const report::Document &doc = m_preview->ppViewer1->report()->document();
     QVector<int> expected;
     for (int p = 0; p < doc.pageCount(); ++p) {
-        for (const report::PageBand &band : doc.pages[size_t(p)].bands) {
+        for (const report::PageBand &band : doc.content(p).bands) {
             const bool detail = band.kind == report::PageBand::Detail && m_lines.at(band.row).sexo == sexo;
             const bool bySex = band.kind == report::PageBand::SubDetail && m_sub.rowCount() > band.row
                                && (band.row == 0 ? QStringLiteral("FEMEA") : QStringLiteral("MACHO")) == sexo;

@@ -67,6 +67,7 @@ void PreviewTest::init()
     m_preview->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_preview));
     QTRY_VERIFY(m_preview->executed());
+    QTRY_VERIFY(!m_preview->ppViewer1->isGenerating());
     QTRY_VERIFY(m_preview->NumEdit1->hasFocus());
 }
 
@@ -209,7 +210,8 @@ void PreviewTest::executeRunsModallyAndGeneratesOnce()
     int ticks = 0;
     connect(&closer, &QTimer::timeout, &preview, [&] {
         // Closes the window once its first entry into the page box has generated the pages.
-        if ((preview.executed() && preview.ppViewer1->pageCount() > 0) || ++ticks > 500) {
+        if ((preview.executed() && !preview.ppViewer1->isGenerating() && preview.ppViewer1->pageCount() > 0)
+            || ++ticks > 500) {
             closer.stop();
             pagesSeen = preview.ppViewer1->pageCount();
             preview.B_Sair->click();

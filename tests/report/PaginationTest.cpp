@@ -31,6 +31,10 @@ private slots:
     void failingEventKeepsThePreviousPages();
     void pdfHasThePagesAndTheirSize();
     void printerHonoursRangeAndCopies();
+    void pageDrawnAgainIsThePageDrawnInSequence_data();
+    void pageDrawnAgainIsThePageDrawnInSequence();
+    void pageStateIsSmallWhateverThePagesHold_data();
+    void pageStateIsSmallWhateverThePagesHold();
 
 private:
     static ReportLayout layout(bool withGroup, bool withSub = false);
@@ -107,6 +111,18 @@ Report makeReport(ReportLayout l, MemoryPipeline &main, MemoryPipeline *sub = nu
     r.setEventHandler("headerBeforePrint", [] {});
     r.setEventHandler("summaryBeforePrint", [] {});
     return r;
+}
+
+// What a page draws, with positions, one entry per text or line.
+QStringList drawn(const Page &page)
+{
+    QStringList out;
+    for (const PageText &t : page.texts)
+        out << QString("%1 @%2,%3 %4x%5 f%6").arg(t.text).arg(t.rect.left()).arg(t.rect.top()).arg(t.rect.width())
+                   .arg(t.rect.height()).arg(t.font);
+    for (const PageLine &l : page.lines)
+        out << QString("line %1,%2-%3,%4").arg(l.line.x1()).arg(l.line.y1()).arg(l.line.x2()).arg(l.line.y2());
+    return out;
 }
 
 // Which page (1-based) a text first appears on; 0 when nowhere.
@@ -187,8 +203,9 @@ void PaginationTest::summaryGrowsWithItsSubReport()
     const Document &doc = r.generate();
     QCOMPARE(doc.pageCount(), 1);
     // Summary starts at 10 + 10 (header) + 2 details = 40 mm; sub-report at 15 mm inside it.
+    const Page first = doc.content(0);
     auto top = [&](const QString &t) {
-        for (const PageText &pt : doc.pages[0].texts)
+        for (const PageText &pt : first.texts)
             if (pt.text == t)
                 return pt.rect.top();
         return -1.0;
@@ -251,7 +268,8 @@ void PaginationTest::summaryItemsNeverRunIntoThePageFooter()
     const Document &doc = r.generate();
     const double footerTop = 297 - 10 - 10;
     for (int page = 0; page < doc.pageCount(); ++page) {
-        for (const PageText &t : doc.pages[size_t(page)].texts) {
+        const Page content = doc.content(page);
+        for (const PageText &t : content.texts) {
             if (t.rect.top() < footerTop - 1e-6)
                 QVERIFY2(t.rect.bottom() <= footerTop + 1e-6,
                          qPrintable(QString("page %1: %2 at %3-%4 mm").arg(page + 1).arg(t.text).arg(t.rect.top()).arg(t.rect.bottom())));
@@ -345,6 +363,92 @@ void PaginationTest::printerHonoursRangeAndCopies()
     QCOMPARE(text.count("Página 4 de 10"), 2);
     QVERIFY(!text.contains("Página 5 de 10"));
     QVERIFY(text.indexOf("Página 4 de 10") < text.lastIndexOf("Página 3 de 10")); // collated: 3 4 3 4
+}
+
+
+
+
+void PaginationTest::pageDrawnAgainIsThePageDrawnInSequence_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::newRow("first") << "first";
+    QTest::newRow("group break") << "group break";
+    QTest::newRow("carried-over footer") << "carried-over footer";
+    QTest::newRow("summary band") << "summary band";
+    QTest::newRow("last") << "last";
+}
+
+void PaginationTest::pageDrawnAgainIsThePageDrawnInSequence()
+{
+    QFETCH(QString, page);
+    // Groups of 15 take a page each; G41 (23 lines) fills its page exactly, so G42 (24 lines)
+    // starts a page, fills it, and carries its footer over; the sub-report runs past a page.
+    // Over a thousand rows: pages drawn again read their rows back from the spool file.
+    MemoryPipeline main, sub;
+    QVector<int> groups(40, 15);
+    groups << 23 << 24 << QVector<int>(40, 15);
+    rows(main, groups);
+    sub.setFields({"N"});
+    for (int i = 0; i < 40; ++i)
+        sub.addRow({1000 + i});
+    ReportLayout l = layout(true, true);
+    l.groups[0].reprintHeader = true;
+    l.pageFooter.items[0].variable = SystemVariableKind::PageNumber; // the same in sequence and after
+    Report r = makeReport(std::move(l), main, &sub);
+    Document &doc = r.startGeneration();
+    std::vector<Page> inSequence;
+    for (Page p; doc.layOutNext(&p); p = Page())
+        inSequence.push_back(p);
+    QCOMPARE(int(inSequence.size()), doc.pageCount());
+
+    int k = -1;
+    if (page == "first") {
+        k = 0;
+    } else if (page == "group break") {
+        k = 1;
+        QCOMPARE(doc.texts(k).mid(0, 2), (QStringList{"Cabecalho", "G2"}));
+    } else if (page == "carried-over footer") {
+        for (int i = 0; i < doc.pageCount() && k < 0; ++i)
+            if (doc.texts(i).mid(1, 2) == QStringList({"G42", "Fim"}))
+                k = i;
+    } else if (page == "summary band") {
+        k = pageOf(doc, "Total") - 1;
+        QVERIFY(k < doc.pageCount() - 1);
+    } else {
+        k = doc.pageCount() - 1;
+        QVERIFY(doc.texts(k).contains("FimSub"));
+    }
+    QVERIFY2(k >= 0, "the fixture no longer makes that page");
+    doc.content(doc.pageCount() - 1 - k); // another page drawn in between
+    QCOMPARE(drawn(doc.content(k)), drawn(inSequence[size_t(k)]));
+    QVERIFY(doc.content(k) == inSequence[size_t(k)]);
+}
+
+void PaginationTest::pageStateIsSmallWhateverThePagesHold_data()
+{
+    QTest::addColumn<int>("pages");
+    QTest::newRow("40 pages") << 40;
+    QTest::newRow("800 pages") << 800;
+}
+
+void PaginationTest::pageStateIsSmallWhateverThePagesHold()
+{
+    QFETCH(int, pages);
+    // 25 lines a page; the same lines once with short and once with long texts.
+    qint64 bytes[2] = {};
+    for (int wide = 0; wide < 2; ++wide) {
+        MemoryPipeline main;
+        main.setFields({"KEY", "N"});
+        for (int i = 0; i < pages * 25; ++i)
+            main.addRow({QString(wide ? 300 : 2, QChar('x')) + QString::number(i), i});
+        Report r = makeReport(layout(false), main);
+        const Document &doc = r.generate();
+        QCOMPARE(doc.pageCount(), pages + 1); // and the summary's page
+        QVERIFY(doc.texts(pages / 2).contains(QString::number(pages / 2 * 25)));
+        bytes[wide] = doc.stateBytes();
+        QVERIFY2(bytes[wide] / doc.pageCount() <= 512, qPrintable(QString::number(bytes[wide] / doc.pageCount())));
+    }
+    QCOMPARE(bytes[1], bytes[0]);
 }
 
 QTEST_MAIN(PaginationTest)

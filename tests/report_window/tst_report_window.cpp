@@ -65,7 +65,7 @@ std::unique_ptr<QTimer> closePreviewWhenShown(PreviewSeen &seen)
     auto poll = std::make_unique<QTimer>();
     QObject::connect(poll.get(), &QTimer::timeout, [timer = poll.get(), &seen] {
         auto *preview = qobject_cast<TF_Preview *>(QApplication::activeModalWidget());
-        if (!preview || !preview->executed())
+        if (!preview || !preview->executed() || preview->ppViewer1->isGenerating())
             return;
         timer->stop();
         seen.opened = true;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QFile>
+#include <QTemporaryFile>
+#include <QVariant>
+#include <QVector>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace report {
+
+// The rows a report has read from a forward-only pipeline, kept so that any page can be
+// laid out again without the statement. Only the columns the layout prints are kept; rows
+// go to a temporary file and only the most recent ones stay decoded in memory, so the
+// memory a report holds does not grow with its length (8 bytes of index per row).
+class RowSpool {
+public:
+    using Record = QVector<QVariant>;
+
+    // columns: which of the fieldCount values of a record are kept; the others read as null.
+    RowSpool(int fieldCount, QVector<int> columns);
+    ~RowSpool();
+    RowSpool(const RowSpool &) = delete;
+    RowSpool &operator=(const RowSpool &) = delete;
+
+    void append(const Record &record);
+    qint64 count() const { return qint64(m_offsets.size()); }
+    Record at(qint64 row) const; // row < count()
+    // Bytes of memory held per row for the index, whatever the file holds.
+    static constexpr int IndexBytesPerRow = int(sizeof(qint64));
+
+private:
+    void openFile();
+    Record decode(qint64 row) const;
+
+    int m_fieldCount;
+    QVector<int> m_columns;
+    std::unique_ptr<QTemporaryFile> m_file;
+    mutable std::unique_ptr<QFile> m_reader;
+    mutable qint64 m_readerRow = -1; // the row the reader is positioned at
+    mutable qint64 m_lastRow = -1;   // a page asks for the same row several times
+    mutable Record m_last;
+    std::vector<qint64> m_offsets;
+    qint64 m_written = 0;
+    mutable qint64 m_flushed = 0;
+    // The newest rows decoded: generation reads what it has just appended.
+    std::deque<Record> m_recent;
+    static constexpr size_t RecentRows = 512;
+};
+
+} // namespace report
