@@ -173,7 +173,10 @@ void Query::runAndCollect(bool wantRows)
 
     auto cursor = std::make_unique<QSqlQuery>(connection);
     QSqlQuery &query = *cursor;
-    query.setForwardOnly(true);
+    // QPSQL reads a forward-only result row by row, and loses it when another statement
+    // runs on the connection meanwhile: there a cursor keeps libpq's whole result instead
+    // (plain text, far smaller than rows of variants) and still converts one row at a time.
+    query.setForwardOnly(!(m_uniDirectional && database->dialect() == Dialect::Postgres));
     // Without parameters the text goes as it is: PostgreSQL cannot prepare every statement (SET).
     const bool ran = scanned.occurrences.isEmpty() ? query.exec(scanned.positional) : prepareBindAndRun(query, scanned);
     if (!ran)

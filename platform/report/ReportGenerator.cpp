@@ -110,7 +110,12 @@ bool ReportGenerator::hasRow(qint64 row)
             m_mainRead = true;
             break;
         }
-        m_rows->append(read(*m_main, m_fieldCount));
+        const Record record = read(*m_main, m_fieldCount);
+        m_rows->append(record);
+        if (m_breakIndex >= 0) {
+            m_groupStarts.push_back(m_groupStarts.empty() || record.at(m_breakIndex) != m_lastKey);
+            m_lastKey = record.at(m_breakIndex);
+        }
         m_main->next();
     }
     return row >= 0 && row < m_rows->count();
@@ -128,15 +133,15 @@ ReportGenerator::Record ReportGenerator::subRow(qint64 row) const
     return Record(m_subFieldCount);
 }
 
-bool ReportGenerator::sameGroup(qint64 a, qint64 b)
+bool ReportGenerator::continuesGroup(qint64 row)
 {
-    return hasRow(a) && hasRow(b) && mainRow(a).at(m_breakIndex) == mainRow(b).at(m_breakIndex);
+    return row > 0 && hasRow(row) && !m_groupStarts[size_t(row)];
 }
 
 qint64 ReportGenerator::groupEnd(qint64 first)
 {
     qint64 end = first + 1;
-    while (sameGroup(first, end))
+    while (continuesGroup(end))
         ++end;
     return end;
 }
@@ -144,7 +149,7 @@ qint64 ReportGenerator::groupEnd(qint64 first)
 qint64 ReportGenerator::stateBytes() const
 {
     return qint64(m_pages.capacity() * sizeof(PageState)) + m_rows->count() * RowSpool::IndexBytesPerRow
-           + (m_subRows ? m_subRows->count() * RowSpool::IndexBytesPerRow : 0);
+           + qint64(m_groupStarts.capacity() / 8) + (m_subRows ? m_subRows->count() * RowSpool::IndexBytesPerRow : 0);
 }
 
 qint32 ReportGenerator::fire(const QString &eventName, qint32 captions)
@@ -320,7 +325,7 @@ bool ReportGenerator::stepGroupDetail(PageState &s)
 
 void ReportGenerator::nextInGroup(PageState &s)
 {
-    if (sameGroup(s.row, s.row + 1))
+    if (continuesGroup(s.row + 1))
         ++s.row;
     else
         s.phase = Phase::GroupFooter;

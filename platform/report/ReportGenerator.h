@@ -89,7 +89,7 @@ private:
     Record mainRow(qint64 row);
     Record subRow(qint64 row) const;
     qint64 groupEnd(qint64 first);
-    bool sameGroup(qint64 a, qint64 b);
+    bool continuesGroup(qint64 row); // row exists and is of the group of the row before
 
     bool fits(double height) const { return m_y + height <= m_bodyBottom + 1e-6; }
     double bodyHeight() const { return m_bodyBottom - m_bodyTop; }
@@ -119,6 +119,9 @@ private:
     Band m_subTitle, m_subDetail, m_subSummary;
     int m_subFieldCount = 0;
     std::unique_ptr<RowSpool> m_rows;
+    // Per main row: whether it starts a group. Groups are found without reading rows back.
+    std::vector<bool> m_groupStarts;
+    QVariant m_lastKey;
     std::unique_ptr<RowSpool> m_subRows;
     Record m_empty;
 
