@@ -30,6 +30,8 @@ QString BatchProgress::texto(files::WriteProgress::Unit unit, int done, int tota
     case Unit::RowWritten:
         break;
     }
+    if (total == 0)
+        return QStringLiteral("Gravando linha %1").arg(done);
     return QStringLiteral("Gravando linha %1 de %2").arg(done).arg(total);
 }
 

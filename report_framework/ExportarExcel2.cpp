@@ -117,12 +117,16 @@ void exportarExcel2(db::Query &query, const QString &caminho, const QVector<Tipo
         check(worksheet_write_string(sheet, 0, lxw_col_t(c), nome.constData(), nullptr));
     }
     lxw_row_t row = 0;
-    const int linhas = query.recordCount();
+    // A cursor does not know how many rows it will give.
+    const int linhas = query.isUniDirectional() ? 0 : query.recordCount();
     for (query.first(); !query.eof(); query.next()) {
         ++row;
         for (int c = 0; c < nomes.size(); ++c)
             escreverCelula(sheet, row, lxw_col_t(c), query.field(c), tiposCampos[c], book.dateFormat());
         files::WriteProgress::step(files::WriteProgress::Unit::RowWritten, int(row), linhas);
     }
+    // At its end the cursor's count is known: the last step says so.
+    if (linhas == 0 && row > 0)
+        files::WriteProgress::step(files::WriteProgress::Unit::RowWritten, int(row), int(row));
     book.close();
 }

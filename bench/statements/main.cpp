@@ -17,11 +17,13 @@
 
 namespace {
 
-// Reads every field the way the report does: numbers as floats, the rest as text.
-double readAll(db::Query &query)
+// Reads every field the way the report does: numbers as floats, the rest as text. The
+// report's statement is a cursor with no record count: rows are counted as they are read.
+double readAll(db::Query &query, int *rows)
 {
     double checksum = 0;
-    for (query.first(); !query.eof(); query.next()) {
+    *rows = 0;
+    for (query.first(); !query.eof(); query.next(), ++*rows) {
         for (int c = 0; c < query.fieldCount(); ++c) {
             const db::Field field = query.field(c);
             const int type = field.value().typeId();
@@ -63,9 +65,8 @@ int main(int argc, char **argv)
                 queries.abrirSubRelatorio(company, from, to);
             else
                 queries.abrirRelatorio(company, from, to);
-            checksum = readAll(query);
+            checksum = readAll(query, &rows);
             times.push_back(timer.nsecsElapsed() / 1e6);
-            rows = query.recordCount();
         }
         std::sort(times.begin(), times.end());
         out << "rows=" << rows << " best_ms=" << QString::number(times.front(), 'f', 1)

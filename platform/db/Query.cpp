@@ -193,6 +193,7 @@ void Query::runAndCollect(bool wantRows)
             m_cursor = std::move(cursor);
             m_cursorEnded = false;
             fetch();
+            m_cursorEmpty = m_rows.isEmpty();
         } else {
             collect(query);
         }
@@ -242,6 +243,7 @@ void Query::close()
 {
     m_cursor.reset();
     m_cursorEnded = false;
+    m_cursorEmpty = true;
     if (m_openOn)
         m_openOn->unregisterOpenQuery(this);
     m_openOn = nullptr;
@@ -270,6 +272,18 @@ void Query::next()
     }
     if (m_row < m_rows.size())
         ++m_row;
+}
+
+bool Query::isEmpty() const
+{
+    return m_uniDirectional ? m_cursorEmpty : m_rows.isEmpty();
+}
+
+int Query::recordCount() const
+{
+    if (m_uniDirectional)
+        throw DatabaseError(QStringLiteral("Consulta unidirecional não tem contagem de registros."));
+    return int(m_rows.size());
 }
 
 bool Query::eof() const

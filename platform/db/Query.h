@@ -61,8 +61,8 @@ public:
     void first();
     void next();
     bool eof() const;
-    bool isEmpty() const { return m_rows.isEmpty(); }
-    int recordCount() const { return int(m_rows.size()); }
+    bool isEmpty() const;
+    int recordCount() const; // a unidirectional query has none: it throws
     int recNo() const { return m_row; }
 
     int fieldCount() const { return int(m_columns.size()); }
@@ -101,6 +101,7 @@ private:
     bool m_uniDirectional = false;
     std::unique_ptr<QSqlQuery> m_cursor; // open while a unidirectional query has rows to give
     bool m_cursorEnded = false;
+    bool m_cursorEmpty = true; // the statement gave no row
 };
 
 } // namespace db

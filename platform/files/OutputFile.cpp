@@ -2,6 +2,7 @@
 
 #include "NativeName.h"
 #include "ProtectedFiles.h"
+#include "SystemError.h"
 
 #include <QFile>
 
@@ -9,7 +10,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -19,11 +19,6 @@
 namespace files {
 
 namespace {
-
-QString systemError()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
 
 QByteArray folderOf(const QByteArray &path)
 {
@@ -96,7 +91,7 @@ protected:
             if (written < 0 && errno == EINTR)
                 continue;
             if (written <= 0)
-                m_failure = written < 0 ? systemError() : QStringLiteral("gravação incompleta");
+                m_failure = written < 0 ? SystemError::last() : QStringLiteral("gravação incompleta");
             else
                 done += written;
         }
@@ -116,7 +111,7 @@ OutputFile::OutputFile(const QString &target) : m_target(target)
     QByteArray name = temporaryPattern(m_resolved);
     m_descriptor = ::mkstemp(name.data());
     if (m_descriptor < 0)
-        fail(target, systemError());
+        fail(target, SystemError::last());
     m_temporary = name;
     m_device = std::make_unique<Device>(m_descriptor);
 }
@@ -141,7 +136,7 @@ OutputFile::Target OutputFile::inspect(const QString &target)
         if (::faccessat(AT_FDCWD, file.path.constData(), W_OK, AT_EACCESS) != 0)
             fail(target, errno == EACCES || errno == EPERM
                              ? QStringLiteral("o arquivo existente está protegido contra gravação")
-                             : systemError());
+                             : SystemError::last());
         file.mode = existing.st_mode & 07777;
     } else {
         file.mode = defaultMode();
@@ -161,7 +156,7 @@ QByteArray OutputFile::resolved(const QString &target)
     if (::realpath(path.constData(), buffer))
         return QByteArray(buffer);
     if (errno != ENOENT)
-        fail(target, systemError());
+        fail(target, SystemError::last());
     for (int hop = 0; hop < 40; ++hop) {
         const ssize_t length = ::readlink(path.constData(), buffer, sizeof buffer);
         if (length < 0)
@@ -169,7 +164,7 @@ QByteArray OutputFile::resolved(const QString &target)
         path = linkTarget(path, QByteArray(buffer, length));
     }
     errno = ELOOP;
-    fail(target, systemError());
+    fail(target, SystemError::last());
 }
 
 QIODevice &OutputFile::device()
@@ -207,13 +202,13 @@ void OutputFile::commit()
         fail(m_target, m_device->failure());
     m_device.reset();
     if (::fchmod(m_descriptor, m_mode) != 0 || ::fsync(m_descriptor) != 0)
-        fail(m_target, systemError());
+        fail(m_target, SystemError::last());
     const int descriptor = m_descriptor;
     m_descriptor = -1;
     if (::close(descriptor) != 0)
-        fail(m_target, systemError());
+        fail(m_target, SystemError::last());
     if (::rename(m_temporary.constData(), m_resolved.constData()) != 0)
-        fail(m_target, systemError());
+        fail(m_target, SystemError::last());
     m_committed = true;
 }
 

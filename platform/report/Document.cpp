@@ -25,6 +25,16 @@ bool Document::isComplete() const { return m_generator->isComplete(); }
 
 int Document::pageCount() const { return m_generator->pageCount(); }
 
+QVariant Document::value(Rows rows, qint64 row, const QString &field) const
+{
+    return m_generator->value(rows == Rows::Sub, row, field);
+}
+
+qint64 Document::rowsRead(Rows rows) const
+{
+    return m_generator->rowsRead(rows == Rows::Sub);
+}
+
 qint64 Document::stateBytes() const { return m_generator->stateBytes(); }
 
 Page Document::content(int pageIndex) const

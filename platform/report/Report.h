@@ -43,6 +43,11 @@ public:
     void setLocale(const QLocale &locale) { m_locale = locale; }
     QLocale locale() const { return m_locale; }
 
+    // Fields kept with the rows a generation reads, in whichever pipeline has them, although
+    // no band prints them: for whoever looks rows up afterwards (Document::value).
+    void setKeptFields(const QStringList &fields) { m_keptFields = fields; }
+    QStringList keptFields() const { return m_keptFields; }
+
     // Called as each page begins to be laid out (1-based).
     void setProgressHandler(Progress progress) { m_progress = std::move(progress); }
 
@@ -80,6 +85,7 @@ private:
     QHash<QString, Event> m_events;
     QHash<QString, QString> m_captions;
     QString m_title;
+    QStringList m_keptFields;
     QLocale m_locale;
     Progress m_progress;
     std::unique_ptr<Document> m_document;

@@ -36,7 +36,8 @@ ReportGenerator::ReportGenerator(Report &report, Document &doc)
     if (!m_main)
         throw std::runtime_error(QStringLiteral("relatório %1 sem dados (%2)")
                                      .arg(m_layout.name, m_layout.pipeline).toStdString());
-    const QStringList fields = m_main->fieldNames();
+    m_fields = m_main->fieldNames();
+    const QStringList &fields = m_fields;
     m_fieldCount = int(fields.size());
     m_empty = Record(m_fieldCount);
     QVector<int> used;
@@ -54,6 +55,7 @@ ReportGenerator::ReportGenerator(Report &report, Document &doc)
         if (!used.contains(m_breakIndex))
             used.append(m_breakIndex);
     }
+    keep(fields, &used);
     m_rows = std::make_unique<RowSpool>(m_fieldCount, used);
 
     m_main->first();
@@ -70,6 +72,15 @@ int ReportGenerator::fieldIndex(const QStringList &fields, const QString &name)
             return i;
     }
     return -1;
+}
+
+void ReportGenerator::keep(const QStringList &fields, QVector<int> *used) const
+{
+    for (const QString &kept : m_report.keptFields()) {
+        const int index = fieldIndex(fields, kept);
+        if (index >= 0 && !used->contains(index))
+            used->append(index);
+    }
 }
 
 ReportGenerator::Band ReportGenerator::compile(const BandDef &def, const QStringList &fields, QVector<int> *used)
@@ -144,6 +155,21 @@ qint64 ReportGenerator::groupEnd(qint64 first)
     while (continuesGroup(end))
         ++end;
     return end;
+}
+
+QVariant ReportGenerator::value(bool sub, qint64 row, const QString &field) const
+{
+    const RowSpool *rows = sub ? m_subRows.get() : m_rows.get();
+    const int index = fieldIndex(sub ? m_subFields : m_fields, field);
+    if (!rows || index < 0 || row < 0 || row >= rows->count())
+        return QVariant();
+    return rows->at(row).at(index);
+}
+
+qint64 ReportGenerator::rowsRead(bool sub) const
+{
+    const RowSpool *rows = sub ? m_subRows.get() : m_rows.get();
+    return rows ? rows->count() : 0;
 }
 
 qint64 ReportGenerator::stateBytes() const
@@ -360,12 +386,14 @@ void ReportGenerator::readSubReport()
         throw std::runtime_error(QStringLiteral("sub-relatório %1 sem dados (%2)")
                                      .arg(sub.name, sub.pipeline).toStdString());
     // The summary's event may have reopened the sub-report's data: its fields are read now.
-    const QStringList fields = pipe->fieldNames();
+    m_subFields = pipe->fieldNames();
+    const QStringList &fields = m_subFields;
     m_subFieldCount = int(fields.size());
     QVector<int> used;
     m_subTitle = compile(sub.title, fields, &used);
     m_subDetail = compile(sub.detail, fields, &used);
     m_subSummary = compile(sub.summary, fields, &used);
+    keep(fields, &used);
     m_subRows = std::make_unique<RowSpool>(m_subFieldCount, used);
     for (pipe->first(); !pipe->eof(); pipe->next())
         m_subRows->append(read(*pipe, m_subFieldCount));

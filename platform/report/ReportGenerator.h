@@ -32,6 +32,9 @@ public:
     int pageCount() const { return int(m_pages.size()); }
     // The content of a page laid out already, its "page n of m" reading total pages.
     Page content(int pageIndex, int total);
+    // A field of a row read so far, of the main pipeline or of the sub-report's.
+    QVariant value(bool sub, qint64 row, const QString &field) const;
+    qint64 rowsRead(bool sub) const;
     // Memory held for pages laid out: their states and the index of the rows they read.
     qint64 stateBytes() const;
 
@@ -68,6 +71,7 @@ private:
     };
 
     Band compile(const BandDef &def, const QStringList &fields, QVector<int> *used);
+    void keep(const QStringList &fields, QVector<int> *used) const; // the report's kept fields there are
     static int fieldIndex(const QStringList &fields, const QString &name);
     static Record read(const DataPipeline &pipeline, int fieldCount);
     void compileSubReport();
@@ -112,6 +116,7 @@ private:
     const ReportLayout &m_layout;
     Document &m_doc;
     DataPipeline *m_main = nullptr;
+    QStringList m_fields, m_subFields;
     int m_fieldCount = 0;
     bool m_mainRead = false; // every main row is in m_rows: the pipeline is not read again
     int m_breakIndex = -1;

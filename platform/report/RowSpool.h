@@ -33,7 +33,10 @@ public:
 
 private:
     void openFile();
+    void flush() const; // rows appended go to the file before any is read back from it
     Record decode(qint64 row) const;
+    // Throws the message of a failed operation on the file, with the system's reason.
+    [[noreturn]] static void fail(const QString &what, const QString &fileName);
 
     int m_fieldCount;
     QVector<int> m_columns;
@@ -43,8 +46,9 @@ private:
     mutable qint64 m_lastRow = -1;   // a page asks for the same row several times
     mutable Record m_last;
     std::vector<qint64> m_offsets;
-    qint64 m_written = 0;
-    mutable qint64 m_flushed = 0;
+    qint64 m_written = 0;                   // bytes of rows appended, in the file or pending
+    mutable QByteArray m_pending;           // appended rows not yet in the file
+    static constexpr qsizetype PendingBytes = 64 * 1024;
     // The newest rows decoded: generation reads what it has just appended.
     std::deque<Record> m_recent;
     static constexpr size_t RecentRows = 512;

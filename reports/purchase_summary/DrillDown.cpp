@@ -5,9 +5,10 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/i18n/ModuleLocale.h"
-#include "platform/report/DataPipeline.h"
 
 namespace {
+
+using Rows = report::Document::Rows;
 
 struct LineKey {
     QDate data;
@@ -16,39 +17,39 @@ struct LineKey {
     bool operator==(const LineKey &) const = default;
 };
 
-// Moves the pipeline to row; false when it has fewer rows.
-bool seek(report::DataPipeline &pipeline, int row)
+LineKey keyOf(const report::Document &doc, qint64 row)
 {
-    pipeline.first();
-    for (int i = 0; i < row && !pipeline.eof(); ++i)
-        pipeline.next();
-    return !pipeline.eof();
-}
-
-LineKey keyOf(const report::DataPipeline &pipeline)
-{
-    return LineKey{db::Field(QString(), pipeline.value(QStringLiteral("DATA_EMISSAO"))).asDate(),
-                   pipeline.value(QStringLiteral("SEXO")).toString(),
-                   pipeline.value(QStringLiteral("UNIDADE_COMPRA")).toString()};
+    return LineKey{db::Field(QString(), doc.value(Rows::Main, row, QStringLiteral("DATA_EMISSAO"))).asDate(),
+                   doc.value(Rows::Main, row, QStringLiteral("SEXO")).toString(),
+                   doc.value(Rows::Main, row, QStringLiteral("UNIDADE_COMPRA")).toString()};
 }
 
 } // namespace
+
+const QStringList &DrillDown::keptFields()
+{
+    static const QStringList fields{QStringLiteral("DATA_EMISSAO"), QStringLiteral("SEXO"),
+                                    QStringLiteral("UNIDADE_COMPRA")};
+    return fields;
+}
 
 QString DrillDown::dateText(const QDate &date)
 {
     return date.toString(i18n::ModuleLocale::shortDateFormat());
 }
 
-DrillDown::Filter DrillDown::detailFilter(report::DataPipeline &relatorio, int row)
+DrillDown::Filter DrillDown::detailFilter(const report::Document &doc, qint64 row)
 {
-    seek(relatorio, row);
-    const LineKey key = keyOf(relatorio);
+    const LineKey key = keyOf(doc, row);
     // With all companies the line does not print its company; the summary orders the lines
-    // of a date and sex by company, so the line's place among its equals names it.
+    // of a date and sex by company, so the line's place among its equals names it. Lines
+    // come in date order: its equals are among the lines of its date above it.
     int place = 1;
-    relatorio.first();
-    for (int i = 0; i < row && !relatorio.eof(); ++i, relatorio.next()) {
-        if (keyOf(relatorio) == key)
+    for (qint64 above = row - 1; above >= 0; --above) {
+        const LineKey other = keyOf(doc, above);
+        if (other.data != key.data)
+            break;
+        if (other == key)
             ++place;
     }
     Filter f;
@@ -61,26 +62,26 @@ DrillDown::Filter DrillDown::detailFilter(report::DataPipeline &relatorio, int r
     return f;
 }
 
-std::optional<DrillDown::Filter> DrillDown::filterFor(const report::PageBand &band, report::DataPipeline &relatorio,
-                                                      report::DataPipeline &subRelatorio)
+std::optional<DrillDown::Filter> DrillDown::filterFor(const report::PageBand &band, const report::Document &doc)
 {
     const bool sub = band.kind == report::PageBand::SubDetail || band.kind == report::PageBand::SubSummary;
-    if (!seek(sub ? subRelatorio : relatorio, band.row))
+    const Rows rows = sub ? Rows::Sub : Rows::Main;
+    if (band.row < 0 || band.row >= doc.rowsRead(rows))
         return std::nullopt;
     switch (band.kind) {
     case report::PageBand::Detail:
-        return detailFilter(relatorio, band.row);
+        return detailFilter(doc, band.row);
     case report::PageBand::GroupFooter: {
         Filter f;
-        f.data = keyOf(relatorio).data;
+        f.data = keyOf(doc, band.row).data;
         f.descricao = QStringLiteral("%1 - Total").arg(dateText(*f.data));
         return f;
     }
     case report::PageBand::SubDetail: {
         Filter f;
         f.porSexo = f.porUnidade = true;
-        f.sexo = subRelatorio.value(QStringLiteral("SEXO")).toString();
-        f.unidade = subRelatorio.value(QStringLiteral("UNIDADE_COMPRA")).toString();
+        f.sexo = doc.value(Rows::Sub, band.row, QStringLiteral("SEXO")).toString();
+        f.unidade = doc.value(Rows::Sub, band.row, QStringLiteral("UNIDADE_COMPRA")).toString();
         f.descricao = QStringLiteral("Período - %1").arg(f.sexo.isEmpty() ? QStringLiteral("(sem sexo)") : f.sexo);
         return f;
     }

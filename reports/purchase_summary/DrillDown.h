@@ -6,14 +6,12 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 namespace db {
 class Query;
-}
-namespace report {
-class DataPipeline;
 }
 
 // From a printed number of the summary to the purchases behind it: which priced lines a
@@ -31,10 +29,12 @@ public:
         QString descricao;            // what the window's title adds
     };
 
-    // The filter for a band the report printed; nothing for a band of no numbers or a row
-    // the pipelines no longer have.
-    static std::optional<Filter> filterFor(const report::PageBand &band, report::DataPipeline &relatorio,
-                                           report::DataPipeline &subRelatorio);
+    // The filter for a band the report printed, from the rows the report's generation read
+    // (the statement's cursor is not moved: pages may still be being laid out from it);
+    // nothing for a row that generation has not read.
+    static std::optional<Filter> filterFor(const report::PageBand &band, const report::Document &doc);
+    // The fields of the summary's rows a filter is made of; the report keeps them.
+    static const QStringList &keptFields();
 
     // Sets the statement for the query's dialect and binds the report's company and period
     // and the filter; the caller opens it.
@@ -44,6 +44,6 @@ public:
     static constexpr const char *Columns = ":/reports/purchase_summary/ComprasDoResumo.columns.tsv";
 
 private:
-    static Filter detailFilter(report::DataPipeline &relatorio, int row);
+    static Filter detailFilter(const report::Document &doc, qint64 row);
     static QString dateText(const QDate &date);
 };

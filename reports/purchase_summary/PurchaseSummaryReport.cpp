@@ -1,5 +1,7 @@
 #include "PurchaseSummaryReport.h"
 
+#include "DrillDown.h"
+
 #include "platform/i18n/ModuleLocale.h"
 #include "platform/report/LayoutReader.h"
 #include "platform/report/PdfDevice.h"
@@ -24,6 +26,7 @@ PurchaseSummaryReport::PurchaseSummaryReport(report::DataPipeline &relatorio, re
     m_report->setLocale(i18n::ModuleLocale::locale());
     m_report->setPipeline(QStringLiteral("Relatorio"), &relatorio);
     m_report->setPipeline(QStringLiteral("Sub_Relatorio"), &subRelatorio);
+    m_report->setKeptFields(DrillDown::keptFields());
     m_report->setEventHandler(QStringLiteral("ppHeaderBand1BeforePrint"), [this] { ppHeaderBand1BeforePrint(); });
     m_report->setEventHandler(QStringLiteral("ppSummaryBand1BeforePrint"), [this] { ppSummaryBand1BeforePrint(); });
 }

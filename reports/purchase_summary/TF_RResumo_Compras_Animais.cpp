@@ -182,7 +182,7 @@ void TF_RResumo_Compras_Animais::preview()
 
 void TF_RResumo_Compras_Animais::abrirCompras(const report::PageBand &band, TF_Preview *preview)
 {
-    const std::optional<DrillDown::Filter> filter = DrillDown::filterFor(band, Relatorio, Sub_Relatorio);
+    const std::optional<DrillDown::Filter> filter = DrillDown::filterFor(band, PP_Relatorio.report().document());
     if (!filter)
         return;
     const std::unique_ptr<TF_ComprasDoResumo> F_ComprasDoResumo(ui::createForm<TF_ComprasDoResumo>(preview));
@@ -193,6 +193,11 @@ void TF_RResumo_Compras_Animais::abrirCompras(const report::PageBand &band, TF_P
 
 void TF_RResumo_Compras_Animais::exportar(db::Query &rows, const QVector<TipoCampo> &tipos)
 {
+    // The export reads the summary's statement from its start, and the preview may still be
+    // laying pages out from that very cursor: those pages are finished first.
+    report::Report &shown = PP_Relatorio.report();
+    if (shown.isGenerated() && !shown.document().isComplete())
+        shown.document().layOutAll();
     PurchaseSummaryReport copia(Relatorio, Sub_Relatorio, [this](const SummaryParameters &p) {
         queries.abrirSubRelatorio(p.codigoEmpresa, p.dataInicial, p.dataFinal);
     });

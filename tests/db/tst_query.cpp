@@ -261,7 +261,10 @@ void TestQuery::uniDirectionalReadsAsItGoes()
     QCOMPARE(cursor.field("name").asString(), QString("c"));
     cursor.next();
     QVERIFY(cursor.eof());
+    // Read to its end it still had rows; a count or a row by position it cannot give.
+    QVERIFY(!cursor.isEmpty());
     QVERIFY_THROWS_EXCEPTION(DatabaseError, cursor.cell(0, 0));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, cursor.recordCount());
     // Back to the first row is the statement run again: it sees a row added since.
     insert.setSql(QStringLiteral("insert into norva.t (id, name) values (4, 'd')"));
     insert.exec();

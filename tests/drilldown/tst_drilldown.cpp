@@ -66,8 +66,9 @@ QStringList shownTotals(const TF_ComprasDoResumo::Totais &t)
 QStringList printedTotals(const report::Document &doc, int pageIndex, const report::PageBand &band)
 {
     const QRectF strip = report::BandHitTest::strip(doc, band);
+    const report::Page page = doc.content(pageIndex);
     QVector<const report::PageText *> texts;
-    for (const report::PageText &t : doc.content(pageIndex).texts) {
+    for (const report::PageText &t : page.texts) {
         if (strip.contains(t.rect.center()))
             texts.append(&t);
     }
@@ -161,13 +162,16 @@ void TestDrillDown::everyPrintedNumberEqualsItsPurchases()
         queries.abrirSubRelatorio(p.codigoEmpresa, p.dataInicial, p.dataFinal);
     });
     summary.setParameters(SummaryParameters::of(company, From, To));
-    const report::Document &doc = summary.report().generate();
+    // Each page is looked into as soon as it is laid out, while the statement's cursor is
+    // still being read: the drill-down must neither need the rest nor disturb it.
+    report::Document &doc = summary.report().startGeneration();
 
     QMap<int, int> seen; // bands by kind
     TF_ComprasDoResumo window;
-    for (int page = 0; page < doc.pageCount(); ++page) {
-        for (const report::PageBand &band : doc.content(page).bands) {
-            const auto filter = DrillDown::filterFor(band, rows, sub);
+    for (int page = 0; doc.layOutNext(); ++page) {
+        const report::Page laidOut = doc.content(page);
+        for (const report::PageBand &band : laidOut.bands) {
+            const auto filter = DrillDown::filterFor(band, doc);
             QVERIFY(filter);
             window.abrir(summary.parameters(), *filter);
             const QString where = QStringLiteral("page %1, %2").arg(page + 1).arg(filter->descricao);
@@ -217,7 +221,7 @@ void TestDrillDown::doubleClickOpensThePurchasesAndEscapeComesBack()
     QTimer preview;
     connect(&preview, &QTimer::timeout, [&] {
         auto *p = qobject_cast<TF_Preview *>(QApplication::activeModalWidget());
-        if (!p || !p->executed())
+        if (!p || !p->executed() || p->ppViewer1->isGenerating())
             return;
         preview.stop();
         p->setWindowState(Qt::WindowNoState);
@@ -305,14 +309,15 @@ void TestDrillDown::purchasesSortAndExportAndTheReportExportsFromThePreview()
     });
     connect(&preview, &QTimer::timeout, [&] {
         auto *p = qobject_cast<TF_Preview *>(QApplication::activeModalWidget());
-        if (!p || !p->executed())
+        if (!p || !p->executed() || p->ppViewer1->isGenerating())
             return;
         preview.stop();
         previewPages = p->ppViewer1->pageCount();
         // The keyboard path: a click marks the grand total's line, Ctrl+D opens it.
         const report::Document &doc = p->ppViewer1->report()->document();
         p->ppViewer1->lastPage();
-        for (const report::PageBand &band : doc.content(doc.pageCount() - 1).bands) {
+        const report::Page last = doc.content(doc.pageCount() - 1);
+        for (const report::PageBand &band : last.bands) {
             if (band.kind == report::PageBand::Summary)
                 QVERIFY(p->pickLineAt(QPointF(50, (band.top + band.bottom) / 2)));
         }

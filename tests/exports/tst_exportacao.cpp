@@ -139,7 +139,7 @@ void TestExportacao::workbookAsksToOpenAndGrowsOneSheetPerRun()
     QCOMPARE(testsupport::readWorkbook(path).value(QStringLiteral("sheets")).toArray(),
              (QJsonArray{QStringLiteral("Relatório"), QStringLiteral("Sheet2"), QStringLiteral("Sheet3")}));
     QCOMPARE(testsupport::rowsOf(testsupport::readWorkbook(path), QStringLiteral("Relatório")).size(),
-             relatorio().recordCount() + 1);
+             TestErp::rowCount(relatorio()) + 1);
 }
 
 void TestExportacao::workbookFailureShowsItsOneMessage()

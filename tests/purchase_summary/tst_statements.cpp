@@ -131,7 +131,7 @@ void TestStatements::commissionIsSharedByHeadsOverTheOrder()
                  line(2, 2, QStringLiteral("6"), QStringLiteral("2700"), QStringLiteral("2700"), QStringLiteral("10"), 1) +
                  commission(1, 1, QStringLiteral("100")) + commission(2, 1, second));
     env.q.abrirRelatorio(0, kMarch1, kMarch31);
-    QCOMPARE(env.q.Q_Relatorio.recordCount(), 1);
+    QCOMPARE(TestErp::rowCount(env.q.Q_Relatorio), 1);
     QCOMPARE(num(env.q.Q_Relatorio, 0, "QUANTIDADE"), 10.0);
     QCOMPARE(num(env.q.Q_Relatorio, 0, "COMISSAO"), expected);
     QCOMPARE(num(env.q.Q_Relatorio, 0, "PRECO_MEDIO_COMISSAO"), expected / 10);
@@ -149,7 +149,7 @@ void TestStatements::arrobaAndKilogramAverages()
                              QStringLiteral("2700")));
     env.q.abrirRelatorio(0, kMarch1, kMarch31);
     db::Query &r = env.q.Q_Relatorio;
-    QCOMPARE(r.recordCount(), 2);
+    QCOMPARE(TestErp::rowCount(r), 2);
     QCOMPARE(at(r, 0, "UNIDADE_COMPRA").asString(), QStringLiteral("A"));
     QCOMPARE(num(r, 0, "VALOR_TOTAL"), 2700.0);
     QCOMPARE(num(r, 0, "MEDIA_PRECO"), 90.0);
@@ -172,7 +172,7 @@ void TestStatements::zeroPriceSettlementGivesZeroValue()
                  line(2, 1, QStringLiteral("3"), QStringLiteral("1200"), QStringLiteral("1200"), QStringLiteral("0"), 2));
     env.q.abrirRelatorio(0, kMarch1, kMarch31);
     db::Query &r = env.q.Q_Relatorio;
-    QCOMPARE(r.recordCount(), 2);
+    QCOMPARE(TestErp::rowCount(r), 2);
     for (int row = 0; row < 2; ++row) {
         QCOMPARE(num(r, row, "VALOR_TOTAL"), 0.0);
         QCOMPARE(num(r, row, "MEDIA_PRECO"), 0.0);
@@ -190,7 +190,7 @@ void TestStatements::allCompaniesKeepOneRowPerCompany()
                              QStringLiteral("40000")));
     env.q.abrirRelatorio(0, kMarch1, kMarch31);
     db::Query &r = env.q.Q_Relatorio;
-    QCOMPARE(r.recordCount(), 2);
+    QCOMPARE(TestErp::rowCount(r), 2);
     for (int row = 0; row < 2; ++row) {
         QCOMPARE(at(r, row, "P_EMPRESA").asString(), QStringLiteral("<Todas>"));
         QCOMPARE(num(r, row, "QUANTIDADE_TOTAL_DATA"), 8.0);
@@ -201,7 +201,7 @@ void TestStatements::allCompaniesKeepOneRowPerCompany()
     QCOMPARE(num(r, 0, "QUANTIDADE") + num(r, 1, "QUANTIDADE"), 8.0);
 
     env.q.abrirRelatorio(1, kMarch1, kMarch31);
-    QCOMPARE(r.recordCount(), 1);
+    QCOMPARE(TestErp::rowCount(r), 1);
     QCOMPARE(at(r, 0, "P_EMPRESA").asString(), QStringLiteral("1 - COMPRA POR ARROBA"));
     QCOMPARE(num(r, 0, "QUANTIDADE_TOTAL_DATA"), 3.0);
 }
@@ -216,7 +216,7 @@ void TestStatements::bothEndsOfThePeriodAreIncluded()
                  simpleOrder(4, 2, QStringLiteral("2024-04-01"), 8, QStringLiteral("3200"), QStringLiteral("20"), QStringLiteral("64000")));
     env.q.abrirRelatorio(0, kMarch1, kMarch31);
     db::Query &r = env.q.Q_Relatorio;
-    QCOMPARE(r.recordCount(), 2);
+    QCOMPARE(TestErp::rowCount(r), 2);
     QCOMPARE(at(r, 0, "DATA_EMISSAO").asDate(), kMarch1);
     QCOMPARE(at(r, 1, "DATA_EMISSAO").asDate(), kMarch31);
     QCOMPARE(at(r, 0, "P_DATA_INICIAL").asDate(), kMarch1);
@@ -240,7 +240,7 @@ void TestStatements::freightWithoutReceiptIdCountsOncePerReceipt()
                                 "valor, documento, sequencial_nota_saida, tipo) VALUES (7, 1, 999, '1001', 77, 'FG');"));
     env.q.abrirRelatorio(0, kMarch1, kMarch31);
     db::Query &r = env.q.Q_Relatorio;
-    QCOMPARE(r.recordCount(), 1);
+    QCOMPARE(TestErp::rowCount(r), 1);
     QCOMPARE(num(r, 0, "FRETE"), 610.0);
     QCOMPARE(num(r, 0, "PRECO_MEDIO_FRETE"), 61.0);
     QCOMPARE(num(r, 0, "FRETE_GERAL"), 610.0);
@@ -260,7 +260,7 @@ void TestStatements::halfCentsRoundAwayFromZero()
                  commission(1, 1, QStringLiteral("10.70")));
     env.q.abrirRelatorio(0, kMarch1, kMarch31);
     db::Query &r = env.q.Q_Relatorio;
-    QCOMPARE(r.recordCount(), 1);
+    QCOMPARE(TestErp::rowCount(r), 1);
     QCOMPARE(num(r, 0, "PRECO_MEDIO_COMISSAO"), 2.68);
     QCOMPARE(num(r, 0, "MEDIA_PRECO"), 2.68);
     QCOMPARE(num(r, 0, "MEDIA_PRECO_TOTAL_DATA"), 2.68);
@@ -294,7 +294,7 @@ void TestStatements::nullHeadsAndWeightGiveNullAverages()
                  line(1, 1, QStringLiteral("NULL"), QStringLiteral("NULL"), QStringLiteral("450"), QStringLiteral("6"), 1));
     env.q.abrirRelatorio(0, kMarch1, kMarch31);
     db::Query &r = env.q.Q_Relatorio;
-    QCOMPARE(r.recordCount(), 1);
+    QCOMPARE(TestErp::rowCount(r), 1);
     QCOMPARE(num(r, 0, "VALOR_TOTAL"), 2700.0);
     for (const char *column : {"QUANTIDADE", "PESO", "MEDIA_PESO", "MEDIA_PRECO", "MEDIA_ARROBA", "PRECO_MEDIO_FRETE",
                                "MEDIA_PESO_TOTAL_DATA", "MEDIA_PRECO_GERAL"})
@@ -338,7 +338,7 @@ void TestStatements::rowsThatMustBeLeftOut()
                  extra);
     env.q.abrirRelatorio(company, kMarch1, kMarch31);
     db::Query &r = env.q.Q_Relatorio;
-    QCOMPARE(r.recordCount(), 1);
+    QCOMPARE(TestErp::rowCount(r), 1);
     QCOMPARE(num(r, 0, "QUANTIDADE_GERAL"), 5.0);
     QCOMPARE(num(r, 0, "VALOR_TOTAL_GERAL"), 40000.0);
     env.q.abrirSubRelatorio(company, kMarch1, kMarch31);
@@ -355,7 +355,7 @@ void TestStatements::sortedByDateThenFemaleMaleAndNoSex()
                  simpleOrder(4, 2, QStringLiteral("2024-03-05"), 1, QStringLiteral("400"), QStringLiteral("20"), QStringLiteral("8000"), 1));
     env.q.abrirRelatorio(0, kMarch1, kMarch31);
     db::Query &r = env.q.Q_Relatorio;
-    QCOMPARE(r.recordCount(), 4);
+    QCOMPARE(TestErp::rowCount(r), 4);
     const QStringList sexes = {QStringLiteral("MACHO"), QStringLiteral("FEMEA"), QStringLiteral("MACHO"), QString()};
     for (int row = 0; row < 4; ++row)
         QCOMPARE(at(r, row, "SEXO").asString(), sexes[row]);
@@ -373,7 +373,7 @@ void TestStatements::summaryBySexWithGrandTotals()
                  commission(3, 1, QStringLiteral("100")));
     env.q.abrirSubRelatorio(0, kMarch1, kMarch31);
     db::Query &s = env.q.Q_Sub_Relatorio;
-    QCOMPARE(s.recordCount(), 2);
+    QCOMPARE(TestErp::rowCount(s), 2);
     QCOMPARE(at(s, 0, "SEXO").asString(), QStringLiteral("FEMEA"));
     QCOMPARE(num(s, 0, "QUANTIDADE"), 5.0);
     QCOMPARE(num(s, 0, "MEDIA_PRECO"), 18.0);
@@ -399,7 +399,7 @@ void TestStatements::permittedCompanies()
     env.q.abrirEmpresas();
     db::Query &e = env.q.Q_Empresa;
     QCOMPARE(e.fieldNames(), (QStringList{QStringLiteral("Empresa"), QStringLiteral("Razão Social")}));
-    QCOMPARE(e.recordCount(), 1);
+    QCOMPARE(TestErp::rowCount(e), 1);
     QCOMPARE(num(e, 0, "Empresa"), 1.0);
     QCOMPARE(at(e, 0, "Razão Social").asString(), QStringLiteral("1 - COMPRA POR ARROBA"));
 }
@@ -445,7 +445,7 @@ namespace {
 // Rounded columns must be equal; sums of apportioned values to the cent.
 void compareRows(db::Query &a, db::Query &b, const QVector<TipoCampo> &types)
 {
-    QCOMPARE(a.recordCount(), b.recordCount());
+    QCOMPARE(TestErp::rowCount(a), TestErp::rowCount(b));
     QCOMPARE(a.fieldNames(), b.fieldNames());
     a.first();
     b.first();
@@ -489,11 +489,11 @@ void TestStatements::demoDataAgreeToTheCentOnBothBackends()
     for (double company : {0.0, 1.0, 2.0, 4.0}) {
         qa.abrirRelatorio(company, from, to);
         qb.abrirRelatorio(company, from, to);
-        QVERIFY(qa.Q_Relatorio.recordCount() > 40);
+        QVERIFY(TestErp::rowCount(qa.Q_Relatorio) > 40);
         compareRows(qa.Q_Relatorio, qb.Q_Relatorio, PurchaseSummaryQueries::tiposRelatorio());
         qa.abrirSubRelatorio(company, from, to);
         qb.abrirSubRelatorio(company, from, to);
-        QVERIFY(qa.Q_Sub_Relatorio.recordCount() >= 2);
+        QVERIFY(TestErp::rowCount(qa.Q_Sub_Relatorio) >= 2);
         compareRows(qa.Q_Sub_Relatorio, qb.Q_Sub_Relatorio, PurchaseSummaryQueries::tiposSubRelatorio());
     }
 }
@@ -525,7 +525,7 @@ void TestStatements::reportStatementsEqualTheirLiteralForm()
                 env.q.abrirRelatorio(company, from, to);
             else
                 env.q.abrirSubRelatorio(company, from, to);
-            QVERIFY(literal.recordCount() > 2);
+            QVERIFY(TestErp::rowCount(literal) > 2);
             compareRows(main ? env.q.Q_Relatorio : env.q.Q_Sub_Relatorio, literal,
                         main ? PurchaseSummaryQueries::tiposRelatorio() : PurchaseSummaryQueries::tiposSubRelatorio());
         }

@@ -4,6 +4,7 @@
 #include "erpdb/ErpDatabaseBuilder.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Handle.h"
+#include "platform/db/Query.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -35,6 +36,14 @@ TestErp::~TestErp()
             qWarning("TestErp: could not drop %s: %s", qPrintable(m_serverName), qPrintable(error.text()));
         }
     }
+}
+
+int TestErp::rowCount(db::Query &query)
+{
+    int rows = 0;
+    for (query.first(); !query.eof(); query.next())
+        ++rows;
+    return rows;
 }
 
 QStringList TestErp::backends()

@@ -12,6 +12,7 @@
 
 namespace db {
 class Handle;
+class Query;
 }
 namespace erpdb {
 class ErpConnection;
@@ -57,6 +58,8 @@ public:
     QVariant scalar(const QString &statement);
 
     static QStringList backends();
+    // Rows of an open query, read from its first: also for a cursor, which has no count.
+    static int rowCount(db::Query &query);
 
 private:
     void create(const Options &options);
