@@ -164,6 +164,7 @@ void Query::runAndCollect(bool wantRows)
         PostgresStatement::Result result = PostgresStatement::run(connection, scanned.positional, values, *pump);
         m_columns = std::move(result.columns);
         m_rows = std::move(result.rows);
+        m_cursorEmpty = m_rows.isEmpty(); // arrived whole, even for a cursor
         m_active = true;
         m_row = 0;
         m_openOn = database;

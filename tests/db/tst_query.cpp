@@ -7,6 +7,7 @@
 #include "platform/db/ParameterScanner.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
+#include "platform/db/StatementPump.h"
 #include "tests/support/TestErp.h"
 
 #include <QSqlDatabase>
@@ -270,6 +271,16 @@ void TestQuery::uniDirectionalReadsAsItGoes()
     insert.exec();
     cursor.first();
     QStringList names;
+    for (; !cursor.eof(); cursor.next())
+        names << cursor.field("name").asString();
+    QCOMPARE(names, (QStringList{"a", "b", "c", "d"}));
+    // Run as the report window runs it, cancellable: the cursor gives the same rows.
+    StatementPump pump(&database, [] {});
+    QVERIFY(pump.active());
+    cursor.close();
+    cursor.open();
+    QVERIFY(!cursor.isEmpty());
+    names.clear();
     for (; !cursor.eof(); cursor.next())
         names << cursor.field("name").asString();
     QCOMPARE(names, (QStringList{"a", "b", "c", "d"}));
