@@ -155,6 +155,14 @@ void Query::runAndCollect(bool wantRows)
         if (!m_params.value(keyOf(name)).bound)
             throw DatabaseError(QStringLiteral("O parâmetro :%1 não recebeu valor.").arg(name));
 
+    // QPSQL reads a forward-only result row by row and drops what is left of it when another
+    // statement runs on the connection: an open cursor there reads its remaining rows first.
+    if (database->dialect() == Dialect::Postgres) {
+        for (Query *open : database->m_openQueries) {
+            if (open != this)
+                open->readAhead();
+        }
+    }
     const QSqlDatabase connection = database->connection();
     StatementPump *pump = StatementPump::runningOn(connection.connectionName());
     if (wantRows && pump && database->dialect() == Dialect::Postgres) {
@@ -174,10 +182,7 @@ void Query::runAndCollect(bool wantRows)
 
     auto cursor = std::make_unique<QSqlQuery>(connection);
     QSqlQuery &query = *cursor;
-    // QPSQL reads a forward-only result row by row, and loses it when another statement
-    // runs on the connection meanwhile: there a cursor keeps libpq's whole result instead
-    // (plain text, far smaller than rows of variants) and still converts one row at a time.
-    query.setForwardOnly(!(m_uniDirectional && database->dialect() == Dialect::Postgres));
+    query.setForwardOnly(true);
     // Without parameters the text goes as it is: PostgreSQL cannot prepare every statement (SET).
     const bool ran = scanned.occurrences.isEmpty() ? query.exec(scanned.positional) : prepareBindAndRun(query, scanned);
     if (!ran)
@@ -193,6 +198,8 @@ void Query::runAndCollect(bool wantRows)
         if (m_uniDirectional) {
             m_cursor = std::move(cursor);
             m_cursorEnded = false;
+            m_streaming = true;
+            m_given = 0;
             fetch();
             m_cursorEmpty = m_rows.isEmpty();
         } else {
@@ -223,26 +230,53 @@ void Query::collect(QSqlQuery &query)
     }
 }
 
+QVector<QVariant> Query::cursorRow() const
+{
+    QVector<QVariant> row(m_columns.size());
+    for (int i = 0; i < row.size(); ++i)
+        row[i] = m_cursor->value(i);
+    return row;
+}
+
 void Query::fetch()
 {
     m_rows.clear();
-    if (m_cursor->next()) {
-        QVector<QVariant> row(m_columns.size());
-        for (int i = 0; i < row.size(); ++i)
-            row[i] = m_cursor->value(i);
-        m_rows.append(std::move(row));
+    if (!m_ahead.empty()) {
+        m_rows.append(std::move(m_ahead.front()));
+        m_ahead.pop_front();
+        ++m_given;
         return;
     }
-    const QSqlError error = m_cursor->lastError();
+    if (m_cursor && m_cursor->next()) {
+        m_rows.append(cursorRow());
+        ++m_given;
+        return;
+    }
+    const QString error = m_cursor && m_cursor->lastError().isValid() ? messageOf(m_cursor->lastError()) : m_aheadError;
     m_cursor.reset();
+    m_aheadError.clear();
     m_cursorEnded = true;
-    if (error.isValid())
-        throw DatabaseError(messageOf(error));
+    if (!error.isEmpty())
+        throw DatabaseError(error);
+}
+
+void Query::readAhead()
+{
+    if (!m_cursor)
+        return;
+    while (m_cursor->next())
+        m_ahead.push_back(cursorRow());
+    if (m_cursor->lastError().isValid())
+        m_aheadError = messageOf(m_cursor->lastError());
+    m_cursor.reset();
 }
 
 void Query::close()
 {
     m_cursor.reset();
+    m_ahead.clear();
+    m_aheadError.clear();
+    m_streaming = false;
     m_cursorEnded = false;
     m_cursorEmpty = true;
     if (m_openOn)
@@ -259,7 +293,7 @@ void Query::first()
 {
     m_row = 0;
     // A cursor past its first row cannot go back: the statement runs again.
-    if (m_uniDirectional && m_active && (m_cursorEnded || (m_cursor && m_cursor->at() > 0))) {
+    if (m_streaming && (m_cursorEnded || m_given > 1)) {
         close();
         runAndCollect(true);
     }
@@ -267,8 +301,9 @@ void Query::first()
 
 void Query::next()
 {
-    if (m_uniDirectional && m_cursor) {
-        fetch();
+    if (m_streaming) {
+        if (!m_cursorEnded)
+            fetch();
         return;
     }
     if (m_row < m_rows.size())

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <deque>
 #include <memory>
 
 class QSqlQuery;
@@ -86,6 +87,8 @@ private:
     void runAndCollect(bool wantRows);
     void collect(QSqlQuery &query);
     void fetch(); // the cursor's next row, or its end
+    QVector<QVariant> cursorRow() const;
+    void readAhead(); // the cursor's remaining rows, before another statement takes the connection
     bool prepareBindAndRun(QSqlQuery &query, const ScannedSql &scanned) const;
     int columnIndex(const QString &name) const;
 
@@ -102,6 +105,10 @@ private:
     std::unique_ptr<QSqlQuery> m_cursor; // open while a unidirectional query has rows to give
     bool m_cursorEnded = false;
     bool m_cursorEmpty = true; // the statement gave no row
+    bool m_streaming = false;  // rows come from the cursor, one at a time
+    qint64 m_given = 0;        // rows the cursor has given
+    std::deque<QVector<QVariant>> m_ahead; // read ahead, still to give
+    QString m_aheadError;      // what stopped the reading ahead, thrown where the rows end
 };
 
 } // namespace db
