@@ -117,6 +117,8 @@ TF_Preview::TF_Preview(QWidget *owner) : QDialog(owner)
     connect(ppViewer1, &report::ReportViewer::pageChanged, this, [this] { ppViewer1PageChange(); });
     connect(ppViewer1, &report::ReportViewer::statusChanged, this, [this] { ppViewer1StatusChange(); });
     // A generation stopped or failed half-way is started again on the next entry.
+    ppViewer1->setFailureHandler(
+        [](std::exception_ptr failure) { ui::GuardedHandler::run([&] { std::rethrow_exception(failure); }); });
     connect(ppViewer1, &report::ReportViewer::generationFinished, this, [this](bool complete) {
         if (!complete)
             Executed = false;

@@ -3,7 +3,6 @@
 #include "PageCanvas.h"
 #include "PrinterDevice.h"
 #include "Report.h"
-#include "platform/ui/GuardedHandler.h"
 
 #include <QCoreApplication>
 #include <QHideEvent>
@@ -94,10 +93,16 @@ void ReportViewer::layOutSlice()
 
 void ReportViewer::generationStep()
 {
-    const bool ok = ui::GuardedHandler::run([this] { layOutSlice(); });
-    if (!ok) {
+    try {
+        layOutSlice();
+    } catch (...) {
+        // Laid out from the event loop, a failure has no caller to go back to: its pages go
+        // and the failure goes to whoever shows the viewer.
+        const std::exception_ptr failure = std::current_exception();
         m_report->discardPages();
         endGeneration(false);
+        if (m_failureHandler)
+            m_failureHandler(failure);
         return;
     }
     const Document &doc = m_report->document();

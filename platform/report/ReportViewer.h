@@ -3,6 +3,9 @@
 #include <QElapsedTimer>
 #include <QScrollArea>
 
+#include <exception>
+#include <functional>
+
 class QTimer;
 
 namespace report {
@@ -25,6 +28,8 @@ public:
     ~ReportViewer() override;
 
     void setReport(Report *report);
+    // Hears a failure of the pages laid out from the event loop, after they are dropped.
+    void setFailureHandler(std::function<void(std::exception_ptr)> handler) { m_failureHandler = std::move(handler); }
     Report *report() const { return m_report; }
 
     void printToDevices();
@@ -118,6 +123,7 @@ private:
     int m_wheelRemainder = 0;
     QTimer *m_generation = nullptr;
     int m_wanted = 0; // the page asked for while it is not laid out yet
+    std::function<void(std::exception_ptr)> m_failureHandler;
 };
 
 } // namespace report
