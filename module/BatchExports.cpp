@@ -6,10 +6,9 @@
 #include "platform/ui/CreateForm.h"
 #include "platform/ui/HourglassGuard.h"
 #include "report_framework/ExportarExcel2.h"
-#include "report_framework/QueryPipeline.h"
 #include "report_framework/TF_Print_Form5.h"
 #include "reports/purchase_summary/PurchaseSummaryQueries.h"
-#include "reports/purchase_summary/PurchaseSummaryReport.h"
+#include "reports/purchase_summary/SummaryRun.h"
 #include "session/SessionUtilities.h"
 
 #include <QDate>
@@ -45,23 +44,6 @@ double workingCompany()
     return EmpresaAtual().toDouble();
 }
 
-// The summary of one company and period, its queries open and its report wired to them, as
-// the report window holds it while it runs.
-struct SummaryRun {
-    PurchaseSummaryQueries queries;
-    QueryPipeline relatorio{queries.Q_Relatorio};
-    QueryPipeline subRelatorio{queries.Q_Sub_Relatorio};
-    PurchaseSummaryReport summary{relatorio, subRelatorio, [this](const SummaryParameters &p) {
-        queries.abrirSubRelatorio(p.codigoEmpresa, p.dataInicial, p.dataFinal);
-    }};
-
-    SummaryRun(double empresa, const Period &period)
-    {
-        queries.abrirRelatorio(empresa, period.de, period.ate);
-        summary.setParameters(SummaryParameters::of(empresa, period.de, period.ate));
-    }
-};
-
 } // namespace
 
 int BatchExports::exportarPdf(const QString &file, const QString &de, const QString &ate)
@@ -72,10 +54,10 @@ int BatchExports::exportarPdf(const QString &file, const QString &de, const QStr
                                  "carregou o módulo não tem uma (QGuiApplication); use a exportação em planilha.");
     const Period period = periodOf(de, ate);
     const BatchProgress::Scope progress;
-    SummaryRun run(workingCompany(), period);
-    run.summary.report().setProgressHandler(
+    SummaryRun run(workingCompany(), period.de, period.ate);
+    run.report().setProgressHandler(
         [](int page) { files::WriteProgress::step(files::WriteProgress::Unit::PageLaidOut, page); });
-    return run.summary.renderPdf(file);
+    return run.summary().renderPdf(file);
 }
 
 void BatchExports::exportarXlsx(const QString &file, const QString &de, const QString &ate)
@@ -90,7 +72,7 @@ void BatchExports::exportarXlsx(const QString &file, const QString &de, const QS
 void BatchExports::exportarRelatorio(const QString &de, const QString &ate)
 {
     const Period period = periodOf(de, ate);
-    SummaryRun run(workingCompany(), period);
+    SummaryRun run(workingCompany(), period.de, period.ate);
     const std::unique_ptr<TF_Print_Form5> form(ui::createForm<TF_Print_Form5>(nullptr));
-    form->exportar_relatorio(run.queries.Q_Relatorio, run.summary.report(), 0, PurchaseSummaryQueries::tiposRelatorio());
+    form->exportar_relatorio(run.queries().Q_Relatorio, run.report(), 0, PurchaseSummaryQueries::tiposRelatorio());
 }

@@ -17,11 +17,10 @@
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/LookupComboBox.h"
 #include "platform/ui/MessageBoxes.h"
-#include "report_framework/QueryPipeline.h"
 #include "report_framework/TF_Preview.h"
 #include "reports/purchase_summary/DrillDown.h"
-#include "reports/purchase_summary/PurchaseSummaryQueries.h"
 #include "reports/purchase_summary/PurchaseSummaryReport.h"
+#include "reports/purchase_summary/SummaryRun.h"
 #include "reports/purchase_summary/TF_ComprasDoResumo.h"
 #include "report_framework/TF_RelatorioExportar.h"
 #include "report_framework/TNumEdit.h"
@@ -155,13 +154,8 @@ void TestDrillDown::everyPrintedNumberEqualsItsPurchases()
     openDemo(backend);
     if (QTest::currentTestFailed())
         return;
-    PurchaseSummaryQueries queries;
-    queries.abrirRelatorio(company, From, To);
-    QueryPipeline rows(queries.Q_Relatorio), sub(queries.Q_Sub_Relatorio);
-    PurchaseSummaryReport summary(rows, sub, [&](const SummaryParameters &p) {
-        queries.abrirSubRelatorio(p.codigoEmpresa, p.dataInicial, p.dataFinal);
-    });
-    summary.setParameters(SummaryParameters::of(company, From, To));
+    SummaryRun run(company, From, To);
+    PurchaseSummaryReport &summary = run.summary();
     // Each page is looked into as soon as it is laid out, while the statement's cursor is
     // still being read: the drill-down must neither need the rest nor disturb it.
     report::Document &doc = summary.report().startGeneration();

@@ -4,11 +4,9 @@
 #include "platform/db/Database.h"
 #include "platform/report/Report.h"
 #include "platform/ui/MessageBoxes.h"
-#include "report_framework/QueryPipeline.h"
 #include "report_framework/TF_Print_Form5.h"
 #include "report_framework/TF_RelatorioExportar.h"
-#include "reports/purchase_summary/PurchaseSummaryQueries.h"
-#include "reports/purchase_summary/PurchaseSummaryReport.h"
+#include "reports/purchase_summary/SummaryRun.h"
 #include "tests/support/TestErp.h"
 
 #include <QApplication>
@@ -50,9 +48,7 @@ private:
     QTemporaryDir m_out;
     std::unique_ptr<TestErp> m_erp;
     std::unique_ptr<db::Database> m_base;
-    std::unique_ptr<PurchaseSummaryQueries> m_queries;
-    std::unique_ptr<QueryPipeline> m_rows, m_sub;
-    std::unique_ptr<PurchaseSummaryReport> m_summary;
+    std::unique_ptr<SummaryRun> m_run;
     QList<MessageBoxes::Shown> m_shown;
 };
 
@@ -64,14 +60,7 @@ void TestExportDialog::initTestCase()
     QVERIFY2(m_erp->isValid(), qPrintable(m_erp->errorText()));
     m_base = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
     m_base->attach(m_erp->handle());
-    m_queries = std::make_unique<PurchaseSummaryQueries>();
-    m_queries->abrirRelatorio(0, QDate(2024, 1, 1), QDate(2024, 1, 31));
-    m_rows = std::make_unique<QueryPipeline>(m_queries->Q_Relatorio);
-    m_sub = std::make_unique<QueryPipeline>(m_queries->Q_Sub_Relatorio);
-    m_summary = std::make_unique<PurchaseSummaryReport>(*m_rows, *m_sub, [this](const SummaryParameters &p) {
-        m_queries->abrirSubRelatorio(p.codigoEmpresa, p.dataInicial, p.dataFinal);
-    });
-    m_summary->setParameters(SummaryParameters::of(0, QDate(2024, 1, 1), QDate(2024, 1, 31)));
+    m_run = std::make_unique<SummaryRun>(0, QDate(2024, 1, 1), QDate(2024, 1, 31));
 }
 
 void TestExportDialog::init()
@@ -95,8 +84,8 @@ void TestExportDialog::cleanup()
 std::unique_ptr<TF_RelatorioExportar> TestExportDialog::openDialog()
 {
     auto dialog = std::make_unique<TF_RelatorioExportar>();
-    dialog->Q_Registro = &m_queries->Q_Relatorio;
-    dialog->ppRelatorio = &m_summary->report();
+    dialog->Q_Registro = &m_run->queries().Q_Relatorio;
+    dialog->ppRelatorio = &m_run->report();
     dialog->TiposRegistro = PurchaseSummaryQueries::tiposRelatorio();
     dialog->show();
     QApplication::setActiveWindow(dialog.get());

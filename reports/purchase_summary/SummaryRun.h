@@ -1,0 +1,27 @@
+#pragma once
+
+#include "PurchaseSummaryQueries.h"
+#include "PurchaseSummaryReport.h"
+
+#include "report_framework/QueryPipeline.h"
+
+class QDate;
+
+// One summary of a company and a period as the batch exports, the tests and the benchmarks run
+// it: Q_Relatorio open, the printed summary wired to its rows and to the reopening of the
+// summary by sex, the parameters bound. The report window holds the same parts as its own
+// components, opened through its cancellable statement.
+class SummaryRun {
+public:
+    SummaryRun(double empresa, const QDate &de, const QDate &ate);
+
+    PurchaseSummaryQueries &queries() { return m_queries; }
+    PurchaseSummaryReport &summary() { return m_summary; }
+    report::Report &report() { return m_summary.report(); }
+
+private:
+    PurchaseSummaryQueries m_queries;
+    QueryPipeline m_relatorio;
+    QueryPipeline m_subRelatorio;
+    PurchaseSummaryReport m_summary;
+};
