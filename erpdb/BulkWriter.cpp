@@ -6,15 +6,13 @@ namespace erpdb {
 
 BulkWriter::BulkWriter(ErpConnection &connection, int rowsPerStatement)
     : m_connection(connection), m_rowsPerStatement(rowsPerStatement)
-{
-}
+{}
 
 BulkWriter::~BulkWriter() = default;
 
 void BulkWriter::declare(const QString &table, const QStringList &columns)
 {
-    m_tables[table].head =
-        QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QStringLiteral(", ")));
+    m_tables[table].head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QStringLiteral(", ")));
 }
 
 void BulkWriter::add(const QString &table, const QStringList &literals)
@@ -56,8 +54,8 @@ QString BulkWriter::decimal(qint64 units, int decimals)
 {
     const bool negative = units < 0;
     const QString digits = QString::number(negative ? -units : units).rightJustified(decimals + 1, QLatin1Char('0'));
-    QString result = decimals > 0 ? digits.left(digits.size() - decimals) + QLatin1Char('.') + digits.right(decimals)
-                                  : digits;
+    QString result
+        = decimals > 0 ? digits.left(digits.size() - decimals) + QLatin1Char('.') + digits.right(decimals) : digits;
     return negative ? QLatin1Char('-') + result : result;
 }
 

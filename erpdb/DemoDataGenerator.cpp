@@ -81,7 +81,8 @@ void DemoDataGenerator::generate(BulkWriter &out)
 {
     declareTables(out);
     generateSellers(out);
-    const QDate end = m_options.until.isValid() ? m_options.until.addDays(1) : m_options.from.addMonths(m_options.months);
+    const QDate end
+        = m_options.until.isValid() ? m_options.until.addDays(1) : m_options.from.addMonths(m_options.months);
     for (QDate day = m_options.from; day < end; day = day.addDays(1)) {
         // A requested last day is worked even on a Sunday: it is the day a first preview shows.
         if (day.dayOfWeek() != Qt::Sunday || day == m_options.until)
@@ -95,8 +96,8 @@ void DemoDataGenerator::declareTables(BulkWriter &out)
     out.declare(kEntities, {QStringLiteral("id_entidade"), QStringLiteral("nome")});
     out.declare(kSellers, {QStringLiteral("id_entidade"), QStringLiteral("destaca_funrural")});
     out.declare(kOrders, {QStringLiteral("id_ordem_compra_gado"), QStringLiteral("codigo_empresa"),
-                          QStringLiteral("data_abate"), QStringLiteral("peso_morto"),
-                          QStringLiteral("funrural_livre"), QStringLiteral("id_entidade_proprietario")});
+                          QStringLiteral("data_abate"), QStringLiteral("peso_morto"), QStringLiteral("funrural_livre"),
+                          QStringLiteral("id_entidade_proprietario")});
     out.declare(kReceipts, {QStringLiteral("id_recebimento_gado"), QStringLiteral("id_ordem_compra_gado")});
     out.declare(kSettlements, {QStringLiteral("id_acerto"), QStringLiteral("id_ordem_compra_gado"),
                                QStringLiteral("aliquota_funrural"), QStringLiteral("valor_total_acerto")});
@@ -107,8 +108,8 @@ void DemoDataGenerator::declareTables(BulkWriter &out)
                          QStringLiteral("id_classificacao_pesagem"), QStringLiteral("id_especie_gado_nota")});
     out.declare(kInvoices, {QStringLiteral("sequencial_nota_entrada"), QStringLiteral("nota_entrada"),
                             QStringLiteral("codigo_empresa"), QStringLiteral("origem"), QStringLiteral("situacao")});
-    out.declare(kSettlementInvoices, {QStringLiteral("id_acerto"), QStringLiteral("sequencial_nota_entrada"),
-                                      QStringLiteral("tipo_nota")});
+    out.declare(kSettlementInvoices,
+                {QStringLiteral("id_acerto"), QStringLiteral("sequencial_nota_entrada"), QStringLiteral("tipo_nota")});
     out.declare(kEntries, {QStringLiteral("id_acerto"), QStringLiteral("id_tipo_entidade"),
                            QStringLiteral("sequencial_especie_comissao"), QStringLiteral("valor"),
                            QStringLiteral("documento"), QStringLiteral("id_recebimento_gado"),
@@ -123,7 +124,8 @@ void DemoDataGenerator::generateSellers(BulkWriter &out)
         out.add(kEntities, {num(id), BulkWriter::text(QStringLiteral("PECUARISTA %1").arg(id))});
         // A few owners are entities that never registered as cattle sellers.
         if (random.percent(92)) {
-            out.add(kSellers, {num(id), BulkWriter::text(random.percent(70) ? QStringLiteral("S") : QStringLiteral("N"))});
+            out.add(kSellers,
+                    {num(id), BulkWriter::text(random.percent(70) ? QStringLiteral("S") : QStringLiteral("N"))});
         }
         m_sellers << id;
     }
@@ -203,8 +205,8 @@ qint64 DemoDataGenerator::generateSettlement(BulkWriter &out, Random &random, qi
     qint64 total = (numerator + unitDivisor / 2) / unitDivisor;
     if (random.percent(20))
         total -= total * random.between(3, 15) / 1000; // discounts agreed at settlement
-    const QString rate = random.percent(90) ? (random.percent(50) ? QStringLiteral("1.50") : QStringLiteral("2.30"))
-                                            : kNull;
+    const QString rate
+        = random.percent(90) ? (random.percent(50) ? QStringLiteral("1.50") : QStringLiteral("2.30")) : kNull;
     out.add(kSettlements, {num(settlement), num(order), rate, BulkWriter::money(total)});
 
     const qint64 invoiceRoll = random.below(100);
@@ -213,18 +215,21 @@ qint64 DemoDataGenerator::generateSettlement(BulkWriter &out, Random &random, qi
         const qint64 sequence = m_nextInvoiceSequence++;
         const qint64 number = m_nextInvoiceNumber++;
         invoiceNumbers << number;
-        const int invoiceCompany =
-            random.percent(97) ? company.code : m_companies[random.below(m_companies.size())].code;
+        const int invoiceCompany
+            = random.percent(97) ? company.code : m_companies[random.below(m_companies.size())].code;
         const qint64 originRoll = random.below(100);
-        const QString origin = originRoll < 65 ? QStringLiteral("F") : originRoll < 95 ? QStringLiteral("E")
-                                                                                        : QStringLiteral("D");
+        const QString origin = originRoll < 65   ? QStringLiteral("F")
+                               : originRoll < 95 ? QStringLiteral("E")
+                                                 : QStringLiteral("D");
         const qint64 situationRoll = random.below(100);
-        const QString situation = situationRoll < 90 ? QStringLiteral("N") : situationRoll < 95 ? QStringLiteral("C")
-                                                                                                 : QStringLiteral("R");
+        const QString situation = situationRoll < 90   ? QStringLiteral("N")
+                                  : situationRoll < 95 ? QStringLiteral("C")
+                                                       : QStringLiteral("R");
         out.add(kInvoices, {num(sequence), num(number), num(invoiceCompany), BulkWriter::text(origin),
                             BulkWriter::text(situation)});
-        out.add(kSettlementInvoices, {num(settlement), num(sequence),
-                                      BulkWriter::text(random.percent(95) ? QStringLiteral("N") : QStringLiteral("C"))});
+        out.add(kSettlementInvoices,
+                {num(settlement), num(sequence),
+                 BulkWriter::text(random.percent(95) ? QStringLiteral("N") : QStringLiteral("C"))});
     }
     if (random.percent(60))
         generateCommission(out, random, settlement);

@@ -11,11 +11,11 @@ namespace erpdb {
 class BulkWriter;
 
 struct DemoOptions {
-    int scale = 1;                 // activity per day grows linearly with it
+    int scale = 1; // activity per day grows linearly with it
     quint64 seed = 1;
-    int months = 2;                // slaughter dates from `from` on, this many months
+    int months = 2; // slaughter dates from `from` on, this many months
     QDate from = QDate(2024, 1, 1);
-    QDate until;                   // when valid, the last slaughter date instead of `months`
+    QDate until; // when valid, the last slaughter date instead of `months`
 
     // The start of data that reach `last`: the first day of the month `months` - 1 before its own.
     static QDate startReaching(const QDate &last, int months);

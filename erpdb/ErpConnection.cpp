@@ -41,19 +41,19 @@ QString ErpConnection::location(const QString &url)
     return db::locationOfUrl(url);
 }
 
-ErpConnection::ErpConnection(const QString &url)
-    : m_name(nextConnectionName()), m_dialect(db::dialectOfUrl(url))
+ErpConnection::ErpConnection(const QString &url) : m_name(nextConnectionName()), m_dialect(db::dialectOfUrl(url))
 {
     const bool sqlite = m_dialect == db::Dialect::Sqlite;
-    QSqlDatabase connection =
-        QSqlDatabase::addDatabase(sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), m_name);
+    QSqlDatabase connection
+        = QSqlDatabase::addDatabase(sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), m_name);
     if (sqlite) {
         connection.setDatabaseName(QStringLiteral(":memory:"));
     } else {
         db::Conninfo::parse(location(url)).configure(connection);
     }
     if (!connection.open()) {
-        const QString text = db::Conninfo::redact(errorText(connection.lastError()), sqlite ? QString() : location(url));
+        const QString text
+            = db::Conninfo::redact(errorText(connection.lastError()), sqlite ? QString() : location(url));
         connection = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
         throw db::DatabaseError(text);

@@ -20,9 +20,12 @@ QMap<QString, qint64> &counts()
 }
 
 const QStringList kCountedTables = {
-    QStringLiteral("norva_pec.ordem_compra_gado"),     QStringLiteral("norva_pec.acerto"),
-    QStringLiteral("norva_mat.nota_entrada"),          QStringLiteral("norva_pec.lote_abate_preco"),
-    QStringLiteral("norva_ven.conta_corrente_entidade"), QStringLiteral("norva_pec.recebimento_gado"),
+    QStringLiteral("norva_pec.ordem_compra_gado"),
+    QStringLiteral("norva_pec.acerto"),
+    QStringLiteral("norva_mat.nota_entrada"),
+    QStringLiteral("norva_pec.lote_abate_preco"),
+    QStringLiteral("norva_ven.conta_corrente_entidade"),
+    QStringLiteral("norva_pec.recebimento_gado"),
 };
 
 } // namespace
@@ -89,7 +92,8 @@ void ErpDatabaseBuilder::refuseUnlessEmpty(const QString &url)
         const QFileInfo info(folder);
         if (info.exists() && !info.isDir())
             throw db::DatabaseError(QStringLiteral("%1 existe e não é uma pasta; nada foi criado.").arg(folder));
-        if (info.exists() && !QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        if (info.exists()
+            && !QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
             throw db::DatabaseError(
                 QStringLiteral("A pasta %1 já contém arquivos; o banco de referência só é criado em uma pasta nova "
                                "ou vazia. Nada foi alterado.")
@@ -97,14 +101,14 @@ void ErpDatabaseBuilder::refuseUnlessEmpty(const QString &url)
         return;
     }
     ErpConnection connection(url);
-    const qint64 objects =
-        connection
-            .scalar(QStringLiteral(
-                "SELECT (SELECT count(*) FROM pg_namespace WHERE nspname NOT IN ('public', 'information_schema') "
-                "AND nspname NOT LIKE 'pg\\_%') + (SELECT count(*) FROM pg_class c JOIN pg_namespace n ON "
-                "n.oid = c.relnamespace WHERE n.nspname = 'public') + (SELECT count(*) FROM pg_proc p JOIN "
-                "pg_namespace n ON n.oid = p.pronamespace WHERE n.nspname = 'public')"))
-            .toLongLong();
+    const qint64 objects
+        = connection
+              .scalar(QStringLiteral(
+                  "SELECT (SELECT count(*) FROM pg_namespace WHERE nspname NOT IN ('public', 'information_schema') "
+                  "AND nspname NOT LIKE 'pg\\_%') + (SELECT count(*) FROM pg_class c JOIN pg_namespace n ON "
+                  "n.oid = c.relnamespace WHERE n.nspname = 'public') + (SELECT count(*) FROM pg_proc p JOIN "
+                  "pg_namespace n ON n.oid = p.pronamespace WHERE n.nspname = 'public')"))
+              .toLongLong();
     if (objects > 0)
         throw db::DatabaseError(QStringLiteral("O banco de dados %1 já contém outros objetos (%2); o banco de "
                                                "referência só é criado em um banco vazio. Nada foi alterado.")
@@ -115,15 +119,16 @@ void ErpDatabaseBuilder::refuseUnlessEmpty(const QString &url)
 void ErpDatabaseBuilder::ensureRole(const QString &url)
 {
     ErpConnection connection(url);
-    const bool exists =
-        connection.scalar(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = 'norva_user'")).toInt() > 0;
+    const bool exists
+        = connection.scalar(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = 'norva_user'")).toInt() > 0;
     if (!exists) {
         try {
             connection.exec(QStringLiteral("CREATE ROLE norva_user NOLOGIN"));
         } catch (const db::DatabaseError &) {
             // Another database of the same server may have created it meanwhile; roles are
             // cluster-wide. Only a role that still does not exist is a failure.
-            if (connection.scalar(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = 'norva_user'")).toInt() == 0)
+            if (connection.scalar(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = 'norva_user'")).toInt()
+                == 0)
                 throw;
         }
     }
@@ -133,10 +138,12 @@ void ErpDatabaseBuilder::ensureRole(const QString &url)
     connection.exec(QStringLiteral("GRANT norva_user TO CURRENT_USER"));
     QStringList schemas = ErpConnection::schemas();
     schemas << QStringLiteral("pkg_acerto") << QStringLiteral("pkg_param_ordem_compra_gado")
-            << QStringLiteral("pkg_norva") << QStringLiteral("pkg_erro") << QStringLiteral("pkg_inconsistencia_contabil");
+            << QStringLiteral("pkg_norva") << QStringLiteral("pkg_erro")
+            << QStringLiteral("pkg_inconsistencia_contabil");
     for (const QString &schema : schemas) {
         connection.exec(QStringLiteral("GRANT USAGE ON SCHEMA %1 TO norva_user").arg(schema));
-        connection.exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO norva_user").arg(schema));
+        connection.exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO norva_user")
+                            .arg(schema));
     }
 }
 

@@ -9,7 +9,7 @@
 namespace erpdb {
 
 struct BuildOptions {
-    bool demo = false;   // catalogue and generated activity
+    bool demo = false; // catalogue and generated activity
     DemoOptions data;
 };
 

@@ -138,8 +138,8 @@ void TF_Erro::Translate(QObject *, std::exception_ptr failure)
 void TF_Erro::showUnworded(const QString &text, std::exception_ptr ownFailure)
 {
     Memo1->setPlainText(text);
-    sMensagemTecnica = text + QStringLiteral("\r\n\r\n") + QStringLiteral("Falha ao obter a mensagem do banco de dados: ")
-                       + textOf(ownFailure);
+    sMensagemTecnica = text + QStringLiteral("\r\n\r\n")
+                       + QStringLiteral("Falha ao obter a mensagem do banco de dados: ") + textOf(ownFailure);
 }
 
 void TF_Erro::showMessage(const QString &text)

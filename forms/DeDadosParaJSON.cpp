@@ -33,7 +33,7 @@ const std::array<NamedList, 5> kLists{{
 
 TJSONTipoCampo tipoFromName(const QString &name)
 {
-    static const std::array<const char *, 7> names{"tpString", "tpNumeric", "tpInteger", "tpBoolean",
+    static const std::array<const char *, 7> names{"tpString", "tpNumeric",  "tpInteger", "tpBoolean",
                                                    "tpDate",   "tpDateTime", "tpMoney"};
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (name == QLatin1String(names[i]))
@@ -42,13 +42,11 @@ TJSONTipoCampo tipoFromName(const QString &name)
     throw std::runtime_error("unknown JSON field type: " + name.toStdString());
 }
 
-}
+} // namespace
 
 TDeDadosParaJSON::TDeDadosParaJSON(const QString &ANomeColunaDataSet, const QString &ANomeColunaAPI,
                                    TJSONTipoCampo ATipoDoCampoJSon)
-    : FNomeColunaDataSet(ANomeColunaDataSet)
-    , FNomeColunaAPI(ANomeColunaAPI)
-    , FTipoDoCampoJSON(ATipoDoCampoJSon)
+    : FNomeColunaDataSet(ANomeColunaDataSet), FNomeColunaAPI(ANomeColunaAPI), FTipoDoCampoJSON(ATipoDoCampoJSon)
 {
     ++g_instances;
 }

@@ -17,11 +17,9 @@ enum TJSONTipoCampo {
     tpMoney = 6,
 };
 
-class TDeDadosParaJSON final
-{
+class TDeDadosParaJSON final {
 public:
-    TDeDadosParaJSON(const QString &ANomeColunaDataSet, const QString &ANomeColunaAPI,
-                     TJSONTipoCampo ATipoDoCampoJSon);
+    TDeDadosParaJSON(const QString &ANomeColunaDataSet, const QString &ANomeColunaAPI, TJSONTipoCampo ATipoDoCampoJSon);
     ~TDeDadosParaJSON();
     TDeDadosParaJSON(const TDeDadosParaJSON &) = delete;
     TDeDadosParaJSON &operator=(const TDeDadosParaJSON &) = delete;
@@ -43,8 +41,7 @@ private:
 };
 
 // A string list in insertion order (duplicates allowed) whose entries own their field map.
-class TListaDeDadosParaJSON final
-{
+class TListaDeDadosParaJSON final {
 public:
     TListaDeDadosParaJSON() = default;
     ~TListaDeDadosParaJSON();

@@ -79,8 +79,8 @@ QString LookupSql::predicado(const QString &operador, const QString &valor, db::
     return operador + QLatin1Char(' ') + db::SqlQuoting::literal(value, dialect) + QLatin1Char(' ');
 }
 
-QString LookupSql::condition(const QString &column, LetterCase letterCase, const QString &operador,
-                             const QString &word, db::Dialect dialect)
+QString LookupSql::condition(const QString &column, LetterCase letterCase, const QString &operador, const QString &word,
+                             db::Dialect dialect)
 {
     const QString quoted = db::SqlQuoting::identifier(column);
     QString expression, value;
@@ -117,7 +117,7 @@ QStringList LookupSql::withCondition(QStringList entries, const QString &conditi
 QString LookupSql::ordenaGrid(const QString &text, const QString &fieldName)
 {
     const QString lower = text.toLower();
-    const qsizetype p = lower.indexOf(QStringLiteral("where"));     // 0-based; -1 absent
+    const qsizetype p = lower.indexOf(QStringLiteral("where")); // 0-based; -1 absent
     const qsizetype q = lower.indexOf(QStringLiteral("order by"));
     auto withoutFinalBreak = [](QString s) {
         if (s.endsWith(QLatin1Char('\n')))

@@ -21,8 +21,8 @@ public:
     static QString predicado(const QString &operador, const QString &valor, db::Dialect dialect);
 
     // "WHERE <column expression> <predicado>" for the column, letter case and search word.
-    static QString condition(const QString &column, LetterCase letterCase, const QString &operador,
-                             const QString &word, db::Dialect dialect);
+    static QString condition(const QString &column, LetterCase letterCase, const QString &operador, const QString &word,
+                             db::Dialect dialect);
 
     // Exactly one condition entry right after the last WHERE marker.
     static QStringList withCondition(QStringList entries, const QString &condition);

@@ -114,11 +114,11 @@ void PesquisaDialog::openQuery()
 void PesquisaDialog::searchWhere(const QString &column, bool upper, bool lower, const QString &operador)
 {
     ui::HourglassGuard hourglass;
-    const auto letterCase = upper ? LookupSql::LetterCase::Upper
+    const auto letterCase = upper   ? LookupSql::LetterCase::Upper
                             : lower ? LookupSql::LetterCase::Lower
                                     : LookupSql::LetterCase::AsTyped;
-    const QString condition =
-        LookupSql::condition(column, letterCase, operador, Word_Search->text(), Query.database()->dialect());
+    const QString condition
+        = LookupSql::condition(column, letterCase, operador, Word_Search->text(), Query.database()->dialect());
     Query.setSql(LookupSql::withCondition(Query.sql(), condition));
     openQuery();
 }

@@ -4,7 +4,8 @@
 #include "platform/db/Query.h"
 #include "platform/i18n/ModuleLocale.h"
 
-TDataSource::TDataSource(QObject *parent) : QAbstractTableModel(parent) {}
+TDataSource::TDataSource(QObject *parent) : QAbstractTableModel(parent)
+{}
 
 void TDataSource::setDataSet(db::Query *query)
 {

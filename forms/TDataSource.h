@@ -55,8 +55,8 @@ private:
 
     db::Query *m_query = nullptr;
     QStringList m_fields;
-    QVector<QVector<QVariant>> m_rows; // the memory table
-    QSet<QString> m_dateFields;        // upper-cased names
-    QHash<QString, QString> m_labels;  // by upper-cased name
+    QVector<QVector<QVariant>> m_rows;               // the memory table
+    QSet<QString> m_dateFields;                      // upper-cased names
+    QHash<QString, QString> m_labels;                // by upper-cased name
     QHash<QString, report::DisplayFormat> m_formats; // by upper-cased name
 };

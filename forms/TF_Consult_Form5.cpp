@@ -28,10 +28,14 @@ struct ButtonDef {
 
 // Left 74, 139, 204, 269 after the 8-pixel divider that follows B_Sair.
 const ButtonDef kButtons[] = {
-    {&TF_Consult_Form5::B_Localiza, "B_Localiza", "&Localizar", "Localiza um registro", ui::Glyphs::Kind::Search, false, true},
-    {&TF_Consult_Form5::b_detalhe, "b_detalhe", "&Detalhes", "Exibir detalhes do item selecionado", ui::Glyphs::Kind::Details, true, true},
-    {&TF_Consult_Form5::b_imprime, "b_imprime", "&Imprime", "Imprimir os dados da consulta", ui::Glyphs::Kind::Print, true, true},
-    {&TF_Consult_Form5::b_grafico, "b_grafico", "&Gráfico", "Exibir o gráfico da consulta", ui::Glyphs::Kind::Chart, true, false},
+    {&TF_Consult_Form5::B_Localiza, "B_Localiza", "&Localizar", "Localiza um registro", ui::Glyphs::Kind::Search, false,
+     true},
+    {&TF_Consult_Form5::b_detalhe, "b_detalhe", "&Detalhes", "Exibir detalhes do item selecionado",
+     ui::Glyphs::Kind::Details, true, true},
+    {&TF_Consult_Form5::b_imprime, "b_imprime", "&Imprime", "Imprimir os dados da consulta", ui::Glyphs::Kind::Print,
+     true, true},
+    {&TF_Consult_Form5::b_grafico, "b_grafico", "&Gráfico", "Exibir o gráfico da consulta", ui::Glyphs::Kind::Chart,
+     true, false},
 };
 
 } // namespace

@@ -101,10 +101,8 @@ QVariant TF_PesquisaGlobal::Open()
 QVariant TF_PesquisaGlobal::GetResults(int index) const
 {
     if (index < 1 || index > Results.size())
-        throw std::out_of_range(QStringLiteral("GetResults: coluna %1 fora de 1 a %2.")
-                                    .arg(index)
-                                    .arg(Results.size())
-                                    .toStdString());
+        throw std::out_of_range(
+            QStringLiteral("GetResults: coluna %1 fora de 1 a %2.").arg(index).arg(Results.size()).toStdString());
     return Results.at(index - 1);
 }
 

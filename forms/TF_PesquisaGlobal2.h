@@ -31,5 +31,4 @@ public slots:
 protected:
     void searchClick() override { B_PesquisaClick(); }
     void FormShow() override;
-
 };

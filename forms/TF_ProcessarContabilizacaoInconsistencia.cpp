@@ -20,7 +20,8 @@ namespace {
 const QVector<TcxGrid::Column> &columns()
 {
     static const QVector<TcxGrid::Column> columns = {
-        {QStringLiteral("cxGrid1DBTableView1CODIGO_EMPRESA"), QStringLiteral("Empresa"), QStringLiteral("CODIGO_EMPRESA"), 76},
+        {QStringLiteral("cxGrid1DBTableView1CODIGO_EMPRESA"), QStringLiteral("Empresa"),
+         QStringLiteral("CODIGO_EMPRESA"), 76},
         {QStringLiteral("cxGrid1DBTableView1DATA"), QStringLiteral("Data"), QStringLiteral("DATA"), 74},
         {QStringLiteral("cxGrid1DBTableView1CHAVE"), QStringLiteral("Chave"), QStringLiteral("CHAVE"), 69},
         {QStringLiteral("cxGrid1DBTableView1ESPECIE"), QStringLiteral("Espécie"), QStringLiteral("ESPECIE"), 126},
@@ -38,8 +39,7 @@ QString shortDate(double dayNumber)
 } // namespace
 
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget *parent)
-    : TF_Single_Form5(parent),
-      Relatorio(report::LayoutReader::fromFile(QStringLiteral(":/forms/Relatorio.layout")))
+    : TF_Single_Form5(parent), Relatorio(report::LayoutReader::fromFile(QStringLiteral(":/forms/Relatorio.layout")))
 {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
     setWindowTitle(QStringLiteral("Inconsistências Contábeis"));
@@ -48,7 +48,8 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 
     Panel_ToolBar->addSeparator(8); // ToolButton1
     B_Imprime = Panel_ToolBar->addButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
-                                         QStringLiteral("Imprimir o relatório"), ui::Glyphs::icon(ui::Glyphs::Kind::Print, 12));
+                                         QStringLiteral("Imprimir o relatório"),
+                                         ui::Glyphs::icon(ui::Glyphs::Kind::Print, 12));
     DS_Inconsistencia = new TDataSource(this);
     DS_Inconsistencia->setObjectName(QStringLiteral("DS_Inconsistencia"));
     DS_Inconsistencia->setDataSet(&Q_Inconsistencia);
@@ -62,7 +63,8 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     Relatorio.setPipeline(QStringLiteral("Q_Relatorio"), &Q_Relatorio);
     Relatorio.setTitle(QStringLiteral("Relação Inconsistências Contabilização"));
     Relatorio.setLocale(i18n::ModuleLocale::locale());
-    ui::connectGuarded(B_Imprime, &QToolButton::clicked, this, &TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick);
+    ui::connectGuarded(B_Imprime, &QToolButton::clicked, this,
+                       &TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick);
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate()

@@ -21,8 +21,8 @@ TF_Single_Form5::TF_Single_Form5(QWidget *parent) : TF_Global_Form5(parent)
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX); // sizeable border
     ui::FormTextColour::apply(this, Qt::black);
 
-    B_Sair = Panel_ToolBar->addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"),
-                                     ui::Glyphs::icon(ui::Glyphs::Kind::Exit, 12));
+    B_Sair = Panel_ToolBar->addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
+                                      QStringLiteral("Fechar a tela"), ui::Glyphs::icon(ui::Glyphs::Kind::Exit, 12));
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
     Sair1 = PopupMenu3->addAction(QStringLiteral("&Sair"));
@@ -41,11 +41,14 @@ TF_Single_Form5::TF_Single_Form5(QWidget *parent) : TF_Global_Form5(parent)
     ui::connectGuarded(Sair1, &QAction::triggered, this, &TF_Single_Form5::Sair1Click);
 }
 
-void TF_Single_Form5::FormCreate() {}
+void TF_Single_Form5::FormCreate()
+{}
 
-void TF_Single_Form5::FormShow() {}
+void TF_Single_Form5::FormShow()
+{}
 
-void TF_Single_Form5::FormDestroy() {}
+void TF_Single_Form5::FormDestroy()
+{}
 
 void TF_Single_Form5::showEvent(QShowEvent *event)
 {

@@ -14,10 +14,10 @@ class TcxGrid : public QWidget {
     Q_OBJECT
 public:
     struct Column {
-        QString name;    // the column component's name
+        QString name; // the column component's name
         QString caption;
         QString field;
-        int width = 0;   // 0: the grid's default
+        int width = 0; // 0: the grid's default
     };
 
     explicit TcxGrid(QWidget *parent = nullptr);

@@ -28,7 +28,8 @@ QString companyCode(double code)
 
 } // namespace
 
-ErpHost::ErpHost(const HostOptions &options, QTextStream &log) : m_options(options), m_log(log) {}
+ErpHost::ErpHost(const HostOptions &options, QTextStream &log) : m_options(options), m_log(log)
+{}
 
 int ErpHost::run()
 {
@@ -124,8 +125,8 @@ void ErpHost::tryIt(ModuleLibrary &module)
         module.falha(*m_options.falha);
         return;
     }
-    const std::optional<QString> valor =
-        module.pesquisa(*m_options.pesquisa, m_options.campo, m_options.busca, m_options.ordem);
+    const std::optional<QString> valor
+        = module.pesquisa(*m_options.pesquisa, m_options.campo, m_options.busca, m_options.ordem);
     if (valor)
         QTextStream(stdout) << *valor << Qt::endl;
     else

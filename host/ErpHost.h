@@ -9,7 +9,7 @@ class ModuleLibrary;
 namespace db {
 class Handle;
 class Query;
-}
+} // namespace db
 
 // Plays the ERP host's part: opens the ERP database, sets the session's working company,
 // leaves the hand-off rows, loads the module and drives its entry points in order.

@@ -122,7 +122,8 @@ HostOptions HostOptions::parse(const QStringList &arguments)
     if (options.catalog && (!options.pdfFile.isEmpty() || !options.xlsxFile.isEmpty()))
         refuse(QStringLiteral("--catalog não se combina com --pdf ou --xlsx."));
     if (int(!options.pdfFile.isEmpty()) + int(!options.xlsxFile.isEmpty()) + int(options.pesquisa.has_value())
-            + int(options.falha.has_value()) > 1)
+            + int(options.falha.has_value())
+        > 1)
         refuse(QStringLiteral("Use só uma de --pdf, --xlsx, --pesquisa e --falha."));
     if (!options.catalog && options.databaseUrl.isEmpty())
         refuse(QStringLiteral("Informe o banco de dados com --db URL."));

@@ -24,7 +24,10 @@ InterruptOnCtrlC::~InterruptOnCtrlC()
     g_statement = nullptr;
 }
 
-bool InterruptOnCtrlC::interrupted() { return g_interrupted != 0; }
+bool InterruptOnCtrlC::interrupted()
+{
+    return g_interrupted != 0;
+}
 
 void InterruptOnCtrlC::onSignal(int)
 {

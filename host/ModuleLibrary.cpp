@@ -34,7 +34,8 @@ QString ModuleLibrary::defaultPath()
 #ifdef COMPRAS_MODULE_DIR_FROM_BIN
     // An installed host finds the module in its private library folder.
     if (!QFileInfo::exists(beside))
-        return QDir::cleanPath(programFolder.filePath(QStringLiteral(COMPRAS_MODULE_DIR_FROM_BIN "/libcompras_animais.so")));
+        return QDir::cleanPath(
+            programFolder.filePath(QStringLiteral(COMPRAS_MODULE_DIR_FROM_BIN "/libcompras_animais.so")));
 #endif
     return beside;
 }
@@ -82,16 +83,16 @@ void ModuleLibrary::showReport(bool modal)
 int ModuleLibrary::exportPdf(const QString &file, const QString &de, const QString &ate)
 {
     int pages = 0;
-    check(reinterpret_cast<PdfEntryPoint>(symbol("LibExportarPdf"))(files::encodeName(file).constData(), de.toUtf8().constData(),
-                                                           ate.toUtf8().constData(), &pages),
+    check(reinterpret_cast<PdfEntryPoint>(symbol("LibExportarPdf"))(
+              files::encodeName(file).constData(), de.toUtf8().constData(), ate.toUtf8().constData(), &pages),
           "LibExportarPdf");
     return pages;
 }
 
 void ModuleLibrary::exportXlsx(const QString &file, const QString &de, const QString &ate)
 {
-    check(reinterpret_cast<ExportEntryPoint>(symbol("LibExportarXlsx"))(files::encodeName(file).constData(), de.toUtf8().constData(),
-                                                              ate.toUtf8().constData()),
+    check(reinterpret_cast<ExportEntryPoint>(symbol("LibExportarXlsx"))(
+              files::encodeName(file).constData(), de.toUtf8().constData(), ate.toUtf8().constData()),
           "LibExportarXlsx");
 }
 
@@ -113,8 +114,8 @@ std::optional<QString> ModuleLibrary::pesquisa(const QString &sql, int campo, in
 {
     using LookupEntryPoint = int (*)(const char *, int, int, const char *, const char **);
     const char *valor = nullptr;
-    const int status = reinterpret_cast<LookupEntryPoint>(symbol("LibPesquisa"))(
-        sql.toUtf8().constData(), campo, busca, ordem.toUtf8().constData(), &valor);
+    const int status = reinterpret_cast<LookupEntryPoint>(symbol("LibPesquisa"))(sql.toUtf8().constData(), campo, busca,
+                                                                                 ordem.toUtf8().constData(), &valor);
     if (status == 2)
         check(1, "LibPesquisa");
     if (status != 0 || !valor)
@@ -137,6 +138,6 @@ void ModuleLibrary::exportarRelatorio(const QString &de, const QString &ate)
 {
     using DialogEntryPoint = int (*)(const char *de, const char *ate);
     check(reinterpret_cast<DialogEntryPoint>(symbol("LibExportarRelatorio"))(de.toUtf8().constData(),
-                                                                          ate.toUtf8().constData()),
+                                                                             ate.toUtf8().constData()),
           "LibExportarRelatorio");
 }

@@ -12,7 +12,8 @@ constexpr const char *ClearLine = "\r\033[K";
 
 } // namespace
 
-TerminalProgress::TerminalProgress() : m_terminal(isatty(STDERR_FILENO) == 1) {}
+TerminalProgress::TerminalProgress() : m_terminal(isatty(STDERR_FILENO) == 1)
+{}
 
 TerminalProgress::~TerminalProgress()
 {

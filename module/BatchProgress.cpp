@@ -37,8 +37,7 @@ QString BatchProgress::texto(files::WriteProgress::Unit unit, int done, int tota
 
 BatchProgress::Scope::Scope()
     : m_scope([this](files::WriteProgress::Unit unit, int done, int total) { step(unit, done, total); })
-{
-}
+{}
 
 void BatchProgress::Scope::step(files::WriteProgress::Unit unit, int done, int total)
 {

@@ -63,7 +63,8 @@ __attribute__((visibility("default"))) int LibExportarPdf(const char *file, cons
 {
     return runEntryPoint([&] {
         ModuleLifecycle::ensureLoaded();
-        const int written = BatchExports::exportarPdf(files::decodeName(file), QString::fromUtf8(de), QString::fromUtf8(ate));
+        const int written
+            = BatchExports::exportarPdf(files::decodeName(file), QString::fromUtf8(de), QString::fromUtf8(ate));
         if (pages)
             *pages = written;
     });

@@ -47,9 +47,9 @@ void ensureApplication()
     static char *argv[] = {name, platform, offscreen, nullptr};
     // Without any display a windowing application cannot start: it would end the process.
     static int argc = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-            && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
-        ? 3
-        : 1;
+                              && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
+                          ? 3
+                          : 1;
     if (argc == 1)
         argv[1] = nullptr;
     state().ownApplication = std::make_unique<QApplication>(argc, argv);

@@ -14,8 +14,8 @@ public:
     static void ensureLoaded();
     static void load();
     static void dbSync(db::Handle *handle);
-    static void libExit();         // releases the module-wide objects, in order
-    static void unload();          // runs when the library is unloaded
+    static void libExit(); // releases the module-wide objects, in order
+    static void unload();  // runs when the library is unloaded
 
     // Names of the objects in the order LibExit destroyed them (for the host's log and tests).
     static QStringList releasedInOrder();

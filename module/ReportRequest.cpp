@@ -35,8 +35,7 @@ bool ReportRequest::clocksTooFarApart(double server, double local)
 void ReportRequest::abrirResumoComprasAnimais(bool modal)
 {
     requireWidgets();
-    std::unique_ptr<TF_RResumo_Compras_Animais> form(
-        ui::createForm<TF_RResumo_Compras_Animais>(moduleOwner()));
+    std::unique_ptr<TF_RResumo_Compras_Animais> form(ui::createForm<TF_RResumo_Compras_Animais>(moduleOwner()));
     F_RResumo_Compras_Animais() = form.get();
     if (modal) {
         const double server = DataHoraServidor();

@@ -53,7 +53,8 @@ ProgramaIniciado *AplicativoPlanilha::abrirNoDesktop(const QString &caminho, QOb
 
 ProgramaIniciado *AplicativoPlanilha::abrirNoLibreOffice(const QString &caminho, QObject *parent)
 {
-    const QString calc = executavel({QStringLiteral("localc"), QStringLiteral("libreoffice"), QStringLiteral("soffice")});
+    const QString calc
+        = executavel({QStringLiteral("localc"), QStringLiteral("libreoffice"), QStringLiteral("soffice")});
     if (calc.isEmpty())
         fail(QStringLiteral("O LibreOffice não está instalado."));
     return new ProgramaIniciado(calc, {urlDoArquivo(caminho)}, parent);

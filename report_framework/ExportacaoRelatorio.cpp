@@ -36,9 +36,9 @@ bool ExportacaoRelatorio::podeSobrescrever(const QString &caminho) const
     files::OutputFile::check(caminho);
     if (!existe(caminho))
         return true;
-    return MessageBoxes::warning(m_form,
-                                 QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?"),
-                                 QMessageBox::Yes | QMessageBox::No)
+    return MessageBoxes::warning(
+               m_form, QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?"),
+               QMessageBox::Yes | QMessageBox::No)
            == QMessageBox::Yes;
 }
 
@@ -47,7 +47,8 @@ void ExportacaoRelatorio::exportado() const
     MessageBoxes::information(m_form, QStringLiteral("Relatório exportado com sucesso"));
 }
 
-void ExportacaoRelatorio::exportar_excel2(db::Query &Q_Registro, const QString &caminho, const QVector<TipoCampo> &tipos)
+void ExportacaoRelatorio::exportar_excel2(db::Query &Q_Registro, const QString &caminho,
+                                          const QVector<TipoCampo> &tipos)
 {
     try {
         // The component appends its empty sheet before it writes, so a failed run counts too.
@@ -62,8 +63,9 @@ void ExportacaoRelatorio::exportar_excel2(db::Query &Q_Registro, const QString &
         // The one message of this operation, and below it the reason the user can act on
         // (a full disk, a folder without permission), which that message does not give.
         MessageBoxes::information(
-            m_form, QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice."
-                                   "\r\n\r\n%1")
+            m_form, QStringLiteral(
+                        "Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice."
+                        "\r\n\r\n%1")
                         .arg(QString::fromUtf8(e.what())));
     }
 }
@@ -99,12 +101,10 @@ void ExportacaoRelatorio::abrir_planilha(const QString &caminho)
             // The application that starts may still fail at once; the warning then comes
             // when the event loop hears of it, over whatever window is there by then.
             ProgramaIniciado *programa = abrir(caminho, m_form);
-            QObject::connect(programa, &ProgramaIniciado::falhou, programa, [form = QPointer<QWidget>(m_form)] {
-                avisarSemAplicativo(form);
-            });
+            QObject::connect(programa, &ProgramaIniciado::falhou, programa,
+                             [form = QPointer<QWidget>(m_form)] { avisarSemAplicativo(form); });
             return;
-        } catch (const std::exception &) {
-        }
+        } catch (const std::exception &) {}
     }
     avisarSemAplicativo(m_form);
 }

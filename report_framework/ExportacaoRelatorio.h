@@ -16,8 +16,8 @@ class Report;
 
 // The export operations of a report window (`TF_Print_Form5` holds one and offers them as
 // its own), with their messages and questions. The window passes itself as the parent of
-// the message boxes. An instance lives as long as its window and remembers how many empty sheets its workbook has gathered: every
-// exportar_excel2 adds one ("Sheet2", then "Sheet3", ...).
+// the message boxes. An instance lives as long as its window and remembers how many empty sheets its workbook has
+// gathered: every exportar_excel2 adds one ("Sheet2", then "Sheet3", ...).
 class ExportacaoRelatorio {
 public:
     explicit ExportacaoRelatorio(QWidget *form) : m_form(form) {}

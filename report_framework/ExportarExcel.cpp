@@ -60,8 +60,7 @@ class Planilha {
 public:
     Planilha(WorkbookFile &book, int colunas)
         : m_book(book), m_sheet(book.addWorksheet(QStringLiteral("Sheet1"))), m_larguras(colunas, kLarguraPadrao)
-    {
-    }
+    {}
 
     void cabecalho(int coluna, const QString &nome)
     {
@@ -79,7 +78,8 @@ public:
             WorkbookFile::check(worksheet_write_number(m_sheet, linha, lxw_col_t(coluna), *number, nullptr));
         } else if (const auto date = comoData(texto)) {
             lxw_datetime moment{date->year(), date->month(), date->day(), 0, 0, 0};
-            WorkbookFile::check(worksheet_write_datetime(m_sheet, linha, lxw_col_t(coluna), &moment, m_book.dateFormat()));
+            WorkbookFile::check(
+                worksheet_write_datetime(m_sheet, linha, lxw_col_t(coluna), &moment, m_book.dateFormat()));
         } else if (!texto.isEmpty()) {
             const QByteArray utf8 = texto.toUtf8();
             WorkbookFile::check(worksheet_write_string(m_sheet, linha, lxw_col_t(coluna), utf8.constData(), nullptr));

@@ -59,8 +59,8 @@ lxw_datetime dataHora(const db::Field &field)
     const QDateTime moment = field.asDateTime();
     const QDate day = moment.date();
     const QTime time = moment.time();
-    return lxw_datetime{day.year(), day.month(), day.day(), time.hour(), time.minute(),
-                        time.second() + time.msec() / 1000.0};
+    return lxw_datetime{day.year(),  day.month(),   day.day(),
+                        time.hour(), time.minute(), time.second() + time.msec() / 1000.0};
 }
 
 void check(lxw_error error)

@@ -10,8 +10,8 @@ class Query;
 }
 
 // A field's values become cells after the field's data type.
-using db::TipoCampo;
 using db::lerTiposCampos;
+using db::TipoCampo;
 
 // The workbook behind `exportar_excel2`, without any window: sheet "Relatório" with the
 // fields' names in row 1 and one row per record in the query's order, then `folhasVazias`
@@ -23,4 +23,3 @@ using db::lerTiposCampos;
 // Throws std::runtime_error with the reason on failure.
 void exportarExcel2(db::Query &query, const QString &caminho, const QVector<TipoCampo> &tipos = {},
                     int folhasVazias = 1);
-

@@ -57,8 +57,7 @@ ProgramaIniciado::ProgramaIniciado(const QString &programa, const QStringList &a
     }
     // The shell only forks and exits.
     int status = 0;
-    while (::waitpid(shell, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(shell, &status, 0) < 0 && errno == EINTR) {}
     m_leitura = canal[0];
     m_aviso = new QSocketNotifier(m_leitura, QSocketNotifier::Read, this);
     connect(m_aviso, &QSocketNotifier::activated, this, &ProgramaIniciado::lerStatus);

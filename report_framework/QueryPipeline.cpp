@@ -3,7 +3,10 @@
 #include "platform/db/Query.h"
 
 // A closed query reads as an empty one: a report on it prints its empty bands.
-QStringList QueryPipeline::fieldNames() const { return m_query.isActive() ? m_query.fieldNames() : QStringList(); }
+QStringList QueryPipeline::fieldNames() const
+{
+    return m_query.isActive() ? m_query.fieldNames() : QStringList();
+}
 
 void QueryPipeline::first()
 {
@@ -17,7 +20,10 @@ void QueryPipeline::next()
         m_query.next();
 }
 
-bool QueryPipeline::eof() const { return !m_query.isActive() || m_query.eof(); }
+bool QueryPipeline::eof() const
+{
+    return !m_query.isActive() || m_query.eof();
+}
 
 QVariant QueryPipeline::value(const QString &field) const
 {

@@ -2,7 +2,9 @@
 
 #include "platform/report/DataPipeline.h"
 
-namespace db { class Query; }
+namespace db {
+class Query;
+}
 
 // A report pipeline over a query: the report reads the query's rows as they are; opening,
 // binding and closing stay with the query's owner.

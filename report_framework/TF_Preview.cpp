@@ -165,7 +165,8 @@ QWidget *TF_Preview::buildToolBar()
         row->addWidget(b);
         return b;
     };
-    B_Sair = bigButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"), Glyph::Exit);
+    B_Sair
+        = bigButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"), Glyph::Exit);
     B_Imprime = bigButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
                           QStringLiteral("Imprimir o relatório"), Glyph::Print);
     row->addSpacing(8);
@@ -263,7 +264,8 @@ void TF_Preview::buildPopupMenu()
     Zoom1 = item(QStringLiteral("Zoom1"), QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z),
                  &TF_Preview::Zoom1Click);
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N3"));
-    Sair1 = item(QStringLiteral("Sair1"), QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape), &TF_Preview::Sair1Click);
+    Sair1
+        = item(QStringLiteral("Sair1"), QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape), &TF_Preview::Sair1Click);
 }
 
 void TF_Preview::buildAdditionsMenu()
@@ -285,8 +287,8 @@ void TF_Preview::buildAdditionsMenu()
                     [this] { PreviewSearch1->next(); });
     Anterior1 = item(QStringLiteral("Anterior1"), QStringLiteral("Ocorrência anterior"),
                      QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { PreviewSearch1->previous(); });
-    Detalhar1 = item(QStringLiteral("Detalhar1"), QStringLiteral("Compras da linha"), QKeySequence(Qt::CTRL | Qt::Key_D),
-                     [this] { openPickedLine(); });
+    Detalhar1 = item(QStringLiteral("Detalhar1"), QStringLiteral("Compras da linha"),
+                     QKeySequence(Qt::CTRL | Qt::Key_D), [this] { openPickedLine(); });
     Exportar1 = item(QStringLiteral("Exportar1"), QStringLiteral("Exportar…"), QKeySequence(), [this] {
         if (m_exportHandler)
             m_exportHandler();
@@ -360,7 +362,8 @@ void TF_Preview::zoomStep(int steps, QPoint viewportPos)
         const bool candidate = steps > 0 ? c.percent > now + 0.5 : c.percent < now - 0.5;
         if (!candidate)
             continue;
-        if (chosen < 0 || (steps > 0 ? c.percent < ZoomChoices[chosen].percent : c.percent > ZoomChoices[chosen].percent))
+        if (chosen < 0
+            || (steps > 0 ? c.percent < ZoomChoices[chosen].percent : c.percent > ZoomChoices[chosen].percent))
             chosen = i;
     }
     if (chosen < 0)
@@ -382,9 +385,15 @@ void TF_Preview::applyZoomChoice(int index)
         ppViewer1->setZoomSetting(choice.setting);
 }
 
-void TF_Preview::contextMenuEvent(QContextMenuEvent *event) { PopupMenu1->popup(event->globalPos()); }
+void TF_Preview::contextMenuEvent(QContextMenuEvent *event)
+{
+    PopupMenu1->popup(event->globalPos());
+}
 
-void TF_Preview::attach(report::Report &report) { ppViewer1->setReport(&report); }
+void TF_Preview::attach(report::Report &report)
+{
+    ppViewer1->setReport(&report);
+}
 
 void TF_Preview::Execute(report::Report &report)
 {
@@ -529,7 +538,10 @@ bool TF_Preview::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TF_Preview::ppViewer1PageChange() { NumEdit1->SetValue(ppViewer1->absolutePageNo()); }
+void TF_Preview::ppViewer1PageChange()
+{
+    NumEdit1->SetValue(ppViewer1->absolutePageNo());
+}
 
 void TF_Preview::ppViewer1StatusChange()
 {
@@ -537,10 +549,22 @@ void TF_Preview::ppViewer1StatusChange()
     fitPageBox();
 }
 
-void TF_Preview::SpeedButton3Click() { ppViewer1->firstPage(); }
-void TF_Preview::SpeedButton4Click() { ppViewer1->priorPage(); }
-void TF_Preview::SpeedButton5Click() { ppViewer1->nextPage(); }
-void TF_Preview::SpeedButton6Click() { ppViewer1->lastPage(); }
+void TF_Preview::SpeedButton3Click()
+{
+    ppViewer1->firstPage();
+}
+void TF_Preview::SpeedButton4Click()
+{
+    ppViewer1->priorPage();
+}
+void TF_Preview::SpeedButton5Click()
+{
+    ppViewer1->nextPage();
+}
+void TF_Preview::SpeedButton6Click()
+{
+    ppViewer1->lastPage();
+}
 
 void TF_Preview::KelvorComboBox1Change()
 {
@@ -555,14 +579,32 @@ void TF_Preview::KelvorComboBox1Change()
     NumEdit1->setFocus(Qt::OtherFocusReason);
 }
 
-void TF_Preview::B_ImprimeClick() { ppViewer1->print(); }
+void TF_Preview::B_ImprimeClick()
+{
+    ppViewer1->print();
+}
 
-void TF_Preview::B_SairClick() { close(); }
+void TF_Preview::B_SairClick()
+{
+    close();
+}
 
-void TF_Preview::Imprime1Click() { B_Imprime->click(); }
+void TF_Preview::Imprime1Click()
+{
+    B_Imprime->click();
+}
 
-void TF_Preview::Irparapgina1Click() { NumEdit1->setFocus(Qt::ShortcutFocusReason); }
+void TF_Preview::Irparapgina1Click()
+{
+    NumEdit1->setFocus(Qt::ShortcutFocusReason);
+}
 
-void TF_Preview::Zoom1Click() { KelvorComboBox1->setFocus(Qt::ShortcutFocusReason); }
+void TF_Preview::Zoom1Click()
+{
+    KelvorComboBox1->setFocus(Qt::ShortcutFocusReason);
+}
 
-void TF_Preview::Sair1Click() { B_Sair->click(); }
+void TF_Preview::Sair1Click()
+{
+    B_Sair->click();
+}

@@ -52,7 +52,10 @@ constexpr ButtonText Buttons[] = {
      ui::Glyphs::Kind::Exit, true},
 };
 
-QString tr5(const char *source) { return i18n::ModuleTranslator::translate(Context, source); }
+QString tr5(const char *source)
+{
+    return i18n::ModuleTranslator::translate(Context, source);
+}
 
 } // namespace
 
@@ -131,9 +134,15 @@ void TF_Print_Form5::retranslate()
     }
 }
 
-void TF_Print_Form5::setOnClick(QToolButton *button, ClickHandler handler) { m_onClick[button] = std::move(handler); }
+void TF_Print_Form5::setOnClick(QToolButton *button, ClickHandler handler)
+{
+    m_onClick[button] = std::move(handler);
+}
 
-TF_Print_Form5::ClickHandler TF_Print_Form5::onClick(QToolButton *button) const { return m_onClick.value(button); }
+TF_Print_Form5::ClickHandler TF_Print_Form5::onClick(QToolButton *button) const
+{
+    return m_onClick.value(button);
+}
 
 void TF_Print_Form5::clicked(QToolButton *button)
 {
@@ -151,9 +160,15 @@ void TF_Print_Form5::FormCreate()
     BotaoClicado = false;
 }
 
-void TF_Print_Form5::visualiza_protegido(QToolButton *sender) { protegido(EventoVisualizaFilho, sender); }
+void TF_Print_Form5::visualiza_protegido(QToolButton *sender)
+{
+    protegido(EventoVisualizaFilho, sender);
+}
 
-void TF_Print_Form5::imprime_protegido(QToolButton *sender) { protegido(EventoImprimeFilho, sender); }
+void TF_Print_Form5::imprime_protegido(QToolButton *sender)
+{
+    protegido(EventoImprimeFilho, sender);
+}
 
 void TF_Print_Form5::protegido(const ClickHandler &saved, QToolButton *sender)
 {
@@ -220,15 +235,24 @@ void TF_Print_Form5::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void TF_Print_Form5::FormShow() {}
+void TF_Print_Form5::FormShow()
+{}
 
-void TF_Print_Form5::B_VisualizaClick(QToolButton *) {}
+void TF_Print_Form5::B_VisualizaClick(QToolButton *)
+{}
 
-void TF_Print_Form5::B_ImprimeClick(QToolButton *) {}
+void TF_Print_Form5::B_ImprimeClick(QToolButton *)
+{}
 
-void TF_Print_Form5::B_SairClick(QToolButton *) { close(); }
+void TF_Print_Form5::B_SairClick(QToolButton *)
+{
+    close();
+}
 
-void TF_Print_Form5::ToolButton6Click(QToolButton *) { close(); }
+void TF_Print_Form5::ToolButton6Click(QToolButton *)
+{
+    close();
+}
 
 void TF_Print_Form5::B_ConfiguraClick(QToolButton *)
 {

@@ -107,7 +107,8 @@ void TF_RelatorioExportar::B_LocalizaClick()
 {
     TF_Consult_Form5::B_LocalizaClick();
     if (caminho->text().isEmpty()) {
-        ui::MessageBoxes::information(this, QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"));
+        ui::MessageBoxes::information(
+            this, QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"));
         caminho->setFocus();
         return;
     }

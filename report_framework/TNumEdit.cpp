@@ -33,17 +33,26 @@ QChar TNumEdit::decimalSeparator() const
 
 QString TNumEdit::formatted(long double value, bool grouping) const
 {
-    const QString digits = report::DisplayFormat::formatNumber(double(std::fabs(value)), FDecimals, FDecimals,
-                                                               grouping, 1, m_locale);
+    const QString digits
+        = report::DisplayFormat::formatNumber(double(std::fabs(value)), FDecimals, FDecimals, grouping, 1, m_locale);
     const bool zero = !digits.contains(QRegularExpression(QStringLiteral("[1-9]")));
     return value < 0 && !zero ? QStringLiteral("-") + digits : digits;
 }
 
-QString TNumEdit::plainText(long double value) const { return formatted(value, false); }
+QString TNumEdit::plainText(long double value) const
+{
+    return formatted(value, false);
+}
 
-QString TNumEdit::groupedText(long double value) const { return formatted(value, true); }
+QString TNumEdit::groupedText(long double value) const
+{
+    return formatted(value, true);
+}
 
-QString TNumEdit::displayedText() const { return FShowSeparator ? groupedText(Value()) : plainText(Value()); }
+QString TNumEdit::displayedText() const
+{
+    return FShowSeparator ? groupedText(Value()) : plainText(Value());
+}
 
 long double TNumEdit::ParseText(const QString &text) const
 {
@@ -130,8 +139,8 @@ void TNumEdit::FilterKey(QChar &key)
         key = decimalSeparator();
     const ushort code = key.unicode();
     const bool accepted = code == 3 || code == 8 || code == 22 || code == 24 || key == QLatin1Char(',')
-        || key == QLatin1Char('-') || key == QLatin1Char('.') || key == decimalSeparator()
-        || (key >= QLatin1Char('0') && key <= QLatin1Char('9'));
+                          || key == QLatin1Char('-') || key == QLatin1Char('.') || key == decimalSeparator()
+                          || (key >= QLatin1Char('0') && key <= QLatin1Char('9'));
     if (!accepted) {
         reject(key);
         return;

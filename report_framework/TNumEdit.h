@@ -44,9 +44,9 @@ public:
     int widthFor(const QString &text) const;
 
 signals:
-    void entered();  // the enter event, after the text is normalised
-    void exited();   // the exit event, only when the range check passed
-    void beeped();   // a rejected key or a failed range check
+    void entered(); // the enter event, after the text is normalised
+    void exited();  // the exit event, only when the range check passed
+    void beeped();  // a rejected key or a failed range check
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -70,8 +70,8 @@ void WorkbookFile::close()
     m_numbers.reset();
     if (error != LXW_NO_ERROR)
         fail(QStringLiteral("Erro ao gravar a planilha %1: %2.")
-                 .arg(m_output.target(), reason ? QString::fromLocal8Bit(std::strerror(reason))
-                                                : QString::fromUtf8(lxw_strerror(error))));
+                 .arg(m_output.target(),
+                      reason ? QString::fromLocal8Bit(std::strerror(reason)) : QString::fromUtf8(lxw_strerror(error))));
     // The library does not check the writes of its own scratch files: a sheet cut short
     // there is zipped as if whole. The finished archive tells.
     WorkbookArchive::verify(m_output.temporaryPath(), m_output.target());

@@ -12,12 +12,17 @@ public:
     ModuleSettings()
         : QSettings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(ZoomMemory::Organization),
                     QString::fromLatin1(ZoomMemory::Application))
-    {
-    }
+    {}
 };
 
 } // namespace
 
-QString ZoomMemory::remembered() { return ModuleSettings().value(Key).toString(); }
+QString ZoomMemory::remembered()
+{
+    return ModuleSettings().value(Key).toString();
+}
 
-void ZoomMemory::remember(const QString &choice) { ModuleSettings().setValue(Key, choice); }
+void ZoomMemory::remember(const QString &choice)
+{
+    ModuleSettings().setValue(Key, choice);
+}

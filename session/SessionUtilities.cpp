@@ -35,8 +35,9 @@ qint32 companyCode(const db::Field &field)
     const double code = field.asFloat();
     if (!(std::isfinite(code) && code == std::trunc(code) && code >= std::numeric_limits<qint32>::min()
           && code <= std::numeric_limits<qint32>::max()))
-        throw db::DatabaseError(QStringLiteral("A empresa de trabalho da sessão (%1) não é um código de empresa válido.")
-                                    .arg(field.asString()));
+        throw db::DatabaseError(
+            QStringLiteral("A empresa de trabalho da sessão (%1) não é um código de empresa válido.")
+                .arg(field.asString()));
     return qint32(code);
 }
 

@@ -16,8 +16,7 @@ constexpr QStringView kStatements = u":/session/";
 
 } // namespace
 
-TDataModule_Library::TDataModule_Library(QObject *parent)
-    : QObject(parent), Database1(QStringLiteral("Data_Base"))
+TDataModule_Library::TDataModule_Library(QObject *parent) : QObject(parent), Database1(QStringLiteral("Data_Base"))
 {
     setObjectName(QStringLiteral("DataModule_Library"));
     Database1.setObjectName(QStringLiteral("Database1"));
@@ -47,15 +46,17 @@ TDataModule_Library::~TDataModule_Library()
 QStringList TDataModule_Library::designParams()
 {
     return {
-        QStringLiteral("SERVER NAME="), QStringLiteral("USER NAME="), QStringLiteral("NET PROTOCOL=TNS"),
-        QStringLiteral("OPEN MODE=READ/WRITE"), QStringLiteral("SQLQRYMODE=SERVER"),
-        QStringLiteral("SQLPASSTHRU MODE=SHARED AUTOCOMMIT"), QStringLiteral("ENABLE BCD=FALSE"),
-        QStringLiteral("ENABLE INTEGERS=FALSE"), QStringLiteral("LIST SYNONYMS=NONE"),
-        QStringLiteral("ROWSET SIZE=20"), QStringLiteral("BATCH COUNT=200"), QStringLiteral("MAX ROWS=-1"),
-        QStringLiteral("BLOB SIZE=8192"), QStringLiteral("BLOBS TO CACHE=6144"),
+        QStringLiteral("SERVER NAME="),        QStringLiteral("USER NAME="),
+        QStringLiteral("NET PROTOCOL=TNS"),    QStringLiteral("OPEN MODE=READ/WRITE"),
+        QStringLiteral("SQLQRYMODE=SERVER"),   QStringLiteral("SQLPASSTHRU MODE=SHARED AUTOCOMMIT"),
+        QStringLiteral("ENABLE BCD=FALSE"),    QStringLiteral("ENABLE INTEGERS=FALSE"),
+        QStringLiteral("LIST SYNONYMS=NONE"),  QStringLiteral("ROWSET SIZE=20"),
+        QStringLiteral("BATCH COUNT=200"),     QStringLiteral("MAX ROWS=-1"),
+        QStringLiteral("BLOB SIZE=8192"),      QStringLiteral("BLOBS TO CACHE=6144"),
         QStringLiteral("LANGDRIVER=BLLT1PT0"), QStringLiteral("ENABLE SCHEMA CACHE=FALSE"),
         QStringLiteral("SCHEMA CACHE SIZE=8"), QStringLiteral("SCHEMA CACHE TIME=-1"),
-        QStringLiteral("SCHEMA CACHE DIR="), QStringLiteral("DEFAULT COMPANY=1"), QStringLiteral("PASSWORD="),
+        QStringLiteral("SCHEMA CACHE DIR="),   QStringLiteral("DEFAULT COMPANY=1"),
+        QStringLiteral("PASSWORD="),
     };
 }
 

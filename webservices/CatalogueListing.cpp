@@ -44,10 +44,9 @@ QStringList interfaceLines(const InvokableInterfaceEntry &e)
 {
     const InterfaceInfo &info = *e.info;
     QStringList out;
-    out << line({QStringLiteral("interface"), info.unit, info.name, info.guid, e.nameSpace, e.wsdlEncoding,
-                 e.defaultSoapAction,
-                 e.hasInvokeOption && e.invokeOption == InvokeOption::ioDocument ? QStringLiteral("ioDocument")
-                                                                                  : QString()});
+    out << line(
+        {QStringLiteral("interface"), info.unit, info.name, info.guid, e.nameSpace, e.wsdlEncoding, e.defaultSoapAction,
+         e.hasInvokeOption && e.invokeOption == InvokeOption::ioDocument ? QStringLiteral("ioDocument") : QString()});
     for (const OperationInfo &op : info.operations) {
         QStringList params;
         for (const ParamInfo &p : op.params)
@@ -82,7 +81,8 @@ QStringList typeLines(const RemotableTypeEntry &e)
         }
         break;
     case TypeKind::Array:
-        out << line({QStringLiteral("array"), t.unit, e.name, e.uri, e.extName, typeWord(t.elementKind, t.elementType)});
+        out << line(
+            {QStringLiteral("array"), t.unit, e.name, e.uri, e.extName, typeWord(t.elementKind, t.elementType)});
         break;
     case TypeKind::Enumeration:
         out << line({QStringLiteral("enum"), t.unit, e.name, e.uri, e.extName, t.values.join(QLatin1Char(','))});
@@ -96,7 +96,7 @@ QStringList typeLines(const RemotableTypeEntry &e)
     return out;
 }
 
-}
+} // namespace
 
 QString CatalogueListing::text()
 {
@@ -110,8 +110,9 @@ QString CatalogueListing::text()
             blocks.push_back({e.sequence, typeLines(e)});
     }
     for (const ExternalPropNameEntry &e : RemTypeRegistry().externalPropNames())
-        blocks.push_back({e.sequence,
-                          {line({QStringLiteral("itemname"), e.type->unit, e.type->name, e.internalName, e.externalName})}});
+        blocks.push_back(
+            {e.sequence,
+             {line({QStringLiteral("itemname"), e.type->unit, e.type->name, e.internalName, e.externalName})}});
     std::sort(blocks.begin(), blocks.end(), [](const Block &a, const Block &b) { return a.sequence < b.sequence; });
     QString out;
     for (const Block &b : blocks) {
@@ -123,4 +124,4 @@ QString CatalogueListing::text()
     return out;
 }
 
-}
+} // namespace webservices

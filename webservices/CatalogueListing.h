@@ -6,10 +6,9 @@ namespace webservices {
 
 // Renders the registries' catalogue entries (built-in schema types left out) as the
 // tab-separated listing of `erp-host --catalog`.
-class CatalogueListing final
-{
+class CatalogueListing final {
 public:
     static QString text();
 };
 
-}
+} // namespace webservices

@@ -57,4 +57,4 @@ QString CatalogueNamespaces::expand(const QString &text, const QHash<QString, QS
     return out;
 }
 
-}
+} // namespace webservices

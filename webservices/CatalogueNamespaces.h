@@ -7,8 +7,7 @@ namespace webservices {
 
 // Namespaces made of a host name are settings of the catalogue, not of the services'
 // contracts; the data files name them by {token} and this class supplies their values.
-class CatalogueNamespaces final
-{
+class CatalogueNamespaces final {
 public:
     // What .NET tooling gives a service that declares no namespace of its own.
     static QString defaultService();
@@ -22,4 +21,4 @@ public:
     static QString expand(const QString &text, const QHash<QString, QString> &unitNamespaces);
 };
 
-}
+} // namespace webservices

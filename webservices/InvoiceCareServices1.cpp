@@ -8,4 +8,4 @@ ServiceUnitSource InvoiceCareServices1()
     return {QStringLiteral("InvoiceCareServices1"), {}};
 }
 
-}
+} // namespace webservices

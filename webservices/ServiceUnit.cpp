@@ -41,10 +41,9 @@ const RowShape *shapeOf(QStringView word)
     return nullptr;
 }
 
-}
+} // namespace
 
-ServiceUnit::ServiceUnit(const ServiceUnitSource &source)
-    : m_source(source)
+ServiceUnit::ServiceUnit(const ServiceUnitSource &source) : m_source(source)
 {
     QFile file(m_source.dataResource());
     if (!file.open(QIODevice::ReadOnly))
@@ -52,8 +51,7 @@ ServiceUnit::ServiceUnit(const ServiceUnitSource &source)
     build(file.readAll());
 }
 
-ServiceUnit::ServiceUnit(const ServiceUnitSource &source, const QByteArray &data)
-    : m_source(source)
+ServiceUnit::ServiceUnit(const ServiceUnitSource &source, const QByteArray &data) : m_source(source)
 {
     build(data);
 }
@@ -74,7 +72,8 @@ QString ServiceUnit::name() const
 
 void ServiceUnit::fail(const Row &row, const QString &why) const
 {
-    throw std::runtime_error(QStringLiteral("%1.tsv line %2: %3").arg(m_source.name).arg(row.line).arg(why).toStdString());
+    throw std::runtime_error(
+        QStringLiteral("%1.tsv line %2: %3").arg(m_source.name).arg(row.line).arg(why).toStdString());
 }
 
 QStringView ServiceUnit::field(const Row &row, int index) const
@@ -366,4 +365,4 @@ QList<const soap::InterfaceInfo *> ServiceUnit::interfaces() const
     return list;
 }
 
-}
+} // namespace webservices

@@ -16,8 +16,7 @@ namespace webservices {
 
 // One service unit's interfaces and types, built from its data file, and their registration.
 // The descriptions live as long as the unit: the registries point into them.
-class ServiceUnit final
-{
+class ServiceUnit final {
 public:
     // Throws std::runtime_error, naming the unit and line, for a data file it cannot read.
     explicit ServiceUnit(const ServiceUnitSource &source);
@@ -68,4 +67,4 @@ private:
     mutable QHash<QStringView, QString> m_expanded;
 };
 
-}
+} // namespace webservices

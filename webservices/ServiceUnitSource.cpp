@@ -7,4 +7,4 @@ QString ServiceUnitSource::dataResource() const
     return QStringLiteral(":/webservices/%1.tsv").arg(name);
 }
 
-}
+} // namespace webservices

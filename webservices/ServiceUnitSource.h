@@ -27,4 +27,4 @@ ServiceUnitSource U_RoterizacaoVisilogWS();
 ServiceUnitSource WS_PamCard();
 ServiceUnitSource U_AverbacaoSeguroATM();
 
-}
+} // namespace webservices

@@ -8,4 +8,4 @@ ServiceUnitSource U_AverbacaoSeguroATM()
     return {QStringLiteral("U_AverbacaoSeguroATM"), {}};
 }
 
-}
+} // namespace webservices

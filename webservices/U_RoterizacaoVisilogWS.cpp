@@ -8,4 +8,4 @@ ServiceUnitSource U_RoterizacaoVisilogWS()
     return {QStringLiteral("U_RoterizacaoVisilogWS"), {}};
 }
 
-}
+} // namespace webservices

@@ -8,4 +8,4 @@ ServiceUnitSource WSCTe()
     return {QStringLiteral("WSCTe"), {}};
 }
 
-}
+} // namespace webservices

@@ -8,4 +8,4 @@ ServiceUnitSource WSCargas()
     return {QStringLiteral("WSCargas"), {}};
 }
 
-}
+} // namespace webservices

@@ -6,8 +6,9 @@ namespace webservices {
 // path is the provider's, the host is ours to configure.
 ServiceUnitSource WSIntegracaoRavex()
 {
-    return {QStringLiteral("WSIntegracaoRavex"),
-            {{QStringLiteral("tracking"), QStringLiteral("http://sivirafull.rastreamento.local/sivirafull/Service.asmx")}}};
+    return {
+        QStringLiteral("WSIntegracaoRavex"),
+        {{QStringLiteral("tracking"), QStringLiteral("http://sivirafull.rastreamento.local/sivirafull/Service.asmx")}}};
 }
 
-}
+} // namespace webservices

@@ -9,4 +9,4 @@ ServiceUnitSource WSIntegracaoSafeTrace()
             {{QStringLiteral("trace"), QStringLiteral("http://rastreabilidade.safetrace.local/")}}};
 }
 
-}
+} // namespace webservices

@@ -8,4 +8,4 @@ ServiceUnitSource WSMDFe()
     return {QStringLiteral("WSMDFe"), {}};
 }
 
-}
+} // namespace webservices

@@ -8,4 +8,4 @@ ServiceUnitSource WSNFe()
     return {QStringLiteral("WSNFe"), {}};
 }
 
-}
+} // namespace webservices

@@ -8,4 +8,4 @@ ServiceUnitSource WS_CEP()
     return {QStringLiteral("WS_CEP"), {}};
 }
 
-}
+} // namespace webservices

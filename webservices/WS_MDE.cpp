@@ -8,4 +8,4 @@ ServiceUnitSource WS_MDE()
     return {QStringLiteral("WS_MDE"), {}};
 }
 
-}
+} // namespace webservices

@@ -9,4 +9,4 @@ ServiceUnitSource WS_PamCard()
             {{QStringLiteral("card"), QStringLiteral("http://webservice.pamcard.local")}}};
 }
 
-}
+} // namespace webservices

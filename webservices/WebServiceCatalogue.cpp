@@ -20,9 +20,18 @@ using webservices::ServiceUnitSource;
 std::vector<ServiceUnitSource> unitSources()
 {
     using namespace webservices;
-    return {WS_CEP(),   WSIntegracaoRavex(),    WSIntegracaoSafeTrace(), WSCargas(),
-            WSNFe(),    WSCTe(),                WSMDFe(),                InvoiceCareServices1(),
-            WS_MDE(),   U_RoterizacaoVisilogWS(), WS_PamCard(),          U_AverbacaoSeguroATM()};
+    return {WS_CEP(),
+            WSIntegracaoRavex(),
+            WSIntegracaoSafeTrace(),
+            WSCargas(),
+            WSNFe(),
+            WSCTe(),
+            WSMDFe(),
+            InvoiceCareServices1(),
+            WS_MDE(),
+            U_RoterizacaoVisilogWS(),
+            WS_PamCard(),
+            U_AverbacaoSeguroATM()};
 }
 
 QBasicMutex g_mutex;
@@ -34,7 +43,7 @@ std::vector<std::unique_ptr<ServiceUnit>> &registeredUnits()
     return *units;
 }
 
-}
+} // namespace
 
 void RegisterWebServiceCatalogue()
 {

@@ -113,8 +113,8 @@ int module(const char *path)
     const std::size_t bytes = std::strlen(listing());
     const qint64 second = t.nsecsElapsed();
     std::printf("module.dlopen_ms\t%.3f\n", opened / 1e6);
-    std::printf("module.dlopen_to_ready_ms\t%.3f\t(cpu %.3f, listing of %zu bytes excluded)\n",
-                (first - second) / 1e6, cpu1 - cpu0 - second / 1e6, bytes);
+    std::printf("module.dlopen_to_ready_ms\t%.3f\t(cpu %.3f, listing of %zu bytes excluded)\n", (first - second) / 1e6,
+                cpu1 - cpu0 - second / 1e6, bytes);
     std::printf("module.heap_kb\t%ld\n", heap1 - heap0);
     std::printf("module.rss_kb\t%ld\n", rss1 - rss0);
     // The figures are out before the module's own release runs at exit.
@@ -122,7 +122,7 @@ int module(const char *path)
     return 0;
 }
 
-}
+} // namespace
 
 int main(int argc, char **argv)
 {

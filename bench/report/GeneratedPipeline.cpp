@@ -17,8 +17,13 @@ fixture::Line GeneratedPipeline::line(qint64 row) const
     const int i = int(row % m_perDate);
     const qint64 heads = 10 + (d * 7 + i * 3) % 40;
     const double weight = heads * (480.0 + (i % 5) * 10.5);
-    return fixture::Line{QDate(2023, 3, 1).addDays(d).toString(Qt::ISODate), i % 2 == 0 ? "FEMEA" : "MACHO", heads,
-                         weight, weight * 19.85, heads * 12.5, heads * 31.0};
+    return fixture::Line{QDate(2023, 3, 1).addDays(d).toString(Qt::ISODate),
+                         i % 2 == 0 ? "FEMEA" : "MACHO",
+                         heads,
+                         weight,
+                         weight * 19.85,
+                         heads * 12.5,
+                         heads * 31.0};
 }
 
 void GeneratedPipeline::first()

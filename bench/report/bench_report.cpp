@@ -65,8 +65,7 @@ int engine(const QString &file, int dates)
     report::PdfDevice::write(doc, file);
     const qint64 total = t.elapsed();
     std::printf("engine: %lld rows, %d pages, layout %lld ms, total %lld ms, %.0f pages/s, peak %ld MB\n",
-                data.main.rowCount(), doc.pageCount(), generated, total, doc.pageCount() * 1000.0 / total,
-                peakMb());
+                data.main.rowCount(), doc.pageCount(), generated, total, doc.pageCount() * 1000.0 / total, peakMb());
     return 0;
 }
 

@@ -28,7 +28,7 @@ double readAll(db::Query &query, int *rows)
             const db::Field field = query.field(c);
             const int type = field.value().typeId();
             checksum += type == QMetaType::QString || type == QMetaType::QDate ? double(field.asString().size())
-                                                                                : field.asFloat();
+                                                                               : field.asFloat();
         }
     }
     return checksum;
@@ -60,7 +60,8 @@ int main(int argc, char **argv)
         for (int i = 0; i < repeats; ++i) {
             QElapsedTimer timer;
             timer.start();
-            db::Query &query = statement == QLatin1String("Q_Sub_Relatorio") ? queries.Q_Sub_Relatorio : queries.Q_Relatorio;
+            db::Query &query
+                = statement == QLatin1String("Q_Sub_Relatorio") ? queries.Q_Sub_Relatorio : queries.Q_Relatorio;
             if (&query == &queries.Q_Sub_Relatorio)
                 queries.abrirSubRelatorio(company, from, to);
             else

@@ -13,9 +13,9 @@ namespace {
 void usage(QTextStream &stream)
 {
     stream << "uso: erpdb create URL [--demo] [--scale N] [--seed S] [--months M] [--from AAAA-MM-DD]\n"
-           "                   [--until AAAA-MM-DD|today]\n"
-           "     erpdb --help\n"
-           "  URL: sqlite:PASTA (pasta nova ou vazia) ou postgres:CONNINFO (banco existente e vazio)\n";
+              "                   [--until AAAA-MM-DD|today]\n"
+              "     erpdb --help\n"
+              "  URL: sqlite:PASTA (pasta nova ou vazia) ou postgres:CONNINFO (banco existente e vazio)\n";
 }
 
 bool wantsHelp(const QStringList &args)
@@ -47,7 +47,8 @@ bool parse(const QStringList &args, QString &url, erpdb::BuildOptions &options, 
             ok = options.data.from.isValid();
         } else if (arg == QLatin1String("--until") && hasValue) {
             const QString value = args[++i];
-            options.data.until = value == QLatin1String("today") ? QDate::currentDate() : QDate::fromString(value, Qt::ISODate);
+            options.data.until
+                = value == QLatin1String("today") ? QDate::currentDate() : QDate::fromString(value, Qt::ISODate);
             ok = options.data.until.isValid();
         } else {
             err << "erpdb: opção desconhecida ou sem valor: " << arg << "\n";

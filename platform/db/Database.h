@@ -27,7 +27,7 @@ public:
     // Parameter list: NAME=value lines; names compare case-insensitively, first line wins.
     QStringList params() const { return m_params; }
     void setParams(const QStringList &lines); // throws when attached or connected
-    QString param(const QString &name) const;  // empty when absent
+    QString param(const QString &name) const; // empty when absent
     bool hasParam(const QString &name) const;
 
     // Adopts the process's current session; refuses a handle of another session with
@@ -60,8 +60,8 @@ private:
 
     QString m_alias;
     QStringList m_params;
-    Handle *m_handle = nullptr;     // borrowed: attached to the host's handle
-    Handle *m_ownHandle = nullptr;  // owned: connected by itself
+    Handle *m_handle = nullptr;    // borrowed: attached to the host's handle
+    Handle *m_ownHandle = nullptr; // owned: connected by itself
     QList<Query *> m_openQueries;
 };
 

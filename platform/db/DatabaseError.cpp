@@ -2,9 +2,7 @@
 
 namespace db {
 
-DatabaseError::DatabaseError(const QString &text)
-    : std::runtime_error(text.toStdString()), m_text(text)
-{
-}
+DatabaseError::DatabaseError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text)
+{}
 
 } // namespace db

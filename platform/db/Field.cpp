@@ -23,8 +23,8 @@ double Field::asFloat() const
     bool ok = false;
     const double d = m_value.toDouble(&ok);
     if (!ok)
-        throw DatabaseError(QStringLiteral("'%1' não é um valor numérico válido para o campo %2")
-                                .arg(m_value.toString(), m_name));
+        throw DatabaseError(
+            QStringLiteral("'%1' não é um valor numérico válido para o campo %2").arg(m_value.toString(), m_name));
     return d;
 }
 
@@ -38,8 +38,8 @@ qint64 Field::asInteger() const
         return i;
     const double d = m_value.toDouble(&ok);
     if (!ok)
-        throw DatabaseError(QStringLiteral("'%1' não é um valor inteiro válido para o campo %2")
-                                .arg(m_value.toString(), m_name));
+        throw DatabaseError(
+            QStringLiteral("'%1' não é um valor inteiro válido para o campo %2").arg(m_value.toString(), m_name));
     return qint64(d);
 }
 

@@ -141,7 +141,7 @@ Dialect dialectOfUrl(const QString &url)
         return Dialect::Postgres;
     // Only the kind is named: the rest of an address we cannot read may hold a password.
     throw DatabaseError(QStringLiteral("Endereço de banco de dados desconhecido: %1 (use sqlite:PASTA, "
-                                      "postgres:CONNINFO ou postgresql://...).")
+                                       "postgres:CONNINFO ou postgresql://...).")
                             .arg(url.contains(QLatin1Char(':')) ? url.section(QLatin1Char(':'), 0, 0) + QLatin1Char(':')
                                                                 : QStringLiteral("sem tipo")));
 }
@@ -160,8 +160,7 @@ QString urlWithoutPassword(const QString &url)
 
 Handle::Handle(const QString &url, Dialect dialect, Session *session, const QString &connectionName)
     : m_url(url), m_dialect(dialect), m_session(session), m_connectionName(connectionName)
-{
-}
+{}
 
 Handle *Handle::open(const QString &url, Session *session)
 {
@@ -173,8 +172,8 @@ Handle *Handle::open(const QString &url, Session *session)
             dialect == Dialect::Sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), name);
         try {
             if (!connection.isValid())
-                throw DatabaseError(QStringLiteral("O driver de banco de dados para %1 não está instalado.")
-                                        .arg(dialectName(dialect)));
+                throw DatabaseError(
+                    QStringLiteral("O driver de banco de dados para %1 não está instalado.").arg(dialectName(dialect)));
             if (dialect == Dialect::Sqlite)
                 openSqlite(connection, locationOfUrl(url), databaseFiles);
             else

@@ -18,8 +18,15 @@ namespace {
 
 // Type oids of pg_type, as the driver reads them.
 enum Oid : unsigned {
-    BoolOid = 16, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23, OidOid = 26,
-    Float4Oid = 700, Float8Oid = 701, DateOid = 1082, NumericOid = 1700,
+    BoolOid = 16,
+    Int8Oid = 20,
+    Int2Oid = 21,
+    Int4Oid = 23,
+    OidOid = 26,
+    Float4Oid = 700,
+    Float8Oid = 701,
+    DateOid = 1082,
+    NumericOid = 1700,
 };
 constexpr int WaitMs = 40;
 

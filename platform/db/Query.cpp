@@ -48,7 +48,8 @@ QMetaType declaredSqliteType(const QSqlQuery &query, int column)
 
 } // namespace
 
-Query::Query(const QString &databaseAlias) : m_alias(databaseAlias) {}
+Query::Query(const QString &databaseAlias) : m_alias(databaseAlias)
+{}
 
 Query::~Query()
 {

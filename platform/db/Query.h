@@ -54,8 +54,8 @@ public:
     void setUniDirectional(bool uniDirectional) { m_uniDirectional = uniDirectional; }
     bool isUniDirectional() const { return m_uniDirectional; }
 
-    void open();  // a statement that returns rows
-    void exec();  // a statement that returns none
+    void open(); // a statement that returns rows
+    void exec(); // a statement that returns none
     void close();
     bool isActive() const { return m_active; }
 
@@ -104,11 +104,11 @@ private:
     bool m_uniDirectional = false;
     std::unique_ptr<QSqlQuery> m_cursor; // open while a unidirectional query has rows to give
     bool m_cursorEnded = false;
-    bool m_cursorEmpty = true; // the statement gave no row
-    bool m_streaming = false;  // rows come from the cursor, one at a time
-    qint64 m_given = 0;        // rows the cursor has given
+    bool m_cursorEmpty = true;             // the statement gave no row
+    bool m_streaming = false;              // rows come from the cursor, one at a time
+    qint64 m_given = 0;                    // rows the cursor has given
     std::deque<QVector<QVariant>> m_ahead; // read ahead, still to give
-    QString m_aheadError;      // what stopped the reading ahead, thrown where the rows end
+    QString m_aheadError;                  // what stopped the reading ahead, thrown where the rows end
 };
 
 } // namespace db

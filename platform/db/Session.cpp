@@ -6,7 +6,8 @@ namespace {
 Session *g_current = nullptr;
 }
 
-Session::Session(const QString &name) : m_name(name) {}
+Session::Session(const QString &name) : m_name(name)
+{}
 
 Session::~Session()
 {

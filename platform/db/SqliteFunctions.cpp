@@ -173,8 +173,8 @@ void registerArithmetic(sqlite3 *handle, const char *user)
     sqlite3_create_function_v2(handle, "dround", 2, flags, nullptr, dround, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "dround", 1, flags, nullptr, dround, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "ddiv", 2, flags, nullptr, ddiv, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(handle, "norva_user", 0, SQLITE_UTF8, new std::string(user), userName, nullptr,
-                               nullptr, [](void *p) { delete static_cast<std::string *>(p); });
+    sqlite3_create_function_v2(handle, "norva_user", 0, SQLITE_UTF8, new std::string(user), userName, nullptr, nullptr,
+                               [](void *p) { delete static_cast<std::string *>(p); });
 }
 
 void registerServerText(sqlite3 *handle)
@@ -197,8 +197,8 @@ void registerSessionKey(sqlite3 *handle)
         std::snprintf(hex, sizeof hex, "%02x", byte);
         key->append(hex);
     }
-    sqlite3_create_function_v2(handle, "norva_session_key", 0, SQLITE_UTF8 | SQLITE_INNOCUOUS, key, sessionKey,
-                               nullptr, nullptr, [](void *p) { delete static_cast<std::string *>(p); });
+    sqlite3_create_function_v2(handle, "norva_session_key", 0, SQLITE_UTF8 | SQLITE_INNOCUOUS, key, sessionKey, nullptr,
+                               nullptr, [](void *p) { delete static_cast<std::string *>(p); });
 }
 
 void registerErpRoutines(sqlite3 *handle)
@@ -212,8 +212,8 @@ void registerErpRoutines(sqlite3 *handle)
         routine->body = reinterpret_cast<const char *>(sqlite3_column_text(list, 2));
         const auto *name = reinterpret_cast<const char *>(sqlite3_column_text(list, 0));
         routinesByHandle()[handle].push_back(routine);
-        sqlite3_create_function_v2(handle, name, sqlite3_column_int(list, 1), SQLITE_UTF8, routine, runRoutine,
-                                   nullptr, nullptr, destroyRoutine);
+        sqlite3_create_function_v2(handle, name, sqlite3_column_int(list, 1), SQLITE_UTF8, routine, runRoutine, nullptr,
+                                   nullptr, destroyRoutine);
     }
     sqlite3_finalize(list);
 }

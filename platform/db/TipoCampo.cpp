@@ -9,7 +9,10 @@ namespace db {
 
 namespace {
 
-std::runtime_error failure(const QString &text) { return std::runtime_error(text.toStdString()); }
+std::runtime_error failure(const QString &text)
+{
+    return std::runtime_error(text.toStdString());
+}
 
 } // namespace
 

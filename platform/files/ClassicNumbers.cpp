@@ -17,7 +17,8 @@ locale_t classicLocale()
 
 } // namespace
 
-ClassicNumbers::ClassicNumbers() : m_previous(uselocale(classicLocale())) {}
+ClassicNumbers::ClassicNumbers() : m_previous(uselocale(classicLocale()))
+{}
 
 ClassicNumbers::~ClassicNumbers()
 {

@@ -14,9 +14,13 @@ WriteProgress::Sink &current()
 
 } // namespace
 
-WriteProgress::Scope::Scope(Sink sink) : m_previous(std::exchange(current(), std::move(sink))) {}
+WriteProgress::Scope::Scope(Sink sink) : m_previous(std::exchange(current(), std::move(sink)))
+{}
 
-WriteProgress::Scope::~Scope() { current() = std::move(m_previous); }
+WriteProgress::Scope::~Scope()
+{
+    current() = std::move(m_previous);
+}
 
 void WriteProgress::step(Unit unit, int done, int total)
 {

@@ -3,10 +3,8 @@
 namespace i18n {
 
 LanguageDispatcher::LanguageDispatcher(QObject *parent)
-    : QObject(parent),
-      m_languages{QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")}
-{
-}
+    : QObject(parent), m_languages{QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")}
+{}
 
 void LanguageDispatcher::setActiveLanguage(int language)
 {

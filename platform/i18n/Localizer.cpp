@@ -33,9 +33,15 @@ namespace {
 const Localizer *g_current = nullptr;
 }
 
-void Localizer::setCurrent(const Localizer *localizer) { g_current = localizer; }
+void Localizer::setCurrent(const Localizer *localizer)
+{
+    g_current = localizer;
+}
 
-const Localizer *Localizer::current() { return g_current; }
+const Localizer *Localizer::current()
+{
+    return g_current;
+}
 
 QString Localizer::currentText(const QString &key, const QString &fallback)
 {

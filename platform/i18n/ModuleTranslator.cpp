@@ -54,7 +54,10 @@ void ModuleTranslator::setLanguage(int language)
     }
 }
 
-int ModuleTranslator::language() { return state().language; }
+int ModuleTranslator::language()
+{
+    return state().language;
+}
 
 QString ModuleTranslator::translate(const char *context, const char *sourceText)
 {

@@ -30,8 +30,11 @@ public:
 // the translation tools find its texts as they find those of Q_DECLARE_TR_FUNCTIONS (the
 // lupdate target maps one macro to the other), while QObject::tr would read the host's
 // catalogues instead of the module's.
-#define COMPRAS_TR_FUNCTIONS(context) \
-public: \
-    static QString tr(const char *sourceText) { return ::i18n::ModuleTranslator::translate(#context, sourceText); } \
-\
+#define COMPRAS_TR_FUNCTIONS(context)                                                                                  \
+public:                                                                                                                \
+    static QString tr(const char *sourceText)                                                                          \
+    {                                                                                                                  \
+        return ::i18n::ModuleTranslator::translate(#context, sourceText);                                              \
+    }                                                                                                                  \
+                                                                                                                       \
 private:

@@ -13,7 +13,10 @@ namespace {
 // Qt's catalogue files per module language (index 0 unused).
 constexpr const char *Catalogues[] = {nullptr, "qtbase_pt_BR", "qtbase_es", "qtbase_en"};
 
-QString translationsFolder() { return QLibraryInfo::path(QLibraryInfo::TranslationsPath); }
+QString translationsFolder()
+{
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+}
 
 // Qt's English texts are its source texts, so its English catalogue is nearly empty and a
 // host running in another language would still show its own words through the module's
@@ -27,8 +30,7 @@ public:
         return m_known.load(QString::fromLatin1(Catalogues[1]), translationsFolder());
     }
 
-    QString translate(const char *context, const char *sourceText, const char *disambiguation,
-                      int n) const override
+    QString translate(const char *context, const char *sourceText, const char *disambiguation, int n) const override
     {
         const QString english = m_english.translate(context, sourceText, disambiguation, n);
         if (!english.isEmpty())
@@ -53,7 +55,7 @@ std::unique_ptr<QTranslator> load(int language)
     }
     auto catalogue = std::make_unique<QTranslator>();
     return catalogue->load(QString::fromLatin1(Catalogues[language]), translationsFolder()) ? std::move(catalogue)
-                                                                                          : nullptr;
+                                                                                            : nullptr;
 }
 
 struct State {
@@ -91,6 +93,9 @@ void QtCatalogue::release()
     s.language = 0;
 }
 
-int QtCatalogue::language() { return state().language; }
+int QtCatalogue::language()
+{
+    return state().language;
+}
 
 } // namespace i18n

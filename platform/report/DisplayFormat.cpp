@@ -18,7 +18,7 @@ bool looksLikeDate(const QString &picture)
     static const QRegularExpression tokens(QStringLiteral("(dd|mm|yy|hh|nn|ss)"),
                                            QRegularExpression::CaseInsensitiveOption);
     return tokens.match(picture).hasMatch() && !picture.contains(QLatin1Char('0'))
-        && !picture.contains(QLatin1Char('#'));
+           && !picture.contains(QLatin1Char('#'));
 }
 
 // Picture tokens to Qt's: "mm" after an hour is still months in this syntax, minutes are "nn".
@@ -29,14 +29,28 @@ QString toQtDatePattern(const QString &picture)
         auto starts = [&](const char *t) {
             return picture.mid(i, qsizetype(qstrlen(t))).compare(QLatin1String(t), Qt::CaseInsensitive) == 0;
         };
-        if (starts("yyyy")) { out += QStringLiteral("yyyy"); i += 4; }
-        else if (starts("yy")) { out += QStringLiteral("yy"); i += 2; }
-        else if (starts("dd")) { out += QStringLiteral("dd"); i += 2; }
-        else if (starts("mm")) { out += QStringLiteral("MM"); i += 2; }
-        else if (starts("hh")) { out += QStringLiteral("HH"); i += 2; }
-        else if (starts("nn")) { out += QStringLiteral("mm"); i += 2; }
-        else if (starts("ss")) { out += QStringLiteral("ss"); i += 2; }
-        else {
+        if (starts("yyyy")) {
+            out += QStringLiteral("yyyy");
+            i += 4;
+        } else if (starts("yy")) {
+            out += QStringLiteral("yy");
+            i += 2;
+        } else if (starts("dd")) {
+            out += QStringLiteral("dd");
+            i += 2;
+        } else if (starts("mm")) {
+            out += QStringLiteral("MM");
+            i += 2;
+        } else if (starts("hh")) {
+            out += QStringLiteral("HH");
+            i += 2;
+        } else if (starts("nn")) {
+            out += QStringLiteral("mm");
+            i += 2;
+        } else if (starts("ss")) {
+            out += QStringLiteral("ss");
+            i += 2;
+        } else {
             const QChar c = picture[i++];
             if (c.isLetter())
                 out += QLatin1Char('\'') + c + QLatin1Char('\'');
@@ -188,8 +202,8 @@ QString DisplayFormat::formatDateValue(const QVariant &value) const
     return dt.toString(m_qtDatePattern);
 }
 
-QString DisplayFormat::formatNumber(double value, int minDecimals, int maxDecimals, bool grouping,
-                                    int minIntegerDigits, const QLocale &locale)
+QString DisplayFormat::formatNumber(double value, int minDecimals, int maxDecimals, bool grouping, int minIntegerDigits,
+                                    const QLocale &locale)
 {
     if (!std::isfinite(value))
         return locale.toString(value);

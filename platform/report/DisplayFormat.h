@@ -25,8 +25,8 @@ public:
     QString picture() const { return m_picture; }
 
     // Half away from zero, on the decimal digits of the value as the database gave it.
-    static QString formatNumber(double value, int minDecimals, int maxDecimals, bool grouping,
-                                int minIntegerDigits, const QLocale &locale);
+    static QString formatNumber(double value, int minDecimals, int maxDecimals, bool grouping, int minIntegerDigits,
+                                const QLocale &locale);
 
 private:
     struct Section {

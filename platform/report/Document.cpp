@@ -13,17 +13,25 @@ Document::Document(Report &report) : generatedAt(QDateTime::currentDateTime())
 
 Document::~Document() = default;
 
-bool Document::layOutNext(Page *content) { return m_generator->layOutNext(content); }
+bool Document::layOutNext(Page *content)
+{
+    return m_generator->layOutNext(content);
+}
 
 void Document::layOutAll()
 {
-    while (layOutNext()) {
-    }
+    while (layOutNext()) {}
 }
 
-bool Document::isComplete() const { return m_generator->isComplete(); }
+bool Document::isComplete() const
+{
+    return m_generator->isComplete();
+}
 
-int Document::pageCount() const { return m_generator->pageCount(); }
+int Document::pageCount() const
+{
+    return m_generator->pageCount();
+}
 
 QVariant Document::value(Rows rows, qint64 row, const QString &field) const
 {
@@ -35,7 +43,10 @@ qint64 Document::rowsRead(Rows rows) const
     return m_generator->rowsRead(rows == Rows::Sub);
 }
 
-qint64 Document::stateBytes() const { return m_generator->stateBytes(); }
+qint64 Document::stateBytes() const
+{
+    return m_generator->stateBytes();
+}
 
 Page Document::content(int pageIndex) const
 {

@@ -34,10 +34,10 @@ struct PageLine {
 // which pipeline a point of the page shows, without keeping the row's values.
 struct PageBand {
     enum Kind : quint8 { Detail, GroupFooter, Summary, SubDetail, SubSummary };
-    float top = 0;    // mm from the paper's top
+    float top = 0; // mm from the paper's top
     float bottom = 0;
     Kind kind = Detail;
-    qint32 row = -1;  // 0-based row of the main pipeline, or of the sub-report's for Sub*
+    qint32 row = -1; // 0-based row of the main pipeline, or of the sub-report's for Sub*
     bool operator==(const PageBand &) const = default;
 };
 

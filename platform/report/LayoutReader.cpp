@@ -74,8 +74,8 @@ private:
         else
             fail(QStringLiteral("unknown paper \"%1\"").arg(size));
         page.orientation = o.value(QLatin1String("orientation")).toString() == QLatin1String("landscape")
-            ? QPageLayout::Landscape
-            : QPageLayout::Portrait;
+                               ? QPageLayout::Landscape
+                               : QPageLayout::Portrait;
         const QJsonArray m = o.value(QLatin1String("margins")).toArray();
         if (!m.isEmpty()) {
             if (m.size() != 4)
@@ -118,10 +118,7 @@ private:
         fail(QStringLiteral("unknown alignment \"%1\"").arg(text));
     }
 
-    QString resolveFormat(const QString &name) const
-    {
-        return m_formats.value(name, name);
-    }
+    QString resolveFormat(const QString &name) const { return m_formats.value(name, name); }
 
     ItemDef readItem(const QJsonObject &o, const FontSpec &bandFont) const
     {
@@ -221,10 +218,8 @@ ReportLayout LayoutReader::fromJson(const QByteArray &json, const QString &origi
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
     if (doc.isNull() || !doc.isObject())
-        throw std::runtime_error(QStringLiteral("%1: %2 at offset %3")
-                                     .arg(origin, error.errorString())
-                                     .arg(error.offset)
-                                     .toStdString());
+        throw std::runtime_error(
+            QStringLiteral("%1: %2 at offset %3").arg(origin, error.errorString()).arg(error.offset).toStdString());
     return Reader(origin).read(doc.object());
 }
 

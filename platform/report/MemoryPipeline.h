@@ -15,7 +15,11 @@ public:
     void setFields(const QStringList &fields);
     void setRows(QVector<QVector<QVariant>> rows);
     void addRow(QVector<QVariant> row); // in field order; short rows are padded with nulls
-    void clear() { m_rows.clear(); m_row = 0; }
+    void clear()
+    {
+        m_rows.clear();
+        m_row = 0;
+    }
     int rowCount() const { return int(m_rows.size()); }
 
     QStringList fieldNames() const override { return m_fields; }

@@ -55,9 +55,8 @@ void PageCanvas::setMarks(const Marks &marks)
 
 void PageCanvas::paintMarks(QPainter &painter, QPointF origin)
 {
-    auto onScreen = [&](const QRectF &mm) {
-        return QRectF(origin + mm.topLeft() * m_pixelsPerMm, mm.size() * m_pixelsPerMm);
-    };
+    auto onScreen
+        = [&](const QRectF &mm) { return QRectF(origin + mm.topLeft() * m_pixelsPerMm, mm.size() * m_pixelsPerMm); };
     painter.setPen(Qt::NoPen);
     if (!m_marks.selection.isNull()) {
         painter.setBrush(QColor(0, 120, 215, 45));

@@ -28,7 +28,8 @@ void PdfDevice::write(const Document &doc, const QString &fileName, const QStrin
             QPageLayout(QPageSize(doc.page.size), doc.page.orientation, QMarginsF(), QPageLayout::Millimeter));
         QPainter painter;
         if (!painter.begin(&writer))
-            throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1").arg(fileName).toStdString());
+            throw std::runtime_error(
+                QStringLiteral("Não foi possível gravar o arquivo %1").arg(fileName).toStdString());
         const double pixelsPerMm = Resolution / 25.4;
         for (int i = 0; i < doc.pageCount(); ++i) {
             if (i > 0)

@@ -24,8 +24,8 @@ void prepare(const Document &doc, const QString &title, QPrinter &printer)
         printer.setOutputFormat(format);
     }
     printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(QPageSize(doc.page.size), doc.page.orientation, QMarginsF(),
-                                      QPageLayout::Millimeter));
+    printer.setPageLayout(
+        QPageLayout(QPageSize(doc.page.size), doc.page.orientation, QMarginsF(), QPageLayout::Millimeter));
     printer.setFromTo(1, std::max(1, doc.pageCount()));
 }
 } // namespace

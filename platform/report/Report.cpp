@@ -1,19 +1,31 @@
 #include "Report.h"
 
-
 #include <stdexcept>
 
 namespace report {
 
-Report::Report(ReportLayout layout) : m_layout(std::move(layout)) {}
+Report::Report(ReportLayout layout) : m_layout(std::move(layout))
+{}
 
-void Report::setPipeline(const QString &name, DataPipeline *pipeline) { m_pipelines.insert(name, pipeline); }
+void Report::setPipeline(const QString &name, DataPipeline *pipeline)
+{
+    m_pipelines.insert(name, pipeline);
+}
 
-void Report::setEventHandler(const QString &eventName, Event handler) { m_events.insert(eventName, std::move(handler)); }
+void Report::setEventHandler(const QString &eventName, Event handler)
+{
+    m_events.insert(eventName, std::move(handler));
+}
 
-void Report::setCaption(const QString &itemName, const QString &text) { m_captions.insert(itemName, text); }
+void Report::setCaption(const QString &itemName, const QString &text)
+{
+    m_captions.insert(itemName, text);
+}
 
-QString Report::caption(const QString &itemName) const { return m_captions.value(itemName); }
+QString Report::caption(const QString &itemName) const
+{
+    return m_captions.value(itemName);
+}
 
 void Report::fire(const QString &eventName) const
 {

@@ -21,7 +21,9 @@ double lineHeight(const FontSpec &font)
 } // namespace
 
 ReportGenerator::ReportGenerator(Report &report, Document &doc)
-    : m_report(report), m_layout(report.layout()), m_doc(doc),
+    : m_report(report),
+      m_layout(report.layout()),
+      m_doc(doc),
       m_dateTimeFormat(QStringLiteral("dd/mm/yyyy hh:nn:ss"), report.locale())
 {
     m_doc.page = m_layout.page;
@@ -34,8 +36,8 @@ ReportGenerator::ReportGenerator(Report &report, Document &doc)
 
     m_main = m_report.pipeline(m_layout.pipeline);
     if (!m_main)
-        throw std::runtime_error(QStringLiteral("relatório %1 sem dados (%2)")
-                                     .arg(m_layout.name, m_layout.pipeline).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("relatório %1 sem dados (%2)").arg(m_layout.name, m_layout.pipeline).toStdString());
     m_fields = m_main->fieldNames();
     const QStringList &fields = m_fields;
     m_fieldCount = int(fields.size());
@@ -94,8 +96,7 @@ ReportGenerator::Band ReportGenerator::compile(const BandDef &def, const QString
         if (d.kind == ItemKind::DataText) {
             item.field = fieldIndex(fields, d.field);
             if (item.field < 0)
-                throw std::runtime_error(QStringLiteral("%1: campo %2 inexistente")
-                                             .arg(d.name, d.field).toStdString());
+                throw std::runtime_error(QStringLiteral("%1: campo %2 inexistente").arg(d.name, d.field).toStdString());
             if (!used->contains(item.field))
                 used->append(item.field);
         }
@@ -248,8 +249,7 @@ ReportGenerator::PageState ReportGenerator::layOutPage(const PageState &start)
     m_y = m_bodyTop;
     m_bodyHasContent = false;
     PageState s = start;
-    while (s.phase != Phase::Done && step(s)) {
-    }
+    while (s.phase != Phase::Done && step(s)) {}
     const qint32 footerCaptions = fire(m_layout.pageFooter.beforePrint, start.footerCaptions);
     if (!m_replaying)
         m_pages.back().footerCaptions = footerCaptions;
@@ -383,8 +383,8 @@ void ReportGenerator::readSubReport()
     const SubReportDef &sub = *m_layout.subReport;
     DataPipeline *pipe = m_report.pipeline(sub.pipeline);
     if (!pipe)
-        throw std::runtime_error(QStringLiteral("sub-relatório %1 sem dados (%2)")
-                                     .arg(sub.name, sub.pipeline).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("sub-relatório %1 sem dados (%2)").arg(sub.name, sub.pipeline).toStdString());
     // The summary's event may have reopened the sub-report's data: its fields are read now.
     m_subFields = pipe->fieldNames();
     const QStringList &fields = m_subFields;
@@ -456,7 +456,9 @@ bool ReportGenerator::stepSubReport(PageState &s)
         s.phase = Phase::SubSummary;
         return true;
     }
-    const Band &band = s.phase == Phase::SubTitle ? m_subTitle : s.phase == Phase::SubDetail ? m_subDetail : m_subSummary;
+    const Band &band = s.phase == Phase::SubTitle    ? m_subTitle
+                       : s.phase == Phase::SubDetail ? m_subDetail
+                                                     : m_subSummary;
     if (!s.carried && !fits(band.height()))
         return pageBreak(s, s.phase, m_lastPlaced, true);
     s.carried = false;
@@ -561,7 +563,7 @@ void ReportGenerator::renderItem(const Item &item, const Record &record, double 
     const QPointF at(m_layout.page.marginLeft + x + d.rect.left(), y + d.rect.top());
     if (d.kind == ItemKind::Line) {
         const QPointF end = d.rect.height() > 0 && d.rect.width() <= 0 ? at + QPointF(0, d.rect.height())
-                                                                        : at + QPointF(d.rect.width(), 0);
+                                                                       : at + QPointF(d.rect.width(), 0);
         page.lines.append(PageLine{QLineF(at, end), float(d.lineWeight)});
         return;
     }

@@ -42,7 +42,16 @@ private:
     using Record = QVector<QVariant>;
 
     enum class Phase : quint8 {
-        Detail, GroupStart, GroupDetail, GroupFooter, SummaryEvent, Summary, SubTitle, SubDetail, SubSummary, Done
+        Detail,
+        GroupStart,
+        GroupDetail,
+        GroupFooter,
+        SummaryEvent,
+        Summary,
+        SubTitle,
+        SubDetail,
+        SubSummary,
+        Done
     };
     // Where a page begins; with the rows already read, enough to lay the page out again.
     struct PageState {
@@ -55,7 +64,7 @@ private:
         qint32 headerCaptions = -1;
         qint32 footerCaptions = -1;
         Phase phase = Phase::Detail;
-        bool carried = false;   // the phase continues after a page break
+        bool carried = false; // the phase continues after a page break
     };
 
     struct Item {

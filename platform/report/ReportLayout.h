@@ -29,21 +29,21 @@ enum class SystemVariableKind { PrintDateTime, PageNofM, PageNumber };
 struct ItemDef {
     ItemKind kind = ItemKind::Label;
     QString name;
-    QRectF rect;                  // mm; a text's height 0 means one line of its font
+    QRectF rect; // mm; a text's height 0 means one line of its font
     FontSpec font;
     Qt::Alignment alignment = Qt::AlignLeft;
-    QString caption;              // label
-    QString field;                // data text
-    QString format;               // data text, system variable: picture syntax
-    double lineWeight = 0.75;     // line, in points
-    bool autoSize = false;        // the box grows to its text's width
-    bool wordWrap = false;        // data text on several lines, broken at words; the band stretches
+    QString caption;          // label
+    QString field;            // data text
+    QString format;           // data text, system variable: picture syntax
+    double lineWeight = 0.75; // line, in points
+    bool autoSize = false;    // the box grows to its text's width
+    bool wordWrap = false;    // data text on several lines, broken at words; the band stretches
     SystemVariableKind variable = SystemVariableKind::PrintDateTime;
 };
 
 struct BandDef {
     QString name;
-    double height = 0; // mm; the summary may grow past it
+    double height = 0;   // mm; the summary may grow past it
     QString beforePrint; // event name, bound by the report's owner
     QVector<ItemDef> items;
     bool isEmpty() const { return height <= 0 && items.isEmpty(); }

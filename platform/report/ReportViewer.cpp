@@ -49,7 +49,10 @@ int ReportViewer::pageCount() const
     return m_report && m_report->isGenerated() ? m_report->pageCount() : 0;
 }
 
-bool ReportViewer::isGenerating() const { return m_generation->isActive(); }
+bool ReportViewer::isGenerating() const
+{
+    return m_generation->isActive();
+}
 
 void ReportViewer::printToDevices()
 {
@@ -76,8 +79,7 @@ void ReportViewer::printToDevices()
 void ReportViewer::layOutUntil(int pages)
 {
     Document &doc = m_report->document();
-    while (doc.pageCount() < pages && doc.layOutNext()) {
-    }
+    while (doc.pageCount() < pages && doc.layOutNext()) {}
     if (m_page == 0 && doc.pageCount() > 0)
         showPage(1);
 }
@@ -87,8 +89,7 @@ void ReportViewer::layOutSlice()
     Document &doc = m_report->document();
     QElapsedTimer slice;
     slice.start();
-    while (slice.elapsed() < SliceMs && doc.layOutNext()) {
-    }
+    while (slice.elapsed() < SliceMs && doc.layOutNext()) {}
 }
 
 void ReportViewer::generationStep()
@@ -175,11 +176,26 @@ void ReportViewer::print()
     PrinterDevice::print(m_report->document(), m_report->title(), this);
 }
 
-void ReportViewer::firstPage() { showPage(1); }
-void ReportViewer::priorPage() { showPage(m_page - 1); }
-void ReportViewer::nextPage() { showPage(m_page + 1); }
-void ReportViewer::lastPage() { showPage(isGenerating() ? INT_MAX : pageCount()); }
-void ReportViewer::gotoPage(int page) { showPage(page); }
+void ReportViewer::firstPage()
+{
+    showPage(1);
+}
+void ReportViewer::priorPage()
+{
+    showPage(m_page - 1);
+}
+void ReportViewer::nextPage()
+{
+    showPage(m_page + 1);
+}
+void ReportViewer::lastPage()
+{
+    showPage(isGenerating() ? INT_MAX : pageCount());
+}
+void ReportViewer::gotoPage(int page)
+{
+    showPage(page);
+}
 
 void ReportViewer::showPage(int page)
 {
@@ -237,8 +253,8 @@ void ReportViewer::resizeEvent(QResizeEvent *event)
 void ReportViewer::relayout()
 {
     const Document *doc = m_report && m_report->isGenerated() ? &m_report->document() : nullptr;
-    const QSizeF paper = doc ? doc->page.paperSize()
-                             : (m_report ? m_report->layout().page.paperSize() : QSizeF(210, 297));
+    const QSizeF paper
+        = doc ? doc->page.paperSize() : (m_report ? m_report->layout().page.paperSize() : QSizeF(210, 297));
     const QSize area = maximumViewportSize() - QSize(2 * DeadSpace, 2 * DeadSpace);
     const int scrollBar = verticalScrollBar()->sizeHint().width();
     switch (m_zoomSetting) {
@@ -247,7 +263,8 @@ void ReportViewer::relayout()
         m_pixelsPerMm = std::max(1, area.width() - scrollBar) / paper.width();
         break;
     case ZoomSetting::WholePage:
-        m_pixelsPerMm = std::min(std::max(1, area.width()) / paper.width(), std::max(1, area.height()) / paper.height());
+        m_pixelsPerMm
+            = std::min(std::max(1, area.width()) / paper.width(), std::max(1, area.height()) / paper.height());
         break;
     case ZoomSetting::Percentage:
         m_pixelsPerMm = logicalDpiX() / 25.4 * m_zoomPercentage / 100.0;

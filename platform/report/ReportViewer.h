@@ -34,9 +34,9 @@ public:
 
     void printToDevices();
     bool isGenerating() const;
-    void stopGeneration(); // drops the pages of an unfinished generation
+    void stopGeneration();   // drops the pages of an unfinished generation
     void finishGeneration(); // lays out the remaining pages now
-    void print(); // the printer, through its dialog
+    void print();            // the printer, through its dialog
 
     int absolutePageNo() const { return m_page; }
     int pageCount() const;

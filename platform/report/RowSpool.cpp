@@ -12,16 +12,16 @@
 
 namespace report {
 
-RowSpool::RowSpool(int fieldCount, QVector<int> columns) : m_fieldCount(fieldCount), m_columns(std::move(columns)) {}
+RowSpool::RowSpool(int fieldCount, QVector<int> columns) : m_fieldCount(fieldCount), m_columns(std::move(columns))
+{}
 
 RowSpool::~RowSpool() = default;
 
 void RowSpool::fail(const QString &what, const QString &fileName)
 {
     const QString reason = files::SystemError::last();
-    throw std::runtime_error(QStringLiteral("Não foi possível %1 o arquivo temporário %2: %3.")
-                                 .arg(what, fileName, reason)
-                                 .toStdString());
+    throw std::runtime_error(
+        QStringLiteral("Não foi possível %1 o arquivo temporário %2: %3.").arg(what, fileName, reason).toStdString());
 }
 
 void RowSpool::openFile()

@@ -46,8 +46,8 @@ private:
     mutable qint64 m_lastRow = -1;   // a page asks for the same row several times
     mutable Record m_last;
     std::vector<qint64> m_offsets;
-    qint64 m_written = 0;                   // bytes of rows appended, in the file or pending
-    mutable QByteArray m_pending;           // appended rows not yet in the file
+    qint64 m_written = 0;         // bytes of rows appended, in the file or pending
+    mutable QByteArray m_pending; // appended rows not yet in the file
     static constexpr qsizetype PendingBytes = 64 * 1024;
     // The newest rows decoded: generation reads what it has just appended.
     std::deque<Record> m_recent;

@@ -32,4 +32,4 @@ struct InterfaceInfo {
     QList<OperationInfo> operations;
 };
 
-}
+} // namespace soap

@@ -13,4 +13,4 @@ enum MemberFlag : int {
     ElementRef = 128,
 };
 
-}
+} // namespace soap

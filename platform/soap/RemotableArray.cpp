@@ -6,8 +6,7 @@
 
 namespace soap {
 
-RemotableArray::RemotableArray(const TypeInfo &arrayType)
-    : m_type(arrayType)
+RemotableArray::RemotableArray(const TypeInfo &arrayType) : m_type(arrayType)
 {
     if (arrayType.kind != TypeKind::Array)
         throw std::invalid_argument("not an array type: " + arrayType.name.toStdString());
@@ -61,4 +60,4 @@ QVariant RemotableArray::valueAt(int index) const
     return m_values.at(index);
 }
 
-}
+} // namespace soap

@@ -12,8 +12,7 @@ namespace soap {
 
 // A dynamic array of one catalogue array type. Object elements are owned and go element by
 // element, first to last, before the array itself.
-class RemotableArray final : public TRemotable
-{
+class RemotableArray final : public TRemotable {
 public:
     explicit RemotableArray(const TypeInfo &arrayType);
     ~RemotableArray() override;
@@ -34,4 +33,4 @@ private:
     QVariantList m_values;
 };
 
-}
+} // namespace soap

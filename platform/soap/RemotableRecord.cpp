@@ -42,10 +42,9 @@ bool inRange(qlonglong v, qlonglong lo, qlonglong hi)
     return v >= lo && v <= hi;
 }
 
-}
+} // namespace
 
-RemotableRecord::RemotableRecord(const TypeInfo &type)
-    : m_type(type)
+RemotableRecord::RemotableRecord(const TypeInfo &type) : m_type(type)
 {
     if (type.kind != TypeKind::Class)
         throw std::invalid_argument("not a class: " + type.name.toStdString());
@@ -107,10 +106,9 @@ void RemotableRecord::markAssigned(int index)
 
 QVariant RemotableRecord::value(const QString &member) const
 {
-    const int index = checkedIndex(member, {ValueKind::Text, ValueKind::WideText, ValueKind::Int16,
-                                            ValueKind::Int32, ValueKind::Int64, ValueKind::UInt8,
-                                            ValueKind::Double, ValueKind::Boolean, ValueKind::Enumeration,
-                                            ValueKind::Variant});
+    const int index = checkedIndex(member, {ValueKind::Text, ValueKind::WideText, ValueKind::Int16, ValueKind::Int32,
+                                            ValueKind::Int64, ValueKind::UInt8, ValueKind::Double, ValueKind::Boolean,
+                                            ValueKind::Enumeration, ValueKind::Variant});
     return m_fields[std::size_t(index)].value;
 }
 
@@ -128,9 +126,9 @@ QVariant RemotableRecord::checkedScalar(const MemberInfo &member, const QVariant
     case ValueKind::UInt8: {
         const qlonglong v = value.toLongLong(&ok);
         const bool fits = member.kind == ValueKind::Int16 ? inRange(v, -32768, 32767)
-                          : member.kind == ValueKind::UInt8 ? inRange(v, 0, 255)
-                                                            : inRange(v, std::numeric_limits<int>::min(),
-                                                                      std::numeric_limits<int>::max());
+                          : member.kind == ValueKind::UInt8
+                              ? inRange(v, 0, 255)
+                              : inRange(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
         if (!ok || !fits || value.typeId() == QMetaType::QString)
             refuse(m_type, member.name, "integer out of range");
         return int(v);
@@ -153,8 +151,8 @@ QVariant RemotableRecord::checkedScalar(const MemberInfo &member, const QVariant
         return value;
     case ValueKind::Enumeration: {
         const QStringList &values = member.type->values;
-        const int ordinal = value.typeId() == QMetaType::QString ? int(values.indexOf(value.toString()))
-                                                                 : value.toInt(&ok);
+        const int ordinal
+            = value.typeId() == QMetaType::QString ? int(values.indexOf(value.toString())) : value.toInt(&ok);
         if ((value.typeId() != QMetaType::QString && !ok) || ordinal < 0 || ordinal >= values.size())
             refuse(m_type, member.name, "no such enumeration value");
         return ordinal;
@@ -185,9 +183,10 @@ void RemotableRecord::setObject(const QString &member, std::unique_ptr<TRemotabl
     const MemberInfo &info = memberAt(index);
     if (object) {
         const auto *record = dynamic_cast<const RemotableRecord *>(object.get());
-        const bool fits = info.kind == ValueKind::Decimal    ? dynamic_cast<const TXSDecimal *>(object.get()) != nullptr
-                          : info.kind == ValueKind::DateTime ? dynamic_cast<const TXSDateTime *>(object.get()) != nullptr
-                                                             : record && record->typeInfo().derivesFrom(*info.type);
+        const bool fits = info.kind == ValueKind::Decimal ? dynamic_cast<const TXSDecimal *>(object.get()) != nullptr
+                          : info.kind == ValueKind::DateTime
+                              ? dynamic_cast<const TXSDateTime *>(object.get()) != nullptr
+                              : record && record->typeInfo().derivesFrom(*info.type);
         if (!fits)
             refuse(m_type, member, "object of another type");
     }
@@ -239,4 +238,4 @@ bool RemotableRecord::isStored(const QString &member) const
     return !memberAt(index).isOptional() || m_fields[std::size_t(index)].specified;
 }
 
-}
+} // namespace soap

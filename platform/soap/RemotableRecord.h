@@ -16,8 +16,7 @@ namespace soap {
 // One instance of a catalogue class, laid out by its type description: a field per member,
 // and after each optional member its specified flag. Members are addressed by name; a name
 // the class does not have, or a value of the wrong kind, throws std::invalid_argument.
-class RemotableRecord final : public TRemotable
-{
+class RemotableRecord final : public TRemotable {
 public:
     explicit RemotableRecord(const TypeInfo &type);
     ~RemotableRecord() override;
@@ -62,4 +61,4 @@ private:
     std::vector<Field> m_fields;
 };
 
-}
+} // namespace soap

@@ -19,7 +19,7 @@ TInvokableClassRegistry *g_invokable = nullptr;
 TRemotableTypeRegistry *g_remotable = nullptr;
 std::atomic<quint64> g_sequence{0};
 
-}
+} // namespace
 
 TInvokableClassRegistry &InvRegistry()
 {
@@ -57,4 +57,4 @@ quint64 nextRegistrationSequence()
     return ++g_sequence;
 }
 
-}
+} // namespace soap

@@ -16,4 +16,4 @@ void ReleaseSoapRegistries();
 // One counter across both registries, so that their entries can be told apart in the order they came.
 quint64 nextRegistrationSequence();
 
-}
+} // namespace soap

@@ -9,8 +9,7 @@
 namespace soap {
 
 void TInvokableClassRegistry::RegisterInterface(const InterfaceInfo *Info, const QString &Namespace,
-                                                const QString &WSDLEncoding, const QString &Doc,
-                                                const QString &ExtName)
+                                                const QString &WSDLEncoding, const QString &Doc, const QString &ExtName)
 {
     if (!Info)
         throw std::invalid_argument("RegisterInterface needs an interface description");
@@ -54,17 +53,15 @@ void TInvokableClassRegistry::RegisterInvokeOptions(const InterfaceInfo *Info, I
 }
 
 void TInvokableClassRegistry::RegisterMethodInfo(const InterfaceInfo *Info, const QString &InternalName,
-                                                 const QString &ExternalName, const QString &ReturnName,
-                                                 int XMLOptions)
+                                                 const QString &ExternalName, const QString &ReturnName, int XMLOptions)
 {
     QMutexLocker lock(&m_mutex);
     entryFor(Info).methods.append({InternalName, ExternalName, ReturnName, XMLOptions});
 }
 
 void TInvokableClassRegistry::RegisterParamInfo(const InterfaceInfo *Info, const QString &MethodName,
-                                                const QString &InternalParamName,
-                                                const QString &ExternalParamName, const QString &Namespace,
-                                                int XMLOptions)
+                                                const QString &InternalParamName, const QString &ExternalParamName,
+                                                const QString &Namespace, int XMLOptions)
 {
     QMutexLocker lock(&m_mutex);
     entryFor(Info).params.append({MethodName, InternalParamName, ExternalParamName, Namespace, XMLOptions});
@@ -106,4 +103,4 @@ int TInvokableClassRegistry::count() const
     return int(m_interfaces.size());
 }
 
-}
+} // namespace soap

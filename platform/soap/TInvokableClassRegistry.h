@@ -40,11 +40,10 @@ struct InvokableInterfaceEntry {
 };
 
 // Process-wide table of service interfaces and their method and parameter information.
-class TInvokableClassRegistry final
-{
+class TInvokableClassRegistry final {
 public:
-    void RegisterInterface(const InterfaceInfo *Info, const QString &Namespace = {},
-                           const QString &WSDLEncoding = {}, const QString &Doc = {}, const QString &ExtName = {});
+    void RegisterInterface(const InterfaceInfo *Info, const QString &Namespace = {}, const QString &WSDLEncoding = {},
+                           const QString &Doc = {}, const QString &ExtName = {});
     void RegisterDefaultSOAPAction(const InterfaceInfo *Info, const QString &DefSOAPAction);
     void RegisterInvokeOptions(const InterfaceInfo *Info, InvokeOption InvokeOption);
     void RegisterMethodInfo(const InterfaceInfo *Info, const QString &InternalName, const QString &ExternalName,
@@ -65,4 +64,4 @@ private:
     QList<InvokableInterfaceEntry> m_interfaces;
 };
 
-}
+} // namespace soap

@@ -15,4 +15,4 @@ void TRemotable::setDestroyHook(std::function<void()> hook)
     m_destroyHook = std::move(hook);
 }
 
-}
+} // namespace soap

@@ -5,8 +5,7 @@
 namespace soap {
 
 // Root of every object a record can own (nested records, decimals, date-times, arrays).
-class TRemotable
-{
+class TRemotable {
 public:
     TRemotable() = default;
     TRemotable(const TRemotable &) = delete;
@@ -20,4 +19,4 @@ private:
     std::function<void()> m_destroyHook;
 };
 
-}
+} // namespace soap

@@ -25,25 +25,18 @@ TypeInfo schemaScalar(const char *xmlName, ValueKind kind)
 const std::array<TypeInfo, 14> &schemaScalars()
 {
     static const std::array<TypeInfo, 14> scalars{
-        schemaScalar("string", ValueKind::Text),
-        schemaScalar("boolean", ValueKind::Boolean),
-        schemaScalar("byte", ValueKind::Int16),
-        schemaScalar("unsignedByte", ValueKind::UInt8),
-        schemaScalar("short", ValueKind::Int16),
-        schemaScalar("int", ValueKind::Int32),
-        schemaScalar("long", ValueKind::Int64),
-        schemaScalar("float", ValueKind::Double),
-        schemaScalar("double", ValueKind::Double),
-        schemaScalar("decimal", ValueKind::Decimal),
-        schemaScalar("dateTime", ValueKind::DateTime),
-        schemaScalar("anyType", ValueKind::Variant),
-        schemaScalar("base64Binary", ValueKind::Text),
-        schemaScalar("anyURI", ValueKind::Text),
+        schemaScalar("string", ValueKind::Text),       schemaScalar("boolean", ValueKind::Boolean),
+        schemaScalar("byte", ValueKind::Int16),        schemaScalar("unsignedByte", ValueKind::UInt8),
+        schemaScalar("short", ValueKind::Int16),       schemaScalar("int", ValueKind::Int32),
+        schemaScalar("long", ValueKind::Int64),        schemaScalar("float", ValueKind::Double),
+        schemaScalar("double", ValueKind::Double),     schemaScalar("decimal", ValueKind::Decimal),
+        schemaScalar("dateTime", ValueKind::DateTime), schemaScalar("anyType", ValueKind::Variant),
+        schemaScalar("base64Binary", ValueKind::Text), schemaScalar("anyURI", ValueKind::Text),
     };
     return scalars;
 }
 
-}
+} // namespace
 
 QString RemotableTypeEntry::xmlName() const
 {
@@ -82,8 +75,8 @@ void TRemotableTypeRegistry::RegisterXSInfo(const TypeInfo *Info, const QString 
     add(Info, URI, Name, ExtName, false, MultiRefOption::ocDefault);
 }
 
-void TRemotableTypeRegistry::add(const TypeInfo *type, const QString &uri, const QString &name,
-                                 const QString &extName, bool isScalar, MultiRefOption multiRef)
+void TRemotableTypeRegistry::add(const TypeInfo *type, const QString &uri, const QString &name, const QString &extName,
+                                 bool isScalar, MultiRefOption multiRef)
 {
     const QString registered = name.isEmpty() ? type->name : name;
     QMutexLocker lock(&m_mutex);
@@ -164,4 +157,4 @@ int TRemotableTypeRegistry::count() const
     return int(m_entries.size());
 }
 
-}
+} // namespace soap

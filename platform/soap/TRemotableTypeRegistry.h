@@ -32,8 +32,7 @@ struct ExternalPropNameEntry {
 };
 
 // Process-wide table of remotable types (classes, arrays, enumerations, aliases, schema scalars).
-class TRemotableTypeRegistry final
-{
+class TRemotableTypeRegistry final {
 public:
     TRemotableTypeRegistry();
 
@@ -66,4 +65,4 @@ private:
     QList<ExternalPropNameEntry> m_propNames;
 };
 
-}
+} // namespace soap

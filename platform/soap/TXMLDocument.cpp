@@ -4,10 +4,8 @@
 
 namespace soap {
 
-TXMLDocument::TXMLDocument(const QString &xml)
-    : m_xml(xml)
-{
-}
+TXMLDocument::TXMLDocument(const QString &xml) : m_xml(xml)
+{}
 
 TXMLDocument::~TXMLDocument()
 {
@@ -46,22 +44,17 @@ void TXMLDocument::setDestroyHook(std::function<void()> hook)
     m_destroyHook = std::move(hook);
 }
 
-XmlDocumentRef::XmlDocumentRef(TXMLDocument *document)
-    : m_document(document)
+XmlDocumentRef::XmlDocumentRef(TXMLDocument *document) : m_document(document)
 {
     if (m_document)
         m_document->addRef();
 }
 
-XmlDocumentRef::XmlDocumentRef(const XmlDocumentRef &other)
-    : XmlDocumentRef(other.m_document)
-{
-}
+XmlDocumentRef::XmlDocumentRef(const XmlDocumentRef &other) : XmlDocumentRef(other.m_document)
+{}
 
-XmlDocumentRef::XmlDocumentRef(XmlDocumentRef &&other) noexcept
-    : m_document(std::exchange(other.m_document, nullptr))
-{
-}
+XmlDocumentRef::XmlDocumentRef(XmlDocumentRef &&other) noexcept : m_document(std::exchange(other.m_document, nullptr))
+{}
 
 XmlDocumentRef &XmlDocumentRef::operator=(XmlDocumentRef other) noexcept
 {
@@ -95,4 +88,4 @@ void XmlDocumentRef::reset()
         d->release();
 }
 
-}
+} // namespace soap

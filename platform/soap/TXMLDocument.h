@@ -7,8 +7,7 @@
 namespace soap {
 
 // A reference-counted XML document: holders share it and the last release frees it.
-class TXMLDocument final
-{
+class TXMLDocument final {
 public:
     explicit TXMLDocument(const QString &xml = {});
     TXMLDocument(const TXMLDocument &) = delete;
@@ -31,8 +30,7 @@ private:
 };
 
 // Holds one counted reference to a document.
-class XmlDocumentRef final
-{
+class XmlDocumentRef final {
 public:
     XmlDocumentRef() = default;
     explicit XmlDocumentRef(TXMLDocument *document);
@@ -50,4 +48,4 @@ private:
     TXMLDocument *m_document = nullptr;
 };
 
-}
+} // namespace soap

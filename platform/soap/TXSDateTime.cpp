@@ -4,10 +4,8 @@
 
 namespace soap {
 
-TXSDateTime::TXSDateTime(const QDateTime &value)
-    : m_value(value)
-{
-}
+TXSDateTime::TXSDateTime(const QDateTime &value) : m_value(value)
+{}
 
 QDateTime TXSDateTime::AsDateTime() const
 {
@@ -34,4 +32,4 @@ void TXSDateTime::XSToNative(const QString &xsValue)
     m_value = parsed;
 }
 
-}
+} // namespace soap

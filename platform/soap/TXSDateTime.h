@@ -8,8 +8,7 @@
 namespace soap {
 
 // A schema dateTime; the wire text keeps its time zone (or the lack of one).
-class TXSDateTime final : public TRemotable
-{
+class TXSDateTime final : public TRemotable {
 public:
     TXSDateTime() = default;
     explicit TXSDateTime(const QDateTime &value);
@@ -24,4 +23,4 @@ private:
     QDateTime m_value;
 };
 
-}
+} // namespace soap

@@ -29,4 +29,4 @@ bool TXSDecimal::isValid(const QString &xsValue)
     return pattern.match(xsValue.trimmed()).hasMatch();
 }
 
-}
+} // namespace soap

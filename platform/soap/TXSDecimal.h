@@ -7,8 +7,7 @@
 namespace soap {
 
 // An exact decimal as the schema writes it ("-12.50"); kept as text so no digit is lost.
-class TXSDecimal final : public TRemotable
-{
+class TXSDecimal final : public TRemotable {
 public:
     TXSDecimal() = default;
     explicit TXSDecimal(const QString &xsValue);
@@ -23,4 +22,4 @@ private:
     QString m_value = QStringLiteral("0");
 };
 
-}
+} // namespace soap

@@ -86,4 +86,4 @@ bool valueKindFromWord(QStringView word, ValueKind *kind)
     return false;
 }
 
-}
+} // namespace soap

@@ -46,11 +46,11 @@ struct TypeInfo {
     QString unit; // empty for the built-in schema types
     QString name;
     TypeKind kind = TypeKind::Class;
-    const TypeInfo *base = nullptr;  // an element class's type class
-    QList<MemberInfo> ownMembers;    // a type class's members, in declaration order
+    const TypeInfo *base = nullptr;          // an element class's type class
+    QList<MemberInfo> ownMembers;            // a type class's members, in declaration order
     ValueKind elementKind = ValueKind::Text; // arrays: their elements; aliases and scalars: the value
     const TypeInfo *elementType = nullptr;
-    QStringList values;              // enumerations, ordinal order
+    QStringList values; // enumerations, ordinal order
 
     const QList<MemberInfo> &members() const;
     int memberIndex(const QString &member) const;
@@ -62,4 +62,4 @@ QString valueKindWord(ValueKind kind);
 // The reverse; false when the word is no scalar word.
 bool valueKindFromWord(QStringView word, ValueKind *kind);
 
-}
+} // namespace soap

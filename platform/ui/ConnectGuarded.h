@@ -12,18 +12,17 @@ namespace ui {
 // reaches the installed presenter, never the event loop. The handler takes the first signal
 // arguments or none; the connection ends with the form.
 template <typename Sender, typename Signal, typename Form, typename Owner, typename Result, typename... Args>
-    requires std::is_base_of_v<Owner, Form>
-QMetaObject::Connection connectGuarded(Sender *sender, Signal signal, Form *form, Result (Owner::*handler)(Args...))
+requires std::is_base_of_v<Owner, Form> QMetaObject::Connection
+connectGuarded(Sender *sender, Signal signal, Form *form, Result (Owner::*handler)(Args...))
 {
-    return QObject::connect(sender, signal, form, [form, handler](Args... args) {
-        GuardedHandler::run([&] { (form->*handler)(args...); });
-    });
+    return QObject::connect(sender, signal, form,
+                            [form, handler](Args... args) { GuardedHandler::run([&] { (form->*handler)(args...); }); });
 }
 
 // The same for a body that is no member function of the form (it takes no arguments).
 template <typename Sender, typename Signal, typename Body>
-    requires std::is_invocable_v<Body>
-QMetaObject::Connection connectGuarded(Sender *sender, Signal signal, QObject *context, Body body)
+requires std::is_invocable_v<Body> QMetaObject::Connection connectGuarded(Sender *sender, Signal signal,
+                                                                          QObject *context, Body body)
 {
     return QObject::connect(sender, signal, context, [body] { GuardedHandler::run(body); });
 }

@@ -66,9 +66,15 @@ void DateField::setDate(const QDate &date)
         clear();
 }
 
-QPushButton *DateField::todayButton() const { return m_popup->todayButton(); }
+QPushButton *DateField::todayButton() const
+{
+    return m_popup->todayButton();
+}
 
-void DateField::showPopup() { m_popup->popUpUnder(this, date()); }
+void DateField::showPopup()
+{
+    m_popup->popUpUnder(this, date());
+}
 
 bool DateField::isEmptyMask() const
 {

@@ -25,11 +25,20 @@ QString describe(std::exception_ptr failure)
 }
 } // namespace
 
-void GuardedHandler::install(FailureHandler handler) { slot() = std::move(handler); }
+void GuardedHandler::install(FailureHandler handler)
+{
+    slot() = std::move(handler);
+}
 
-void GuardedHandler::uninstall() { slot() = nullptr; }
+void GuardedHandler::uninstall()
+{
+    slot() = nullptr;
+}
 
-bool GuardedHandler::installed() { return bool(slot()); }
+bool GuardedHandler::installed()
+{
+    return bool(slot());
+}
 
 bool GuardedHandler::run(const std::function<void()> &body)
 {
@@ -52,8 +61,7 @@ void GuardedHandler::report(std::exception_ptr failure)
         std::rethrow_exception(failure);
     } catch (const Abort &) {
         return;
-    } catch (...) {
-    }
+    } catch (...) {}
     if (slot()) {
         // The presenter itself must not throw into the event loop either.
         try {

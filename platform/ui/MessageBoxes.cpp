@@ -32,7 +32,10 @@ constexpr ButtonText ButtonTexts[] = {
     {QMessageBox::Help, QT_TRANSLATE_NOOP("MessageBoxes", "&Help")},
 };
 
-QString translated(const char *source) { return i18n::ModuleTranslator::translate(Context, source); }
+QString translated(const char *source)
+{
+    return i18n::ModuleTranslator::translate(Context, source);
+}
 
 void translateButtons(QMessageBox &box)
 {
@@ -56,7 +59,10 @@ QString applicationCaption()
 }
 } // namespace
 
-void MessageBoxes::setInterceptor(Interceptor recorder) { interceptor() = std::move(recorder); }
+void MessageBoxes::setInterceptor(Interceptor recorder)
+{
+    interceptor() = std::move(recorder);
+}
 
 QString MessageBoxes::framedCaption(const QString &word)
 {

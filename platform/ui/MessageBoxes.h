@@ -22,8 +22,8 @@ public:
     static QMessageBox::StandardButton information(QWidget *parent, const QString &text,
                                                    QMessageBox::StandardButtons buttons = QMessageBox::Ok);
     static QMessageBox::StandardButton confirmation(QWidget *parent, const QString &text,
-                                                    QMessageBox::StandardButtons buttons =
-                                                        QMessageBox::Yes | QMessageBox::No);
+                                                    QMessageBox::StandardButtons buttons
+                                                    = QMessageBox::Yes | QMessageBox::No);
     static QMessageBox::StandardButton error(QWidget *parent, const QString &text,
                                              QMessageBox::StandardButtons buttons = QMessageBox::Ok);
     static void plain(QWidget *parent, const QString &caption, const QString &text);

@@ -7,7 +7,8 @@
 
 namespace ui {
 
-ToolBarButton::ToolBarButton(QWidget *parent) : QToolButton(parent) {}
+ToolBarButton::ToolBarButton(QWidget *parent) : QToolButton(parent)
+{}
 
 void ToolBarButton::paintEvent(QPaintEvent *event)
 {
@@ -35,7 +36,7 @@ void ToolBarButton::paintGlyphAndCaption(QPainter &painter, const QStyleOptionTo
         shift = QPoint(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
                        style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
 
-    const QIcon::Mode mode = !isEnabled() ? QIcon::Disabled
+    const QIcon::Mode mode = !isEnabled()                               ? QIcon::Disabled
                              : (option.state & QStyle::State_MouseOver) ? QIcon::Active
                                                                         : QIcon::Normal;
     const QRect glyphRect(QPoint((width() - glyph.width()) / 2, top) + shift, glyph);

@@ -58,7 +58,8 @@ DrillDown::Filter DrillDown::detailFilter(const report::Document &doc, qint64 ro
     f.sexo = key.sexo;
     f.unidade = key.unidade;
     f.empresaNaLinha = place;
-    f.descricao = QStringLiteral("%1 - %2").arg(dateText(key.data), key.sexo.isEmpty() ? QStringLiteral("(sem sexo)") : key.sexo);
+    f.descricao = QStringLiteral("%1 - %2").arg(dateText(key.data),
+                                                key.sexo.isEmpty() ? QStringLiteral("(sem sexo)") : key.sexo);
     return f;
 }
 
@@ -104,7 +105,8 @@ void DrillDown::prepare(db::Query &query, const SummaryParameters &p, const Filt
     query.setDate(QStringLiteral("DATA_FINAL"), f.data.value_or(p.dataFinal));
     query.setInteger(QStringLiteral("POR_SEXO"), f.porSexo ? 1 : 0);
     query.setInteger(QStringLiteral("POR_UNIDADE"), f.porUnidade ? 1 : 0);
-    for (const auto &[name, value] : {std::pair{QStringLiteral("SEXO"), f.sexo}, std::pair{QStringLiteral("UNIDADE"), f.unidade}}) {
+    for (const auto &[name, value] :
+         {std::pair{QStringLiteral("SEXO"), f.sexo}, std::pair{QStringLiteral("UNIDADE"), f.unidade}}) {
         if (value.isEmpty())
             query.setNull(name);
         else

@@ -20,13 +20,13 @@ class Query;
 class DrillDown {
 public:
     struct Filter {
-        std::optional<QDate> data;    // the slaughter date, or every date of the period
+        std::optional<QDate> data; // the slaughter date, or every date of the period
         bool porSexo = false;
-        QString sexo;                 // null for lines without sex
+        QString sexo; // null for lines without sex
         bool porUnidade = false;
         QString unidade;
-        int empresaNaLinha = 0;       // n-th company of the date, sex and unit; 0: all
-        QString descricao;            // what the window's title adds
+        int empresaNaLinha = 0; // n-th company of the date, sex and unit; 0: all
+        QString descricao;      // what the window's title adds
     };
 
     // The filter for a band the report printed, from the rows the report's generation read

@@ -16,8 +16,7 @@
 PurchaseSummaryReport::PurchaseSummaryReport(report::DataPipeline &relatorio, report::DataPipeline &subRelatorio,
                                              ReopenSubReport reopenSubRelatorio)
     : m_reopen(std::move(reopenSubRelatorio)),
-      m_report(std::make_unique<report::Report>(
-          report::LayoutReader::fromFile(QString::fromLatin1(LayoutResource))))
+      m_report(std::make_unique<report::Report>(report::LayoutReader::fromFile(QString::fromLatin1(LayoutResource))))
 {
     if (!m_reopen)
         throw std::invalid_argument("the summary band needs a way to reopen Q_Sub_Relatorio");

@@ -11,7 +11,9 @@
 class QPrinter;
 class QWidget;
 
-namespace report { class DataPipeline; }
+namespace report {
+class DataPipeline;
+}
 
 // PP_Relatorio: the printed summary on the rows of Q_Relatorio (pipeline "Relatorio") with
 // the summary by sex of Q_Sub_Relatorio (pipeline "Sub_Relatorio") at its end. The layout is

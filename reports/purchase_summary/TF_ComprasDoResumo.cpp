@@ -29,13 +29,20 @@ struct Column {
     const QLatin1String *picture;
 };
 const Column Columns[] = {
-    {"DATA_ABATE", "Data Abate", nullptr},       {"EMPRESA", "Empresa", nullptr},
-    {"ORDEM", "Ordem", nullptr},                 {"ACERTO", "Acerto", nullptr},
-    {"NOTA", "Nota Fiscal", nullptr},            {"LOTE", "Lote", nullptr},
-    {"SEXO", "Sexo", nullptr},                   {"UNIDADE", "Unidade", nullptr},
-    {"CABECAS", "Cabeças", &Heads},              {"PESO", "Peso", &Weight},
-    {"PRECO_UNITARIO", "Preço Unitário", &Money}, {"VALOR", "Valor", &Money},
-    {"FRETE", "Frete", &Money},                  {"COMISSAO", "Comissão", &Money},
+    {"DATA_ABATE", "Data Abate", nullptr},
+    {"EMPRESA", "Empresa", nullptr},
+    {"ORDEM", "Ordem", nullptr},
+    {"ACERTO", "Acerto", nullptr},
+    {"NOTA", "Nota Fiscal", nullptr},
+    {"LOTE", "Lote", nullptr},
+    {"SEXO", "Sexo", nullptr},
+    {"UNIDADE", "Unidade", nullptr},
+    {"CABECAS", "Cabeças", &Heads},
+    {"PESO", "Peso", &Weight},
+    {"PRECO_UNITARIO", "Preço Unitário", &Money},
+    {"VALOR", "Valor", &Money},
+    {"FRETE", "Frete", &Money},
+    {"COMISSAO", "Comissão", &Money},
 };
 
 } // namespace

@@ -124,7 +124,8 @@ void TF_RResumo_Compras_Animais::fillCompanies()
     db::Query &q = queries.Q_Empresa;
     QList<QPair<QVariant, QString>> rows;
     for (q.first(); !q.eof(); q.next())
-        rows.append({QVariant(q.field(QStringLiteral("Empresa")).asFloat()), q.field(QStringLiteral("Razão Social")).asString()});
+        rows.append({QVariant(q.field(QStringLiteral("Empresa")).asFloat()),
+                     q.field(QStringLiteral("Razão Social")).asString()});
     DBLookupComboBox1->setRows(rows);
 }
 
@@ -173,8 +174,7 @@ void TF_RResumo_Compras_Animais::preview()
     std::unique_ptr<TF_Preview> F_Preview(new TF_Preview(this));
     TF_Preview *shown = F_Preview.get();
     F_Preview->setLineHandler([this, shown](const report::PageBand &band) { abrirCompras(band, shown); });
-    F_Preview->setExportHandler(
-        [this] { exportar(queries.Q_Relatorio, PurchaseSummaryQueries::tiposRelatorio()); });
+    F_Preview->setExportHandler([this] { exportar(queries.Q_Relatorio, PurchaseSummaryQueries::tiposRelatorio()); });
     F_Preview->Execute(PP_Relatorio.report());
     // The keyboard comes back here, also where no window manager hands it back.
     activateWindow();

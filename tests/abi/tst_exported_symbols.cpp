@@ -36,7 +36,8 @@ QStringList symbols(const QStringList &arguments)
     if (!nm.waitForFinished(60000) || nm.exitCode() != 0)
         return {QStringLiteral("nm failed: ") + QString::fromLocal8Bit(nm.readAllStandardError())};
     QStringList names;
-    for (const QString &line : QString::fromUtf8(nm.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    for (const QString &line :
+         QString::fromUtf8(nm.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         names.append(line.section(QLatin1Char(' '), -1));
     names.sort();
     return names;

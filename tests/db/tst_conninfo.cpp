@@ -22,13 +22,20 @@ void TestConninfo::passwordDroppedWhateverItsQuoting_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("password");
-    QTest::newRow("plain") << "host=/tmp dbname=erp password=segredo user=u" << "segredo";
-    QTest::newRow("quoted with an escaped quote") << "host=/tmp password='se\\'cret' dbname=erp" << "se'cret";
-    QTest::newRow("quoted with spaces") << "password = 'um dois' dbname=erp" << "um dois";
-    QTest::newRow("escaped backslash") << "dbname=erp password=se\\\\cret" << "se\\cret";
-    QTest::newRow("last of two wins") << "password=primeira dbname=erp password=segunda" << "segunda";
-    QTest::newRow("uri") << "postgresql://u:Zq%279x%40W@localhost:5433/erp" << "Zq'9x@W";
-    QTest::newRow("uri parameter") << "postgresql:///erp?host=/tmp&password=segredo" << "segredo";
+    QTest::newRow("plain") << "host=/tmp dbname=erp password=segredo user=u"
+                           << "segredo";
+    QTest::newRow("quoted with an escaped quote") << "host=/tmp password='se\\'cret' dbname=erp"
+                                                  << "se'cret";
+    QTest::newRow("quoted with spaces") << "password = 'um dois' dbname=erp"
+                                        << "um dois";
+    QTest::newRow("escaped backslash") << "dbname=erp password=se\\\\cret"
+                                       << "se\\cret";
+    QTest::newRow("last of two wins") << "password=primeira dbname=erp password=segunda"
+                                      << "segunda";
+    QTest::newRow("uri") << "postgresql://u:Zq%279x%40W@localhost:5433/erp"
+                         << "Zq'9x@W";
+    QTest::newRow("uri parameter") << "postgresql:///erp?host=/tmp&password=segredo"
+                                   << "segredo";
 }
 
 void TestConninfo::passwordDroppedWhateverItsQuoting()
@@ -73,12 +80,12 @@ void TestConninfo::malformedTextNeverEchoesThePassword_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("kept"); // the pieces of libpq's explanation that must stay
     QTest::newRow("unterminated quote") << "dbname=erp password='segredo" << QStringList{};
-    QTest::newRow("uri with an open bracket") << "postgresql://u:segredo@[::1/erp"
-                                              << QStringList{"\"]\"", "\"postgresql://u:***@[::1/erp\""};
+    QTest::newRow("uri with an open bracket")
+        << "postgresql://u:segredo@[::1/erp" << QStringList{"\"]\"", "\"postgresql://u:***@[::1/erp\""};
     QTest::newRow("uri bad parameter") << "postgresql://h/erp?password=segredo&x=segredo" << QStringList{"\"x\""};
     QTest::newRow("unknown option") << "dbname=erp senha=segredo" << QStringList{"\"senha\""};
-    QTest::newRow("unquoted blank in the password") << "host=/tmp password=meu segredo"
-                                                    << QStringList{"\"=\"", "\"***\""};
+    QTest::newRow("unquoted blank in the password")
+        << "host=/tmp password=meu segredo" << QStringList{"\"=\"", "\"***\""};
     QTest::newRow("key without value") << "dbname erp password=segredo" << QStringList{"\"=\"", "\"dbname\""};
     QTest::newRow("bad escape in the uri password") << "postgresql://u:segr%zzedo@h/erp" << QStringList{"\"***\""};
 }

@@ -32,14 +32,16 @@ public:
                 QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("scratch"));
                 file.setDatabaseName(m_dir.filePath(QStringLiteral("norva.db")));
                 QVERIFY(file.open());
-                QSqlQuery(file).exec(QStringLiteral("CREATE TABLE t (id INTEGER, name TEXT, amount NUMERIC, day DATE)"));
+                QSqlQuery(file).exec(
+                    QStringLiteral("CREATE TABLE t (id INTEGER, name TEXT, amount NUMERIC, day DATE)"));
             }
             QSqlDatabase::removeDatabase(QStringLiteral("scratch"));
             m_url = QStringLiteral("sqlite:") + m_dir.path();
         } else {
             const QString server = qEnvironmentVariable("COMPRAS_PG");
             QVERIFY2(!server.isEmpty(), "COMPRAS_PG is not set: run the tests through ./test");
-            std::unique_ptr<Handle> admin(Handle::open(QStringLiteral("postgres:") + server + QStringLiteral(" dbname=postgres")));
+            std::unique_ptr<Handle> admin(
+                Handle::open(QStringLiteral("postgres:") + server + QStringLiteral(" dbname=postgres")));
             m_pgName = QStringLiteral("scratch_%1").arg(QCoreApplication::applicationPid());
             QSqlQuery q(admin->connection());
             q.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + m_pgName);
@@ -47,8 +49,10 @@ public:
             m_admin = server;
             m_url = QStringLiteral("postgres:") + server + QStringLiteral(" dbname=") + m_pgName;
             std::unique_ptr<Handle> h(Handle::open(m_url));
-            QVERIFY(QSqlQuery(h->connection()).exec(
-                QStringLiteral("CREATE SCHEMA norva; CREATE TABLE norva.t (id integer, name text, amount numeric, day date)")));
+            QVERIFY(
+                QSqlQuery(h->connection())
+                    .exec(QStringLiteral(
+                        "CREATE SCHEMA norva; CREATE TABLE norva.t (id integer, name text, amount numeric, day date)")));
         }
         m_handle.reset(Handle::open(m_url));
     }
@@ -56,7 +60,8 @@ public:
     {
         m_handle.reset();
         if (!m_pgName.isEmpty()) {
-            std::unique_ptr<Handle> admin(Handle::open(QStringLiteral("postgres:") + m_admin + QStringLiteral(" dbname=postgres")));
+            std::unique_ptr<Handle> admin(
+                Handle::open(QStringLiteral("postgres:") + m_admin + QStringLiteral(" dbname=postgres")));
             QSqlQuery(admin->connection()).exec(QStringLiteral("DROP DATABASE ") + m_pgName);
         }
     }
@@ -101,12 +106,18 @@ void TestQuery::scanner_data()
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("positional");
     QTest::addColumn<QStringList>("names");
-    QTest::newRow("repeated") << "select :A, :b, :A" << "select ?, ?, ?" << QStringList{"A", "b", "A"};
-    QTest::newRow("quoted text kept") << "select ':X', \":Y\" from t where a=:Z" << "select ':X', \":Y\" from t where a=?" << QStringList{"Z"};
-    QTest::newRow("comments kept") << "select /*PRG# 8298 :no*/ 1 -- :nope\n, :YES" << "select /*PRG# 8298 :no*/ 1 -- :nope\n, ?" << QStringList{"YES"};
-    QTest::newRow("postgres cast") << "select :V::numeric" << "select ?::numeric" << QStringList{"V"};
-    QTest::newRow("digit name") << "select f(:1) from dual" << "select f(?) from dual" << QStringList{"1"};
-    QTest::newRow("doubled quote") << "select 'it''s :x', :y" << "select 'it''s :x', ?" << QStringList{"y"};
+    QTest::newRow("repeated") << "select :A, :b, :A"
+                              << "select ?, ?, ?" << QStringList{"A", "b", "A"};
+    QTest::newRow("quoted text kept") << "select ':X', \":Y\" from t where a=:Z"
+                                      << "select ':X', \":Y\" from t where a=?" << QStringList{"Z"};
+    QTest::newRow("comments kept") << "select /*PRG# 8298 :no*/ 1 -- :nope\n, :YES"
+                                   << "select /*PRG# 8298 :no*/ 1 -- :nope\n, ?" << QStringList{"YES"};
+    QTest::newRow("postgres cast") << "select :V::numeric"
+                                   << "select ?::numeric" << QStringList{"V"};
+    QTest::newRow("digit name") << "select f(:1) from dual"
+                                << "select f(?) from dual" << QStringList{"1"};
+    QTest::newRow("doubled quote") << "select 'it''s :x', :y"
+                                   << "select 'it''s :x', ?" << QStringList{"y"};
 }
 
 void TestQuery::scanner()
@@ -199,7 +210,8 @@ void TestQuery::navigationAndFields()
     insert.setSql(QStringLiteral("insert into norva.t values (1, 'a', 1.25, '2024-01-31'), (2, NULL, NULL, NULL)"));
     insert.exec();
     Query query;
-    query.setSql(QStringLiteral("select id AS \"Empresa\", name AS \"Razão Social\", amount, day from norva.t order by id"));
+    query.setSql(
+        QStringLiteral("select id AS \"Empresa\", name AS \"Razão Social\", amount, day from norva.t order by id"));
     query.open();
     QCOMPARE(query.recordCount(), 2);
     QCOMPARE(query.fieldNames(), (QStringList{"Empresa", "Razão Social", "amount", "day"}));
@@ -353,7 +365,7 @@ void TestQuery::zeroDivisorRejectsStatement()
     database.attach(scratch.handle());
     Query query;
     query.setSql(backend == QLatin1String("sqlite") ? QStringLiteral("select ddiv(5, 0) AS V")
-                                                     : QStringLiteral("select 5 / CAST(0 AS numeric) AS V"));
+                                                    : QStringLiteral("select 5 / CAST(0 AS numeric) AS V"));
     try {
         query.open();
         QFAIL("a zero divisor must reject the statement");
@@ -384,15 +396,23 @@ void TestQuery::badUrlsGiveClearMessages_data()
 {
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("fragment");
-    QTest::newRow("unknown kind") << "oracle:erp" << "desconhecido";
-    QTest::newRow("missing folder") << "sqlite:/nonexistent/erp" << "não existe";
-    QTest::newRow("folder without norva.db") << "sqlite:/tmp" << "não é um banco de dados do ERP";
-    QTest::newRow("unreachable server, password hidden") << "postgres:host=/nonexistent port=1 password=segredo" << "";
+    QTest::newRow("unknown kind") << "oracle:erp"
+                                  << "desconhecido";
+    QTest::newRow("missing folder") << "sqlite:/nonexistent/erp"
+                                    << "não existe";
+    QTest::newRow("folder without norva.db") << "sqlite:/tmp"
+                                             << "não é um banco de dados do ERP";
+    QTest::newRow("unreachable server, password hidden") << "postgres:host=/nonexistent port=1 password=segredo"
+                                                         << "";
     QTest::newRow("unreachable server, quoted password hidden")
-        << "postgres:host=/nonexistent port=1 password='se\\'gredo segredo'" << "";
-    QTest::newRow("unreachable server, URI password hidden") << "postgresql://u:segredo@/erp?host=/nonexistent&port=1" << "";
-    QTest::newRow("malformed conninfo, password hidden") << "postgres:dbname=erp password='segredo" << "inválida";
-    QTest::newRow("unknown kind, password hidden") << "oracle:u/segredo@erp" << "desconhecido";
+        << "postgres:host=/nonexistent port=1 password='se\\'gredo segredo'"
+        << "";
+    QTest::newRow("unreachable server, URI password hidden") << "postgresql://u:segredo@/erp?host=/nonexistent&port=1"
+                                                             << "";
+    QTest::newRow("malformed conninfo, password hidden") << "postgres:dbname=erp password='segredo"
+                                                         << "inválida";
+    QTest::newRow("unknown kind, password hidden") << "oracle:u/segredo@erp"
+                                                   << "desconhecido";
 }
 
 void TestQuery::badUrlsGiveClearMessages()

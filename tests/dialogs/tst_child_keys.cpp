@@ -71,10 +71,12 @@ Opened open(Child kind, QWidget *form, const QString &folder, QPrinter &printer)
         printer.setOutputFileName(folder + QStringLiteral("/impresso.pdf"));
         return {std::make_unique<QPrintDialog>(&printer, form), byResult};
     case Child::Message: {
-        auto box = std::make_unique<QMessageBox>(QMessageBox::Question, QStringLiteral("Confirmação"),
-                                                 QStringLiteral("Continuar?"), QMessageBox::Ok | QMessageBox::Cancel, form);
+        auto box
+            = std::make_unique<QMessageBox>(QMessageBox::Question, QStringLiteral("Confirmação"),
+                                            QStringLiteral("Continuar?"), QMessageBox::Ok | QMessageBox::Cancel, form);
         QMessageBox *raw = box.get();
-        return {std::move(box), [raw](int) { return raw->buttonRole(raw->clickedButton()) == QMessageBox::AcceptRole; }};
+        return {std::move(box),
+                [raw](int) { return raw->buttonRole(raw->clickedButton()) == QMessageBox::AcceptRole; }};
     }
     }
     return {};
@@ -98,7 +100,8 @@ void TestChildKeys::keysBelongToTheChildDialog_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("accepted");
     const QStringList forms{"single", "consultation", "report", "lookup", "lookup 2", "lookup 5"};
-    const QList<QPair<const char *, Child>> children{{"file", Child::File}, {"print", Child::Print}, {"message", Child::Message}};
+    const QList<QPair<const char *, Child>> children{
+        {"file", Child::File}, {"print", Child::Print}, {"message", Child::Message}};
     for (const QString &form : forms)
         for (const auto &[childName, child] : children) {
             QTest::addRow("%s, %s, Esc", qPrintable(form), childName) << form << child << int(Qt::Key_Escape) << false;

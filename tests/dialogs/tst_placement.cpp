@@ -16,9 +16,15 @@ namespace {
 
 enum class Anchor { Parent, ActiveWindow, Screen };
 
-QPoint screenCentre() { return QGuiApplication::primaryScreen()->availableGeometry().center(); }
+QPoint screenCentre()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry().center();
+}
 
-bool near(const QPoint &a, const QPoint &b) { return (a - b).manhattanLength() <= 2; }
+bool near(const QPoint &a, const QPoint &b)
+{
+    return (a - b).manhattanLength() <= 2;
+}
 
 } // namespace
 
@@ -78,9 +84,11 @@ void TestPlacement::messageCentredWhereTheUserLooks()
     const QPoint expected = anchor == Anchor::Parent         ? parent.frameGeometry().center()
                             : anchor == Anchor::ActiveWindow ? other.frameGeometry().center()
                                                              : screenCentre();
-    QVERIFY2(near(box.center(), expected),
-             qPrintable(QStringLiteral("centre %1,%2, expected %3,%4")
-                            .arg(box.center().x()).arg(box.center().y()).arg(expected.x()).arg(expected.y())));
+    QVERIFY2(near(box.center(), expected), qPrintable(QStringLiteral("centre %1,%2, expected %3,%4")
+                                                          .arg(box.center().x())
+                                                          .arg(box.center().y())
+                                                          .arg(expected.x())
+                                                          .arg(expected.y())));
 }
 
 void TestPlacement::presenterCentredOnTheScreen()
@@ -91,7 +99,9 @@ void TestPlacement::presenterCentredOnTheScreen()
     presenter.show();
     QVERIFY(QTest::qWaitForWindowExposed(&presenter));
     QVERIFY2(near(presenter.frameGeometry().center(), screenCentre()),
-             qPrintable(QStringLiteral("centre %1,%2").arg(presenter.frameGeometry().center().x()).arg(presenter.frameGeometry().center().y())));
+             qPrintable(QStringLiteral("centre %1,%2")
+                            .arg(presenter.frameGeometry().center().x())
+                            .arg(presenter.frameGeometry().center().y())));
 }
 
 QTEST_MAIN(TestPlacement)

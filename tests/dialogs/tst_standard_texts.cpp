@@ -51,9 +51,18 @@ void TestStandardTexts::standardDialogsFollowTheModule_data()
     QTest::addColumn<QString>("no");
     QTest::addColumn<QString>("copies");
     QTest::addColumn<QString>("hostYes");
-    QTest::newRow("Portuguese in an English host") << "" << 1 << "&Sim" << "&Não" << "Cópias:" << "&Yes";
-    QTest::newRow("Spanish in a Portuguese host") << "qtbase_pt_BR" << 2 << "&Sí" << "&No" << "Copias:" << "&Sim";
-    QTest::newRow("English in a Portuguese host") << "qtbase_pt_BR" << 3 << "&Yes" << "&No" << "Copies:" << "&Sim";
+    QTest::newRow("Portuguese in an English host") << "" << 1 << "&Sim"
+                                                   << "&Não"
+                                                   << "Cópias:"
+                                                   << "&Yes";
+    QTest::newRow("Spanish in a Portuguese host") << "qtbase_pt_BR" << 2 << "&Sí"
+                                                  << "&No"
+                                                  << "Copias:"
+                                                  << "&Sim";
+    QTest::newRow("English in a Portuguese host") << "qtbase_pt_BR" << 3 << "&Yes"
+                                                  << "&No"
+                                                  << "Copies:"
+                                                  << "&Sim";
 }
 
 void TestStandardTexts::standardDialogsFollowTheModule()

@@ -79,12 +79,18 @@ void TestToolBarLook::captionFitsUnderTheGlyph_data()
 {
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("button");
-    QTest::newRow("report window, Imprime") << "report" << "B_Imprime";
-    QTest::newRow("report window, Visualiza") << "report" << "B_Visualiza";
-    QTest::newRow("consultation, Localizar") << "consultation" << "B_Localiza";
-    QTest::newRow("consultation, Sair") << "consultation" << "B_Sair";
-    QTest::newRow("export dialog, Salvar") << "export" << "B_Localiza";
-    QTest::newRow("export dialog, Sair") << "export" << "B_Sair";
+    QTest::newRow("report window, Imprime") << "report"
+                                            << "B_Imprime";
+    QTest::newRow("report window, Visualiza") << "report"
+                                              << "B_Visualiza";
+    QTest::newRow("consultation, Localizar") << "consultation"
+                                             << "B_Localiza";
+    QTest::newRow("consultation, Sair") << "consultation"
+                                        << "B_Sair";
+    QTest::newRow("export dialog, Salvar") << "export"
+                                           << "B_Localiza";
+    QTest::newRow("export dialog, Sair") << "export"
+                                         << "B_Sair";
 }
 
 void TestToolBarLook::captionFitsUnderTheGlyph()
@@ -99,8 +105,8 @@ void TestToolBarLook::captionFitsUnderTheGlyph()
     QVERIFY2(!b->icon().isNull(), "a glyph above the caption");
     QCOMPARE(b->size(), QSize(ui::ToolBarStrip::ButtonWidth, ui::ToolBarStrip::ButtonHeight));
 
-    const int mnemonic =
-        b->style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, b) ? Qt::TextShowMnemonic : Qt::TextHideMnemonic;
+    const int mnemonic
+        = b->style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, b) ? Qt::TextShowMnemonic : Qt::TextHideMnemonic;
     const QString caption = b->text();
     const QImage withCaption = b->grab().toImage();
     b->setText(QString());

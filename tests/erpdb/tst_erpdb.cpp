@@ -34,9 +34,11 @@ TestErp::Options demo(quint64 seed = 1, int scale = 1, int months = 2)
 QString fingerprint(TestErp &erp)
 {
     const QStringList probes = {
-        QStringLiteral("SELECT count(*) || '/' || sum(codigo_empresa) || '/' || min(data_abate) || '/' || max(data_abate) FROM norva_pec.ordem_compra_gado"),
+        QStringLiteral(
+            "SELECT count(*) || '/' || sum(codigo_empresa) || '/' || min(data_abate) || '/' || max(data_abate) FROM norva_pec.ordem_compra_gado"),
         QStringLiteral("SELECT count(*) || '/' || sum(valor_total_acerto) FROM norva_pec.acerto"),
-        QStringLiteral("SELECT count(*) || '/' || sum(quantidade_acerto) || '/' || sum(peso_liquido) || '/' || sum(valor_unitario) FROM norva_pec.lote_abate_preco"),
+        QStringLiteral(
+            "SELECT count(*) || '/' || sum(quantidade_acerto) || '/' || sum(peso_liquido) || '/' || sum(valor_unitario) FROM norva_pec.lote_abate_preco"),
         QStringLiteral("SELECT count(*) || '/' || sum(valor) FROM norva_ven.conta_corrente_entidade"),
         QStringLiteral("SELECT count(*) || '/' || sum(nota_entrada) FROM norva_mat.nota_entrada"),
     };
@@ -212,8 +214,12 @@ void TestErpdb::demoDataHoldsEveryCaseTheReportMeets()
     QCOMPARE(count(erp, QStringLiteral("norva_pec.parametro_ordem_compra_gado WHERE unidade_compra = 'A'")) > 0, true);
     QCOMPARE(count(erp, QStringLiteral("norva_pec.parametro_ordem_compra_gado WHERE unidade_compra = 'K'")) > 0, true);
     QVERIFY(count(erp, QStringLiteral("norva_fis.empresa WHERE codigo_empresa NOT IN "
-                                      "(SELECT codigo_empresa FROM norva.empresas_permitidas)")) >= 1);
-    QCOMPARE(erp.scalar(QStringLiteral("SELECT count(DISTINCT substr(data_abate, 1, 7)) FROM norva_pec.ordem_compra_gado")).toInt(), 2);
+                                      "(SELECT codigo_empresa FROM norva.empresas_permitidas)"))
+            >= 1);
+    QCOMPARE(
+        erp.scalar(QStringLiteral("SELECT count(DISTINCT substr(data_abate, 1, 7)) FROM norva_pec.ordem_compra_gado"))
+            .toInt(),
+        2);
     const QString linesOf = QStringLiteral(
         "norva_pec.lote_abate_preco l JOIN norva_pec.classificacao_pesagem c ON c.id_classificacao_pesagem = "
         "l.id_classificacao_pesagem JOIN norva_pec.especie_gado e ON e.id_especie_gado = c.id_especie_gado WHERE ");
@@ -221,13 +227,20 @@ void TestErpdb::demoDataHoldsEveryCaseTheReportMeets()
     QVERIFY(count(erp, linesOf + QStringLiteral("e.sexo = 'F'")) > 0);
     QVERIFY(count(erp, linesOf + QStringLiteral("e.sexo IS NULL")) > 0);
     QVERIFY(count(erp, QStringLiteral("(SELECT id_acerto FROM norva_pec.acerto_nota_fiscal GROUP BY id_acerto "
-                                      "HAVING count(*) > 1) x")) > 0);
+                                      "HAVING count(*) > 1) x"))
+            > 0);
     QVERIFY(count(erp, QStringLiteral("norva_ven.conta_corrente_entidade WHERE id_tipo_entidade = 10 AND "
-                                      "sequencial_especie_comissao = 1")) > 0);
+                                      "sequencial_especie_comissao = 1"))
+            > 0);
     QVERIFY(count(erp, QStringLiteral("norva_ven.conta_corrente_entidade WHERE id_tipo_entidade = 10 AND "
-                                      "sequencial_especie_comissao = 2")) > 0);
-    QVERIFY(count(erp, QStringLiteral("norva_ven.conta_corrente_entidade WHERE tipo = 'FG' AND id_recebimento_gado IS NULL")) > 0);
-    QVERIFY(count(erp, QStringLiteral("norva_ven.conta_corrente_entidade WHERE tipo = 'FG' AND id_recebimento_gado IS NOT NULL")) > 0);
+                                      "sequencial_especie_comissao = 2"))
+            > 0);
+    QVERIFY(count(erp,
+                  QStringLiteral("norva_ven.conta_corrente_entidade WHERE tipo = 'FG' AND id_recebimento_gado IS NULL"))
+            > 0);
+    QVERIFY(count(erp, QStringLiteral(
+                           "norva_ven.conta_corrente_entidade WHERE tipo = 'FG' AND id_recebimento_gado IS NOT NULL"))
+            > 0);
     QVERIFY(count(erp, QStringLiteral("norva_mat.nota_entrada WHERE situacao = 'C'")) > 0);
     QVERIFY(count(erp, QStringLiteral("norva_mat.nota_entrada WHERE situacao = 'R'")) > 0);
     QVERIFY(count(erp, QStringLiteral("norva_mat.nota_entrada WHERE origem NOT IN ('F', 'E')")) > 0);
@@ -240,8 +253,8 @@ void TestErpdb::scaleGrowsTheDataLinearly()
     TestErp one(QStringLiteral("sqlite"), demo(1, 1, 1));
     TestErp four(QStringLiteral("sqlite"), demo(1, 4, 1));
     QVERIFY2(one.isValid() && four.isValid(), qPrintable(one.errorText() + four.errorText()));
-    const double ratio = double(count(four, QStringLiteral("norva_pec.lote_abate_preco"))) /
-                         double(count(one, QStringLiteral("norva_pec.lote_abate_preco")));
+    const double ratio = double(count(four, QStringLiteral("norva_pec.lote_abate_preco")))
+                         / double(count(one, QStringLiteral("norva_pec.lote_abate_preco")));
     QVERIFY2(ratio > 3.3 && ratio < 4.7, qPrintable(QString::number(ratio)));
 }
 
@@ -268,12 +281,11 @@ void TestErpdb::demoReachesTheRequestedDay_data()
         monthStart = monthStart.addDays(1);
     QTest::newRow("a Sunday, one month") << QStringList{"--until", "2024-03-10", "--months", "1"} << QDate(2024, 3, 1)
                                          << QDate(2024, 3, 10);
-    QTest::newRow("two months by default") << QStringList{"--until", "2024-03-12"} << QDate(2024, 2, 1)
-                                           << QDate(2024, 3, 12);
+    QTest::newRow("two months by default")
+        << QStringList{"--until", "2024-03-12"} << QDate(2024, 2, 1) << QDate(2024, 3, 12);
     QTest::newRow("its own start") << QStringList{"--until", "2024-03-12", "--from", "2024-03-11"} << QDate(2024, 3, 11)
                                    << QDate(2024, 3, 12);
-    QTest::newRow("today") << QStringList{"--until", "today", "--months", "1"}
-                           << monthStart << today;
+    QTest::newRow("today") << QStringList{"--until", "today", "--months", "1"} << monthStart << today;
 }
 
 void TestErpdb::demoReachesTheRequestedDay()

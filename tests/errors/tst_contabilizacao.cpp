@@ -131,10 +131,12 @@ void TestContabilizacao::nothingRecordedShowsNothingAndRunsBothBlocks()
     QVERIFY2(erp.erp.isValid(), qPrintable(erp.erp.errorText()));
     erp.erp.exec("CREATE TABLE norva.chamada (ordem INTEGER, nome VARCHAR(20))");
     if (erp.erp.dialect() == db::Dialect::Sqlite) {
-        erp.erp.exec("UPDATE norva.erp_routine SET body = 'INSERT INTO norva.chamada (ordem, nome) VALUES (1, ''grava'')' "
-                     "WHERE name = 'pkg_inconsistencia_contabil_grava_inconsistencia'");
-        erp.erp.exec("UPDATE norva.erp_routine SET body = 'INSERT INTO norva.chamada (ordem, nome) VALUES (2, ''zera'')' "
-                     "WHERE name = 'pkg_inconsistencia_contabil_zera_inconsistencia'");
+        erp.erp.exec(
+            "UPDATE norva.erp_routine SET body = 'INSERT INTO norva.chamada (ordem, nome) VALUES (1, ''grava'')' "
+            "WHERE name = 'pkg_inconsistencia_contabil_grava_inconsistencia'");
+        erp.erp.exec(
+            "UPDATE norva.erp_routine SET body = 'INSERT INTO norva.chamada (ordem, nome) VALUES (2, ''zera'')' "
+            "WHERE name = 'pkg_inconsistencia_contabil_zera_inconsistencia'");
     } else {
         erp.erp.exec("CREATE OR REPLACE FUNCTION pkg_inconsistencia_contabil.grava_inconsistencia() RETURNS VOID "
                      "LANGUAGE sql AS $$ INSERT INTO norva.chamada (ordem, nome) VALUES (1, 'grava') $$");
@@ -150,7 +152,8 @@ void TestContabilizacao::nothingRecordedShowsNothingAndRunsBothBlocks()
     QVERIFY(!watch.shown);
     QVERIFY(!presenter.isVisible());
     QCOMPARE(presenter.sMensagemTecnica, QStringLiteral("anterior"));
-    QCOMPARE(erp.erp.scalar("SELECT min(nome) || ',' || max(nome) FROM norva.chamada").toString(), QStringLiteral("grava,zera"));
+    QCOMPARE(erp.erp.scalar("SELECT min(nome) || ',' || max(nome) FROM norva.chamada").toString(),
+             QStringLiteral("grava,zera"));
 }
 
 void TestContabilizacao::lowerCaseMarkerGoesToTheMessageWindow_data()
@@ -267,14 +270,15 @@ void TestContabilizacao::printoutHoldsPeriodAndWholeDescription()
     Erp erp(backend);
     QVERIFY(erp.attach());
     erp.erp.exec("INSERT INTO norva_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'FRIGORIFICO MODELO')");
-    run(erp.erp.dialect() == db::Dialect::Sqlite ? "select pkg_norva_set_empresa(1)" : "select pkg_norva.set_empresa(1)");
+    run(erp.erp.dialect() == db::Dialect::Sqlite ? "select pkg_norva_set_empresa(1)"
+                                                 : "select pkg_norva.set_empresa(1)");
     QStringList words;
     for (int i = 0; i < 60; ++i)
         words << QStringLiteral("palavra%1").arg(i);
     const QString longText = words.join(QLatin1Char(' ')); // about 600 characters
     pending({longText});
     run(erp.erp.dialect() == db::Dialect::Sqlite ? "select pkg_inconsistencia_contabil_grava_inconsistencia()"
-                                                  : "select pkg_inconsistencia_contabil.grava_inconsistencia()");
+                                                 : "select pkg_inconsistencia_contabil.grava_inconsistencia()");
 
     const std::unique_ptr<TF_ProcessarContabilizacaoInconsistencia> created(
         ui::createForm<TF_ProcessarContabilizacaoInconsistencia>());
@@ -282,16 +286,19 @@ void TestContabilizacao::printoutHoldsPeriodAndWholeDescription()
     QCOMPARE(window.sEmpresaContabil, QStringLiteral("FRIGORIFICO MODELO"));
     const QString today = QDate::currentDate().toString(i18n::ModuleLocale::shortDateFormat());
     QCOMPARE(window.sPeriodoContabil, today + QStringLiteral(" a ") + today);
-    QCOMPARE(window.DS_Inconsistencia->value(0, window.DS_Inconsistencia->fieldIndex("DESCRICAO")).toString().size(), 250);
+    QCOMPARE(window.DS_Inconsistencia->value(0, window.DS_Inconsistencia->fieldIndex("DESCRICAO")).toString().size(),
+             250);
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("inconsistencias.pdf"));
     report::PdfDevice::write(window.gerarRelatorio(), pdf);
-    QVERIFY(tools::pdfInfo(pdf).contains(QStringLiteral("595.3 x 841.9 pts")) || tools::pdfInfo(pdf).contains(QStringLiteral("(A4)")));
+    QVERIFY(tools::pdfInfo(pdf).contains(QStringLiteral("595.3 x 841.9 pts"))
+            || tools::pdfInfo(pdf).contains(QStringLiteral("(A4)")));
     const QString text = tools::pdfText(pdf);
     QVERIFY2(text.contains(QStringLiteral("Relação Inconsistências Contabilização")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Período: ") + today + QStringLiteral(" a ") + today)
-                 || text.contains(today + QStringLiteral(" a ") + today), qPrintable(text));
+                 || text.contains(today + QStringLiteral(" a ") + today),
+             qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("FRIGORIFICO MODELO")));
     QVERIFY(text.contains(QStringLiteral("Norva - Sistemas Corporativos - RB")));
     QVERIFY(text.contains(QStringLiteral("Emissão:")));

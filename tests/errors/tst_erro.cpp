@@ -49,9 +49,11 @@ void TestErro::databaseWordsTheMessage_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("byEnter");
     for (const QString &backend : TestErp::backends()) {
-        QTest::newRow(qPrintable(backend + ": matched pattern")) << backend << "ERROR: division by zero" << "Divisão por zero." << false;
+        QTest::newRow(qPrintable(backend + ": matched pattern")) << backend << "ERROR: division by zero"
+                                                                 << "Divisão por zero." << false;
         QTest::newRow(qPrintable(backend + ": unmatched text shown as it came"))
-            << backend << "falha ctb_online em minúsculas" << "falha ctb_online em minúsculas" << true;
+            << backend << "falha ctb_online em minúsculas"
+            << "falha ctb_online em minúsculas" << true;
     }
 }
 
@@ -64,7 +66,8 @@ void TestErro::databaseWordsTheMessage()
     TestErp erp(backend);
     QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
     erp.exec("DELETE FROM norva.erro_mensagem");
-    erp.exec("INSERT INTO norva.erro_mensagem (ordem, padrao, mensagem) VALUES (1, '%division by zero%', 'Divisão por zero.')");
+    erp.exec(
+        "INSERT INTO norva.erro_mensagem (ordem, padrao, mensagem) VALUES (1, '%division by zero%', 'Divisão por zero.')");
     db::Database base(QStringLiteral("Data_Base"));
     base.attach(erp.handle());
 
@@ -81,10 +84,12 @@ void TestErro::technicalInformationText_data()
 {
     QTest::addColumn<QString>("memo");
     QTest::addColumn<QString>("clipboard");
-    QTest::newRow("two lines") << "A\nB"
-                               << "****** Mensagem Exibida ******\r\nA\r\nB\r\n\r\n****** Mensagem Técnica ******\r\nraw\r\n";
-    QTest::newRow("empty message") << ""
-                                   << "****** Mensagem Exibida ******\r\n\r\n\r\n****** Mensagem Técnica ******\r\nraw\r\n";
+    QTest::newRow("two lines")
+        << "A\nB"
+        << "****** Mensagem Exibida ******\r\nA\r\nB\r\n\r\n****** Mensagem Técnica ******\r\nraw\r\n";
+    QTest::newRow("empty message")
+        << ""
+        << "****** Mensagem Exibida ******\r\n\r\n\r\n****** Mensagem Técnica ******\r\nraw\r\n";
 }
 
 void TestErro::technicalInformationText()
@@ -110,8 +115,9 @@ void TestErro::accountingFailureRecordsThenClears()
     QFETCH(QString, backend);
     TestErp erp(backend);
     QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
-    erp.exec("INSERT INTO norva_fis.inconsistencia_pendente (codigo_empresa, data, chave, especie, documento, descricao_erro) "
-             "VALUES (1, '2024-01-05', 71, 'NF', '123', 'Conta sem contrapartida')");
+    erp.exec(
+        "INSERT INTO norva_fis.inconsistencia_pendente (codigo_empresa, data, chave, especie, documento, descricao_erro) "
+        "VALUES (1, '2024-01-05', 71, 'NF', '123', 'Conta sem contrapartida')");
     db::Database base(QStringLiteral("Data_Base"));
     base.attach(erp.handle());
 
@@ -142,7 +148,8 @@ void TestErro::failingDatabaseStillShowsTheFailure_data()
                               "WHERE datname = current_database() AND pid <> pg_backend_pid()");
     const QString dropWording("DROP TABLE norva.erro_mensagem");
     for (const QString &backend : TestErp::backends())
-        QTest::newRow(qPrintable(backend + ": wording table gone")) << backend << dropWording << "ERROR: division by zero";
+        QTest::newRow(qPrintable(backend + ": wording table gone"))
+            << backend << dropWording << "ERROR: division by zero";
     QTest::newRow("postgres: session ended by the server") << "postgres" << killSession << "ERROR: division by zero";
     QTest::newRow("postgres: accounting failure, session ended")
         << "postgres" << killSession << "ORA-20001: CTB_ONLINE lote 7";

@@ -117,7 +117,8 @@ void TestExportDialog::emptyPathAsksForOneAndFocusesIt()
     dialog->B_Localiza->click();
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].icon, QMessageBox::Information);
-    QCOMPARE(m_shown[0].text, QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"));
+    QCOMPARE(m_shown[0].text,
+             QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"));
     QTRY_VERIFY(dialog->caminho->hasFocus());
     QVERIFY(files().isEmpty());
 }
@@ -127,9 +128,12 @@ void TestExportDialog::typedPathsAndFormats_data()
     QTest::addColumn<int>("format");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
-    QTest::newRow("PDF gets .pdf") << 1 << "rel" << "rel.pdf";
-    QTest::newRow("PDF appends even after .pdf") << 1 << "rel.pdf" << "rel.pdf.pdf";
-    QTest::newRow("Excel keeps the name as typed") << 0 << "planilha" << "planilha";
+    QTest::newRow("PDF gets .pdf") << 1 << "rel"
+                                   << "rel.pdf";
+    QTest::newRow("PDF appends even after .pdf") << 1 << "rel.pdf"
+                                                 << "rel.pdf.pdf";
+    QTest::newRow("Excel keeps the name as typed") << 0 << "planilha"
+                                                   << "planilha";
 }
 
 void TestExportDialog::typedPathsAndFormats()
@@ -144,8 +148,9 @@ void TestExportDialog::typedPathsAndFormats()
     QCOMPARE(files(), QStringList{written});
     // The dialog stays open for another export.
     QVERIFY(dialog->isVisible());
-    QCOMPARE(m_shown.last().text, format == 1 ? QStringLiteral("Relatório exportado com sucesso")
-                                              : QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"));
+    QCOMPARE(m_shown.last().text, format == 1
+                                      ? QStringLiteral("Relatório exportado com sucesso")
+                                      : QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"));
 }
 
 void TestExportDialog::saveDialogPathAndCancel()

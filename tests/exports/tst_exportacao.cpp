@@ -150,10 +150,11 @@ void TestExportacao::workbookFailureShowsItsOneMessage()
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].icon, QMessageBox::Information);
     // The described message, and below it the reason in the user's language.
-    QCOMPARE(m_shown[0].text,
-             QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice."
-                            "\r\n\r\nNão foi possível gravar o arquivo %1: %2.")
-                 .arg(path, QString::fromLocal8Bit(std::strerror(ENOENT))));
+    QCOMPARE(
+        m_shown[0].text,
+        QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice."
+                       "\r\n\r\nNão foi possível gravar o arquivo %1: %2.")
+            .arg(path, QString::fromLocal8Bit(std::strerror(ENOENT))));
 }
 
 void TestExportacao::unreplaceableTargetIsRefusedBeforeTheQuestion_data()
@@ -163,7 +164,8 @@ void TestExportacao::unreplaceableTargetIsRefusedBeforeTheQuestion_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("pdf onto a folder") << "pdf" << true << "não é um arquivo comum";
     QTest::newRow("excel onto a folder") << "excel" << true << "não é um arquivo comum";
-    QTest::newRow("pdf onto a read-only file") << "pdf" << false << "o arquivo existente está protegido contra gravação";
+    QTest::newRow("pdf onto a read-only file")
+        << "pdf" << false << "o arquivo existente está protegido contra gravação";
 }
 
 void TestExportacao::unreplaceableTargetIsRefusedBeforeTheQuestion()
@@ -252,7 +254,8 @@ void TestExportacao::openerGetsAFileUrl()
     }
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(contentsOf(record)).trimmed(),
-                              expectedProgram + QStringLiteral(" file://") + QString::fromLatin1(QFile::encodeName(folder).toPercentEncoding("/"))
+                              expectedProgram + QStringLiteral(" file://")
+                                  + QString::fromLatin1(QFile::encodeName(folder).toPercentEncoding("/"))
                                   + QStringLiteral("/relat%C3%B3rio%20final.xlsx"),
                               20000);
     // The watch of the opener's first seconds ends as soon as it exits.

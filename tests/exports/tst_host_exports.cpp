@@ -47,7 +47,8 @@ Run runScript(const QString &script, const QString &locale = QStringLiteral("C.U
     QProcess shell;
     shell.setProcessEnvironment(environment);
     shell.setProcessChannelMode(QProcess::MergedChannels);
-    shell.start(QStringLiteral("/bin/bash"), QStringList{QStringLiteral("-c"), script, QStringLiteral("test")} + arguments);
+    shell.start(QStringLiteral("/bin/bash"),
+                QStringList{QStringLiteral("-c"), script, QStringLiteral("test")} + arguments);
     if (!shell.waitForFinished(180000))
         return {};
     return {shell.exitStatus() == QProcess::NormalExit ? shell.exitCode() : -1, QString::fromUtf8(shell.readAll())};
@@ -107,7 +108,8 @@ QByteArray libreOfficeCsv(const QString &path, const QString &outDir)
 // The PDF's text without the moment of printing, which differs from run to run.
 QByteArray pdfText(const QString &path)
 {
-    QString text = QString::fromUtf8(output(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")}));
+    QString text = QString::fromUtf8(
+        output(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")}));
     static const QRegularExpression moment(QStringLiteral("Emissão:\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d"));
     return text.replace(moment, QStringLiteral("Emissão:<momento>")).toUtf8();
 }
@@ -188,7 +190,8 @@ void TestHostExports::filesDoNotDependOnTheLocale()
         const QString folder = m_dir.filePath(backend + QLatin1Char('-') + locale);
         QVERIFY(QDir().mkpath(folder));
         const QString xlsx = folder + QStringLiteral("/resumo.xlsx"), pdf = folder + QStringLiteral("/resumo.pdf");
-        Run run = runHost(QStringList{QStringLiteral("--db"), erp.url(), QStringLiteral("--xlsx"), xlsx} + kPeriod, locale);
+        Run run
+            = runHost(QStringList{QStringLiteral("--db"), erp.url(), QStringLiteral("--xlsx"), xlsx} + kPeriod, locale);
         QVERIFY2(run.exitCode == 0, qPrintable(run.output));
         run = runHost(QStringList{QStringLiteral("--db"), erp.url(), QStringLiteral("--pdf"), pdf} + kPeriod, locale);
         QVERIFY2(run.exitCode == 0, qPrintable(run.output));
@@ -232,22 +235,37 @@ void TestHostExports::filesDoNotDependOnTheLocale()
 void TestHostExports::failedWriteKeepsTheOldFile_data()
 {
     QTest::addColumn<QString>("format");
-    QTest::addColumn<QString>("target"); // relative to the run's folder unless absolute
-    QTest::addColumn<int>("limitBlocks");  // ulimit -f, 0 for none
+    QTest::addColumn<QString>("target");     // relative to the run's folder unless absolute
+    QTest::addColumn<int>("limitBlocks");    // ulimit -f, 0 for none
     QTest::addColumn<QString>("fileSystem"); // of the run's folder: "full", "read-only", or the usual one
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("reason"); // errno whose text the message gives, 0 for none
-    QTest::newRow("pdf to a full device") << "--pdf" << "/dev/full" << 0 << "" << "não é um arquivo comum" << 0;
-    QTest::newRow("pdf to a kernel file") << "--pdf" << "/proc/version" << 0 << "" << "Não foi possível gravar o arquivo" << 0;
+    QTest::newRow("pdf to a full device") << "--pdf"
+                                          << "/dev/full" << 0 << ""
+                                          << "não é um arquivo comum" << 0;
+    QTest::newRow("pdf to a kernel file") << "--pdf"
+                                          << "/proc/version" << 0 << ""
+                                          << "Não foi possível gravar o arquivo" << 0;
     // Above what the hand-off writes to the database, below the size of the PDF.
-    QTest::newRow("pdf over a size limit") << "--pdf" << "old.pdf" << 40 << "" << "Não foi possível gravar o arquivo" << EFBIG;
-    QTest::newRow("pdf into a missing folder") << "--pdf" << "missing/x.pdf" << 0 << "" << "Não foi possível gravar o arquivo" << ENOENT;
+    QTest::newRow("pdf over a size limit") << "--pdf"
+                                           << "old.pdf" << 40 << ""
+                                           << "Não foi possível gravar o arquivo" << EFBIG;
+    QTest::newRow("pdf into a missing folder") << "--pdf"
+                                               << "missing/x.pdf" << 0 << ""
+                                               << "Não foi possível gravar o arquivo" << ENOENT;
     // The workbook's compressed archive fits the limit, its sheet's scratch file does not.
-    QTest::newRow("workbook with cut scratch file") << "--xlsx" << "old.xlsx" << 40 << "" << "ficou incompleta" << 0;
-    QTest::newRow("pdf on a full file system") << "--pdf" << "old.pdf" << 0 << "full" << "Não foi possível gravar o arquivo" << ENOSPC;
-    QTest::newRow("workbook on a full file system") << "--xlsx" << "old.xlsx" << 0 << "full" << "Erro ao gravar a planilha" << ENOSPC;
-    QTest::newRow("workbook on a read-only file system")
-        << "--xlsx" << "old.xlsx" << 0 << "read-only" << "Não foi possível gravar o arquivo" << EROFS;
+    QTest::newRow("workbook with cut scratch file") << "--xlsx"
+                                                    << "old.xlsx" << 40 << ""
+                                                    << "ficou incompleta" << 0;
+    QTest::newRow("pdf on a full file system") << "--pdf"
+                                               << "old.pdf" << 0 << "full"
+                                               << "Não foi possível gravar o arquivo" << ENOSPC;
+    QTest::newRow("workbook on a full file system") << "--xlsx"
+                                                    << "old.xlsx" << 0 << "full"
+                                                    << "Erro ao gravar a planilha" << ENOSPC;
+    QTest::newRow("workbook on a read-only file system") << "--xlsx"
+                                                         << "old.xlsx" << 0 << "read-only"
+                                                         << "Não foi possível gravar o arquivo" << EROFS;
 }
 
 void TestHostExports::failedWriteKeepsTheOldFile()
@@ -258,7 +276,8 @@ void TestHostExports::failedWriteKeepsTheOldFile()
     QFETCH(QString, fileSystem);
     QFETCH(QString, message);
     QFETCH(int, reason);
-    const QString folder = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
+    const QString folder
+        = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
     QVERIFY(QDir().mkpath(folder));
     std::optional<testsupport::SmallFileSystem> disk;
     if (!fileSystem.isEmpty()) {
@@ -299,27 +318,31 @@ void TestHostExports::databaseFilesAreRefused()
     QVERIFY(QFile::link(database, link));
     const QByteArray before = digest(database);
     for (const QString &target : {database, link}) {
-        const Run run = runHost(QStringList{QStringLiteral("--db"), m_sqlite->url(), QStringLiteral("--pdf"), target} + kPeriod);
+        const Run run
+            = runHost(QStringList{QStringLiteral("--db"), m_sqlite->url(), QStringLiteral("--pdf"), target} + kPeriod);
         QVERIFY2(run.exitCode != 0, qPrintable(run.output));
         QVERIFY2(run.output.contains(QStringLiteral("é um arquivo do banco de dados aberto")), qPrintable(run.output));
         QCOMPARE(digest(database), before);
     }
     // The database still opens and reports.
     const Run run = runHost(QStringList{QStringLiteral("--db"), m_sqlite->url(), QStringLiteral("--pdf"),
-                                        m_dir.filePath(QStringLiteral("after.pdf"))} + kPeriod);
+                                        m_dir.filePath(QStringLiteral("after.pdf"))}
+                            + kPeriod);
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
 }
 
 void TestHostExports::nonUtf8NamesReachTheFileSystem()
 {
     // A copy of the database in a folder named in Latin-1, and outputs named in Latin-1.
-    const Run run = runScript(QStringLiteral(
-        "set -e; out=\"$1\"; shift; db=\"$out/$(printf 'dados\\351')\"; mkdir -p \"$db\"; cp \"$1\"/*.db \"$db/\"; shift\n"
-        "\"$HOST\" --db \"sqlite:$db\" --pdf \"$out/$(printf 'caf\\351.pdf')\" \"$@\"\n"
-        "\"$HOST\" --db \"sqlite:$db\" --xlsx \"$out/$(printf 'planilha \\341\\351.xlsx')\" \"$@\"\n"
-        "test -s \"$out/$(printf 'caf\\351.pdf')\" && test -s \"$out/$(printf 'planilha \\341\\351.xlsx')\"\n"
-        "ls \"$out\" | LC_ALL=C od -c | head -20"),
-        QStringLiteral("pt_BR.UTF-8"), QStringList{m_dir.filePath(QStringLiteral("latin1")), sqliteFolder(*m_sqlite)} + kPeriod);
+    const Run run = runScript(
+        QStringLiteral(
+            "set -e; out=\"$1\"; shift; db=\"$out/$(printf 'dados\\351')\"; mkdir -p \"$db\"; cp \"$1\"/*.db \"$db/\"; shift\n"
+            "\"$HOST\" --db \"sqlite:$db\" --pdf \"$out/$(printf 'caf\\351.pdf')\" \"$@\"\n"
+            "\"$HOST\" --db \"sqlite:$db\" --xlsx \"$out/$(printf 'planilha \\341\\351.xlsx')\" \"$@\"\n"
+            "test -s \"$out/$(printf 'caf\\351.pdf')\" && test -s \"$out/$(printf 'planilha \\341\\351.xlsx')\"\n"
+            "ls \"$out\" | LC_ALL=C od -c | head -20"),
+        QStringLiteral("pt_BR.UTF-8"),
+        QStringList{m_dir.filePath(QStringLiteral("latin1")), sqliteFolder(*m_sqlite)} + kPeriod);
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
     // Nothing was written under a replaced name.
     QVERIFY2(!run.output.contains(QStringLiteral("357 277 275")), qPrintable(run.output));
@@ -341,9 +364,12 @@ void TestHostExports::progressOnlyOnATerminal()
     QFETCH(QString, format);
     QFETCH(bool, terminal);
     QFETCH(QString, lastStep);
-    const QString file = m_dir.filePath(QStringLiteral("progress-") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
+    const QString file
+        = m_dir.filePath(QStringLiteral("progress-")
+                         + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
     // script(1) gives the host a terminal for its standard streams.
-    const QString command = terminal ? QStringLiteral("exec script -qec \"$HOST $*\" /dev/null") : QStringLiteral("exec \"$HOST\" \"$@\" 2>&1 | cat");
+    const QString command = terminal ? QStringLiteral("exec script -qec \"$HOST $*\" /dev/null")
+                                     : QStringLiteral("exec \"$HOST\" \"$@\" 2>&1 | cat");
     const Run run = runScript(command, QStringLiteral("pt_BR.UTF-8"),
                               QStringList{QStringLiteral("--db"), m_sqlite->url(), format, file} + kPeriod);
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));

@@ -6,8 +6,7 @@
 
 #include <stdexcept>
 
-class DeDadosParaJSONTest : public QObject
-{
+class DeDadosParaJSONTest : public QObject {
     Q_OBJECT
 
 private:
@@ -46,16 +45,36 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("api");
         QTest::addColumn<int>("tipo");
-        QTest::newRow("first") << "MapaTitulo" << 0 << "LOCAL_PAGAMENTO" << "LOCAL_PAGAMENTO" << "TituloLocalPagamento" << int(tpString);
-        QTest::newRow("money") << "MapaTitulo" << 22 << "VALOR" << "VALOR" << "TituloValor" << int(tpMoney);
-        QTest::newRow("key as column") << "MapaTitulo" << 13 << "SacadoEnderecoPais" << "SacadoEnderecoPais" << "SacadoEnderecoPais" << int(tpString);
-        QTest::newRow("no column") << "MapaTitulo" << 25 << "" << "" << "TituloCodDesconto" << int(tpString);
-        QTest::newRow("last") << "MapaTitulo" << 57 << "" << "" << "TituloTipoCobranca" << int(tpString);
-        QTest::newRow("print type") << "MapaTipoImpressao" << 0 << "TIPO_IMPRESSAO_PLUGBOLETO" << "TIPO_IMPRESSAO_PLUGBOLETO" << "TipoImpressao" << int(tpInteger);
-        QTest::newRow("cedente") << "MapaCedente" << 10 << "CedenteEmail" << "" << "" << int(tpString);
-        QTest::newRow("conta boolean") << "MapaConta" << 8 << "ContaValidacaoAtiva" << "" << "" << int(tpBoolean);
-        QTest::newRow("convenio integer") << "MapaConvenio" << 8 << "Conta" << "" << "" << int(tpInteger);
-        QTest::newRow("convenio last") << "MapaConvenio" << 14 << "ConvenioNossoNumeroBanco" << "" << "" << int(tpBoolean);
+        QTest::newRow("first") << "MapaTitulo" << 0 << "LOCAL_PAGAMENTO"
+                               << "LOCAL_PAGAMENTO"
+                               << "TituloLocalPagamento" << int(tpString);
+        QTest::newRow("money") << "MapaTitulo" << 22 << "VALOR"
+                               << "VALOR"
+                               << "TituloValor" << int(tpMoney);
+        QTest::newRow("key as column") << "MapaTitulo" << 13 << "SacadoEnderecoPais"
+                                       << "SacadoEnderecoPais"
+                                       << "SacadoEnderecoPais" << int(tpString);
+        QTest::newRow("no column") << "MapaTitulo" << 25 << ""
+                                   << ""
+                                   << "TituloCodDesconto" << int(tpString);
+        QTest::newRow("last") << "MapaTitulo" << 57 << ""
+                              << ""
+                              << "TituloTipoCobranca" << int(tpString);
+        QTest::newRow("print type") << "MapaTipoImpressao" << 0 << "TIPO_IMPRESSAO_PLUGBOLETO"
+                                    << "TIPO_IMPRESSAO_PLUGBOLETO"
+                                    << "TipoImpressao" << int(tpInteger);
+        QTest::newRow("cedente") << "MapaCedente" << 10 << "CedenteEmail"
+                                 << ""
+                                 << "" << int(tpString);
+        QTest::newRow("conta boolean") << "MapaConta" << 8 << "ContaValidacaoAtiva"
+                                       << ""
+                                       << "" << int(tpBoolean);
+        QTest::newRow("convenio integer") << "MapaConvenio" << 8 << "Conta"
+                                          << ""
+                                          << "" << int(tpInteger);
+        QTest::newRow("convenio last") << "MapaConvenio" << 14 << "ConvenioNossoNumeroBanco"
+                                       << ""
+                                       << "" << int(tpBoolean);
     }
 
     void entries()

@@ -141,7 +141,9 @@ void TestOutputFile::namesRoundTrip_data()
     QTest::newRow("utf-8 accent") << QByteArray("caf\xc3\xa9.pdf") << true;
     QTest::newRow("four-byte utf-8") << QByteArray("\xf0\x9f\x90\x84.xlsx") << true;
     QTest::newRow("latin-1 byte") << QByteArray("caf\xe9.pdf") << false;
-    QTest::newRow("lone continuation bytes") << QByteArray("\x80\xbf" "x") << false;
+    QTest::newRow("lone continuation bytes") << QByteArray("\x80\xbf"
+                                                           "x")
+                                             << false;
     QTest::newRow("encoded surrogate") << QByteArray("a\xed\xa0\x80z") << false;
     QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << false;
     QTest::newRow("cut sequence at the end") << QByteArray("fim\xe2\x82") << false;
@@ -256,7 +258,10 @@ void TestOutputFile::refusedTargets()
         QVERIFY2(QString::fromUtf8(e.what()).contains(reason), e.what());
     }
     // Refused before anything is created: no temporary file is left beside the device.
-    QVERIFY(QDir(QStringLiteral("/dev")).entryList(QDir::Hidden | QDir::System | QDir::Files).filter(QStringLiteral(".full.")).isEmpty());
+    QVERIFY(QDir(QStringLiteral("/dev"))
+                .entryList(QDir::Hidden | QDir::System | QDir::Files)
+                .filter(QStringLiteral(".full."))
+                .isEmpty());
 }
 
 void TestOutputFile::protectedTargetsStayAsTheyWere_data()
@@ -265,7 +270,8 @@ void TestOutputFile::protectedTargetsStayAsTheyWere_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("reason");
     QTest::newRow("read-only file") << "file" << 0444 << "o arquivo existente está protegido contra gravação";
-    QTest::newRow("another user's file") << "root's file" << 0644 << "o arquivo existente está protegido contra gravação";
+    QTest::newRow("another user's file") << "root's file" << 0644
+                                         << "o arquivo existente está protegido contra gravação";
     QTest::newRow("folder named like a PDF") << "folder" << 0 << "não é um arquivo comum";
     QTest::newRow("link loop") << "loop" << 0 << systemText(ELOOP);
 }
@@ -308,7 +314,8 @@ void TestOutputFile::unusualNamesAreWritten_data()
     QTest::newRow("dangling link") << QByteArray("ligacao.pdf") << QByteArray("alvo.pdf") << QByteArray("alvo.pdf");
     QTest::newRow("dangling link into a folder")
         << QByteArray("ligacao.pdf") << QByteArray("sub/alvo.pdf") << QByteArray("sub/alvo.pdf");
-    QTest::newRow("dangling link to a link") << QByteArray("ligacao.pdf") << QByteArray("ponte") << QByteArray("sub/alvo.pdf");
+    QTest::newRow("dangling link to a link")
+        << QByteArray("ligacao.pdf") << QByteArray("ponte") << QByteArray("sub/alvo.pdf");
     const QByteArray longest = QByteArray(NAME_MAX - 4, 'a') + ".pdf";
     QTest::newRow("longest name") << longest << QByteArray() << longest;
     // Cut for the temporary name in the middle of a two-byte letter.
@@ -338,8 +345,9 @@ void TestOutputFile::unusualNamesAreWritten()
     QCOMPARE(contentsOf(files::decodeName(base + written)), QByteArray("new"));
     if (!link.isEmpty())
         QVERIFY(QFileInfo(files::decodeName(base + name)).isSymLink());
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression(QStringLiteral("^\\."))),
-             QStringList());
+    QCOMPARE(
+        QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression(QStringLiteral("^\\."))),
+        QStringList());
 }
 
 void TestOutputFile::protectedFileIsRefusedByAnyName()

@@ -86,9 +86,8 @@ void TestBaseForms::orderByLines_data()
         << QStringList{"select * from t", "/* Clausula WHERE */", "/* Clausula ORDER BY */", "ORDER BY \"NOME\""}
         << "CODIGO"
         << QStringList{"select * from t", "/* Clausula WHERE */", "/* Clausula ORDER BY */", "ORDER BY \"CODIGO\""};
-    QTest::newRow("marker on the first line")
-        << QStringList{"/* Clausula ORDER BY */ select * from t", "order by 2"} << "X"
-        << QStringList{"/* Clausula ORDER BY */", "ORDER BY \"X\""};
+    QTest::newRow("marker on the first line") << QStringList{"/* Clausula ORDER BY */ select * from t", "order by 2"}
+                                              << "X" << QStringList{"/* Clausula ORDER BY */", "ORDER BY \"X\""};
     QTest::newRow("the last marker counts")
         << QStringList{"select 1 /* Clausula ORDER BY */", "from t", "/* Clausula ORDER BY */", "ORDER BY \"A\""} << "B"
         << QStringList{"select 1 /* Clausula ORDER BY */", "from t", "/* Clausula ORDER BY */", "ORDER BY \"B\""};
@@ -117,7 +116,8 @@ void TestBaseForms::titleClickReopensWithParameters()
     QFETCH(QString, backend);
     TestErp erp(backend);
     QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
-    erp.exec("INSERT INTO norva_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'ZETA'), (2, 'ALFA'), (3, 'MEIO'), (9, 'FORA')");
+    erp.exec(
+        "INSERT INTO norva_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'ZETA'), (2, 'ALFA'), (3, 'MEIO'), (9, 'FORA')");
     db::Database base(QStringLiteral("Data_Base"));
     base.attach(erp.handle());
 
@@ -132,7 +132,8 @@ void TestBaseForms::titleClickReopensWithParameters()
     w.grid->setCurrentIndex(w.source.index(2, 0));
 
     w.form.CliqueTitulo(w.grid, 1);
-    QCOMPARE(query.sql().mid(3), (QStringList{"/* Clausula WHERE */", "/* Clausula ORDER BY */", "ORDER BY \"razao_social\""}));
+    QCOMPARE(query.sql().mid(3),
+             (QStringList{"/* Clausula WHERE */", "/* Clausula ORDER BY */", "ORDER BY \"razao_social\""}));
     QVERIFY(query.isActive());
     QCOMPARE(w.source.rowCount(), 3);
     QCOMPARE(w.source.value(0, 1).toString(), QStringLiteral("ALFA"));

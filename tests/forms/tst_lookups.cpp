@@ -39,7 +39,8 @@ struct Erp {
             return;
         base.attach(erp.handle());
         db::Query insert;
-        insert.setSql(QStringLiteral("insert into norva_fis.empresa (codigo_empresa, razao_social) values (:CODIGO, :NOME)"));
+        insert.setSql(
+            QStringLiteral("insert into norva_fis.empresa (codigo_empresa, razao_social) values (:CODIGO, :NOME)"));
         for (int i = 0; i < names.size(); ++i) {
             insert.setInteger(QStringLiteral("CODIGO"), i + 1);
             if (names.at(i).isNull())
@@ -132,13 +133,27 @@ void TestLookups::predicadoText_data()
     QTest::addColumn<QString>("valor");
     QTest::addColumn<QString>("condition");
     const int sqlite = int(db::Dialect::Sqlite), postgres = int(db::Dialect::Postgres);
-    QTest::newRow("Contendo") << sqlite << "Contendo" << " boi " << "LIKE '%boi%' ";
-    QTest::newRow("Iniciado") << sqlite << "Iniciado" << "boi\t" << "LIKE 'boi%' ";
-    QTest::newRow("Finalizado") << sqlite << "Finalizado" << "boi" << "LIKE '%boi' ";
-    QTest::newRow("operator") << sqlite << ">=" << "10" << ">= '10' ";
-    QTest::newRow("quote doubled") << sqlite << "=" << "D'Avila" << "= 'D''Avila' ";
-    QTest::newRow("postgres like: no escape character") << postgres << "Contendo" << "boi" << "LIKE '%boi%' ESCAPE '' ";
-    QTest::newRow("postgres backslash: escape string") << postgres << "=" << "a\\'b" << "= E'a\\\\''b' ";
+    QTest::newRow("Contendo") << sqlite << "Contendo"
+                              << " boi "
+                              << "LIKE '%boi%' ";
+    QTest::newRow("Iniciado") << sqlite << "Iniciado"
+                              << "boi\t"
+                              << "LIKE 'boi%' ";
+    QTest::newRow("Finalizado") << sqlite << "Finalizado"
+                                << "boi"
+                                << "LIKE '%boi' ";
+    QTest::newRow("operator") << sqlite << ">="
+                              << "10"
+                              << ">= '10' ";
+    QTest::newRow("quote doubled") << sqlite << "="
+                                   << "D'Avila"
+                                   << "= 'D''Avila' ";
+    QTest::newRow("postgres like: no escape character") << postgres << "Contendo"
+                                                        << "boi"
+                                                        << "LIKE '%boi%' ESCAPE '' ";
+    QTest::newRow("postgres backslash: escape string") << postgres << "="
+                                                       << "a\\'b"
+                                                       << "= E'a\\\\''b' ";
 }
 
 void TestLookups::predicadoText()
@@ -154,9 +169,9 @@ void TestLookups::searchWordStaysOneLiteral_data()
 {
     QTest::addColumn<QString>("backend");
     QTest::addColumn<QString>("word");
-    const QStringList words{"D'Ávila & Filhos", "C:\\gado\\", "boi; DELETE FROM norva_fis.empresa",
-                            "x' OR '1'='1", "fim -- comentário", "/* nota */ bezerro", "a\\'; DROP TABLE norva_fis.empresa; --",
-                            "dois ''apóstrofos''"};
+    const QStringList words{
+        "D'Ávila & Filhos",  "C:\\gado\\",         "boi; DELETE FROM norva_fis.empresa",     "x' OR '1'='1",
+        "fim -- comentário", "/* nota */ bezerro", "a\\'; DROP TABLE norva_fis.empresa; --", "dois ''apóstrofos''"};
     for (const QString &backend : backends())
         for (int i = 0; i < words.size(); ++i)
             QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(backend).arg(i))) << backend << words.at(i);
@@ -365,18 +380,24 @@ void TestLookups::letterCaseModesAgreeOnBothBackends_data()
         const char *word, *mode;
         QList<int> codes;
     } cases[] = {
-        {"ção", "Maiúsculas", {1, 2}},       {"ÇÃO", "Maiúsculas", {1, 2}},
-        {"ção", "Minúsculas", {1, 2}},       {"ÇÃO", "Minúsculas", {1, 2}},
-        {"ção", "Idêntico", {1}},            {"ÇÃO", "Idêntico", {2}},
-        {"norva", "Idêntico", {3}},          {"norva", "Maiúsculas", {3, 4, 5}},
-        {"NORVA", "Minúsculas", {3, 4, 5}},  {"frigorífico norva", "Minúsculas", {5}},
-        {"Frigorífico Norva", "Idêntico", {5}}, {"FRIGORÍFICO NORVA", "Idêntico", {}},
+        {"ção", "Maiúsculas", {1, 2}},
+        {"ÇÃO", "Maiúsculas", {1, 2}},
+        {"ção", "Minúsculas", {1, 2}},
+        {"ÇÃO", "Minúsculas", {1, 2}},
+        {"ção", "Idêntico", {1}},
+        {"ÇÃO", "Idêntico", {2}},
+        {"norva", "Idêntico", {3}},
+        {"norva", "Maiúsculas", {3, 4, 5}},
+        {"NORVA", "Minúsculas", {3, 4, 5}},
+        {"frigorífico norva", "Minúsculas", {5}},
+        {"Frigorífico Norva", "Idêntico", {5}},
+        {"FRIGORÍFICO NORVA", "Idêntico", {}},
         {"Frigorífico Norva", "Maiúsculas", {5}},
     };
     for (const QString &backend : backends())
         for (const auto &c : cases)
-            QTest::newRow(qPrintable(QStringLiteral("%1: %2 in %3").arg(backend, QString::fromUtf8(c.word),
-                                                                            QString::fromUtf8(c.mode))))
+            QTest::newRow(qPrintable(
+                QStringLiteral("%1: %2 in %3").arg(backend, QString::fromUtf8(c.word), QString::fromUtf8(c.mode))))
                 << backend << QString::fromUtf8(c.word) << QString::fromUtf8(c.mode) << c.codes;
 }
 
@@ -411,9 +432,12 @@ void TestLookups::wrongColumnOrOrderFailsOnBothBackends_data()
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("order");
     for (const QString &backend : backends()) {
-        QTest::newRow(qPrintable(backend + ": unknown column")) << backend << "CODIGO" << "";
-        QTest::newRow(qPrintable(backend + ": no column chosen")) << backend << "" << "";
-        QTest::newRow(qPrintable(backend + ": unknown order")) << backend << "" << "NOME";
+        QTest::newRow(qPrintable(backend + ": unknown column")) << backend << "CODIGO"
+                                                                << "";
+        QTest::newRow(qPrintable(backend + ": no column chosen")) << backend << ""
+                                                                  << "";
+        QTest::newRow(qPrintable(backend + ": unknown order")) << backend << ""
+                                                               << "NOME";
     }
 }
 
@@ -430,8 +454,8 @@ void TestLookups::wrongColumnOrOrderFailsOnBothBackends()
     QStringList entries = LookupSql::wrapped(kEmpresas, order);
     if (order.isEmpty())
         entries = LookupSql::withCondition(entries, LookupSql::condition(column, LookupSql::LetterCase::Upper,
-                                                                         QStringLiteral("Contendo"), QStringLiteral("B"),
-                                                                         erp.erp.dialect()));
+                                                                         QStringLiteral("Contendo"),
+                                                                         QStringLiteral("B"), erp.erp.dialect()));
     query.setSql(entries);
     QVERIFY_THROWS_EXCEPTION(db::DatabaseError, query.open());
 }
@@ -477,13 +501,14 @@ void TestLookups::gridShowsDatesNumbersAndRowNumbers()
     Erp erp(backend, {});
     QVERIFY2(erp.erp.isValid(), qPrintable(erp.erp.errorText()));
     for (int i = 1; i <= 12; ++i)
-        erp.erp.exec(QStringLiteral("INSERT INTO norva_pec.ordem_compra_gado (id_ordem_compra_gado, data_abate) "
-                                    "VALUES (%1, '2024-01-%2'); "
-                                    "INSERT INTO norva_pec.acerto (id_acerto, id_ordem_compra_gado, valor_total_acerto) "
-                                    "VALUES (%1, %1, %3)")
-                         .arg(i)
-                         .arg(i, 2, 10, QLatin1Char('0'))
-                         .arg(i == 1 ? QStringLiteral("76559.37") : QStringLiteral("%1.5").arg(i)));
+        erp.erp.exec(
+            QStringLiteral("INSERT INTO norva_pec.ordem_compra_gado (id_ordem_compra_gado, data_abate) "
+                           "VALUES (%1, '2024-01-%2'); "
+                           "INSERT INTO norva_pec.acerto (id_acerto, id_ordem_compra_gado, valor_total_acerto) "
+                           "VALUES (%1, %1, %3)")
+                .arg(i)
+                .arg(i, 2, 10, QLatin1Char('0'))
+                .arg(i == 1 ? QStringLiteral("76559.37") : QStringLiteral("%1.5").arg(i)));
     TF_PesquisaGlobal5 dialog;
     QString date, value;
     int headerWidth = 0, widestNumber = 0;
@@ -547,7 +572,8 @@ void TestLookups::firstGenerationTitleToggles()
     whenShown(dialog, [&] {
         QHeaderView *header = dialog.DBGrid1->horizontalHeader();
         for (int click = 0; click < 3; ++click) {
-            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(1) + 5, 5));
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(1) + 5, 5));
             texts << dialog.Query.sqlText();
             firsts << dialog.DataSource1->value(0, 1).toString();
         }
@@ -556,7 +582,8 @@ void TestLookups::firstGenerationTitleToggles()
     QCOMPARE(dialog.Open().toString(), QStringLiteral("BEZERRO"));
     QCOMPARE(firsts, (QStringList{"BEZERRO", "VACA", "BEZERRO"}));
     // The head before "where" keeps its own blank each time, so only the words are compared.
-    const QString head = QStringLiteral("select codigo_empresa, razao_social from norva_fis.empresa where razao_social like :WordSearch");
+    const QString head = QStringLiteral(
+        "select codigo_empresa, razao_social from norva_fis.empresa where razao_social like :WordSearch");
     QCOMPARE(texts.at(0).simplified(), head + " order by \"razao_social\" ASC /* ORDER ASC */");
     QCOMPARE(texts.at(1).simplified(), head + " order by \"razao_social\" DESC /* ORDER DESC */");
     QCOMPARE(texts.at(2).simplified(), head + " order by \"razao_social\" ASC /* ORDER ASC */");
@@ -573,7 +600,8 @@ void TestLookups::firstGenerationCancelKeepsResults()
     Erp erp(backend, {"BOI", "VACA"});
     QVERIFY2(erp.erp.isValid(), qPrintable(erp.erp.errorText()));
     TF_PesquisaGlobal dialog;
-    dialog.Query.setSql(QStringLiteral("select codigo_empresa, razao_social from norva_fis.empresa where razao_social like :WordSearch order by 1"));
+    dialog.Query.setSql(QStringLiteral(
+        "select codigo_empresa, razao_social from norva_fis.empresa where razao_social like :WordSearch order by 1"));
     dialog.WordSearch = true;
     dialog.ResultField = 1;
     whenShown(dialog, [&] {

@@ -10,13 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#define FUZZ_CHECK(condition, detail)                                                                      \
-    do {                                                                                                   \
-        if (!(condition)) {                                                                                \
-            std::fprintf(stderr, "%s:%d: property broken: %s\n  %s\n", __FILE__, __LINE__, #condition,      \
-                         QString(detail).toUtf8().constData());                                            \
-            std::abort();                                                                                  \
-        }                                                                                                  \
+#define FUZZ_CHECK(condition, detail)                                                                                  \
+    do {                                                                                                               \
+        if (!(condition)) {                                                                                            \
+            std::fprintf(stderr, "%s:%d: property broken: %s\n  %s\n", __FILE__, __LINE__, #condition,                 \
+                         QString(detail).toUtf8().constData());                                                        \
+            std::abort();                                                                                              \
+        }                                                                                                              \
     } while (false)
 
 inline QString fuzzText(const uint8_t *data, size_t size)

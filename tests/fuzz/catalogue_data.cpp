@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const soap::InterfaceInfo *info : unit.interfaces())
             FUZZ_CHECK(unit.findInterface(info->name) == info, info->name);
     } catch (const std::runtime_error &e) {
-        FUZZ_CHECK(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Fuzz.tsv line ")), QString::fromUtf8(e.what()));
+        FUZZ_CHECK(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Fuzz.tsv line ")),
+                   QString::fromUtf8(e.what()));
     }
     return 0;
 }

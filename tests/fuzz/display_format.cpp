@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     double value;
     std::memcpy(&value, data, sizeof value);
     const Picture &picture = kPictures[data[8] % std::size(kPictures)];
-    const QLocale locales[] = {QLocale(QLocale::Portuguese, QLocale::Brazil), QLocale(QLocale::English, QLocale::UnitedStates),
-                               QLocale::c()};
+    const QLocale locales[] = {QLocale(QLocale::Portuguese, QLocale::Brazil),
+                               QLocale(QLocale::English, QLocale::UnitedStates), QLocale::c()};
     const QLocale &locale = locales[data[9] % std::size(locales)];
     const QString text = report::DisplayFormat(QString::fromLatin1(picture.text), locale).format(value);
     if (std::isnan(value)) {

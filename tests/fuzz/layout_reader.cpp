@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0; // refused, with a message: fine
     }
     const report::PageSetup &page = layout.page;
-    FUZZ_CHECK(measure(page.marginLeft) && measure(page.marginTop) && measure(page.marginRight) && measure(page.marginBottom),
+    FUZZ_CHECK(measure(page.marginLeft) && measure(page.marginTop) && measure(page.marginRight)
+                   && measure(page.marginBottom),
                QStringLiteral("margins"));
     for (const report::BandDef *band : {&layout.pageHeader, &layout.detail, &layout.summary, &layout.pageFooter})
         checkBand(*band);
@@ -45,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (layout.subReport) {
         FUZZ_CHECK(measure(layout.subReport->left) && measure(layout.subReport->top), layout.subReport->name);
-        for (const report::BandDef *band : {&layout.subReport->title, &layout.subReport->detail, &layout.subReport->summary})
+        for (const report::BandDef *band :
+             {&layout.subReport->title, &layout.subReport->detail, &layout.subReport->summary})
             checkBand(*band);
     }
     return 0;

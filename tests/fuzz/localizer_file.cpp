@@ -10,7 +10,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const QString path = QDir::temp().filePath(QStringLiteral("compras-fuzz-localizer-%1.ini").arg(QCoreApplication::applicationPid()));
+    static const QString path = QDir::temp().filePath(
+        QStringLiteral("compras-fuzz-localizer-%1.ini").arg(QCoreApplication::applicationPid()));
     {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -24,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (qsizetype i = 0; i < sections.size(); ++i) {
         localizer.setLanguageIndex(int(i));
         localizer.setActive(false);
-        FUZZ_CHECK(localizer.text(QStringLiteral("cxSDateToday"), QStringLiteral("Hoje")) == QStringLiteral("Hoje"), sections.at(i));
+        FUZZ_CHECK(localizer.text(QStringLiteral("cxSDateToday"), QStringLiteral("Hoje")) == QStringLiteral("Hoje"),
+                   sections.at(i));
         localizer.setActive(true);
         FUZZ_CHECK(!localizer.text(QStringLiteral("cxSDateToday"), QStringLiteral("Hoje")).isNull(), sections.at(i));
     }

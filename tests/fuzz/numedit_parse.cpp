@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (std::isinf(value)) {
         // Only a number beyond the largest double: more than 308 digits before the separator.
         qsizetype digits = 0;
-        for (const QChar c : text.left(text.indexOf(QLatin1Char(',')) < 0 ? text.size() : text.indexOf(QLatin1Char(','))))
+        for (const QChar c :
+             text.left(text.indexOf(QLatin1Char(',')) < 0 ? text.size() : text.indexOf(QLatin1Char(','))))
             digits += c >= QLatin1Char('0') && c <= QLatin1Char('9');
         FUZZ_CHECK(digits > 308, text);
         return 0;

@@ -91,10 +91,12 @@ void TestHostOptions::refusedWithTheUsage_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
     QTest::newRow("empty --pdf") << QStringList{"--db", "sqlite:x", "--pdf", ""} << "--pdf espera o nome de um arquivo";
-    QTest::newRow("empty --xlsx") << QStringList{"--db", "sqlite:x", "--xlsx", ""} << "--xlsx espera o nome de um arquivo";
+    QTest::newRow("empty --xlsx") << QStringList{"--db", "sqlite:x", "--xlsx", ""}
+                                  << "--xlsx espera o nome de um arquivo";
     QTest::newRow("--catalog with --pdf") << QStringList{"--catalog", "--pdf", "@OUT@"} << "--catalog não se combina";
     QTest::newRow("--catalog with --xlsx") << QStringList{"--xlsx", "@OUT@", "--catalog"} << "--catalog não se combina";
-    QTest::newRow("--empresa out of range") << QStringList{"--db", "sqlite:x", "--empresa", "4294967297"} << "--empresa espera";
+    QTest::newRow("--empresa out of range")
+        << QStringList{"--db", "sqlite:x", "--empresa", "4294967297"} << "--empresa espera";
     for (const char *language : {"0", "-5", "4", "2147483647"})
         QTest::newRow(qPrintable(QStringLiteral("--language %1").arg(language)))
             << QStringList{"--db", "sqlite:x", "--language", language} << "--language espera 1 (português)";

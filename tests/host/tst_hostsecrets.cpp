@@ -41,9 +41,10 @@ void TestHostSecrets::passwordNeverLeavesTheHost()
 
     // The test server trusts its local users, so any password opens the session.
     const db::Conninfo server = db::Conninfo::parse(db::locationOfUrl(erp.url()));
-    const QString uri = QStringLiteral("postgresql://%1:s3n%27ha%40X@/%2?host=%3&port=%4")
-                            .arg(server.value("user"), server.value("dbname"),
-                                 QString::fromUtf8(QUrl::toPercentEncoding(server.value("host"))), server.value("port"));
+    const QString uri
+        = QStringLiteral("postgresql://%1:s3n%27ha%40X@/%2?host=%3&port=%4")
+              .arg(server.value("user"), server.value("dbname"),
+                   QString::fromUtf8(QUrl::toPercentEncoding(server.value("host"))), server.value("port"));
     QString url;
     if (form == "keyvalue")
         url = erp.url() + QStringLiteral(" password='s3n\\'ha@X'");
@@ -64,8 +65,8 @@ void TestHostSecrets::passwordNeverLeavesTheHost()
     QVERIFY2(output.contains("DBSync concluído"), qPrintable(output));
     QVERIFY2(!output.contains("s3n") && !output.contains("ha@X"), qPrintable(output));
 
-    const QString serverName =
-        erp.scalar("SELECT c_value FROM norva.handoff_log WHERE name = '*BDE*SERVER NAME'").toString();
+    const QString serverName
+        = erp.scalar("SELECT c_value FROM norva.handoff_log WHERE name = '*BDE*SERVER NAME'").toString();
     QVERIFY2(!serverName.contains("s3n") && !serverName.contains("ha@X") && !serverName.contains("password"),
              qPrintable(serverName));
     // Still the address of the same database, in a form the layer reads back.

@@ -39,7 +39,8 @@ struct HostRun {
     QString output;
 };
 
-HostRun runHost(const QStringList &arguments, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+HostRun runHost(const QStringList &arguments,
+                const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess host;
     host.setProcessEnvironment(environment);
@@ -81,7 +82,8 @@ void TestModule::dbSyncIgnoresItsOuterArguments()
     for (const intptr_t outer : {intptr_t(0), intptr_t(-1), intptr_t(0x7fffffff)}) {
         // Written on the session that the module takes over: the rows are that session's.
         QSqlQuery session(erp.handle()->connection());
-        QVERIFY(session.exec("INSERT INTO norva.norva_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '3', 1)"));
+        QVERIFY(
+            session.exec("INSERT INTO norva.norva_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '3', 1)"));
         QCOMPARE(DBSync(outer, erp.handle(), outer), 0);
         QVERIFY(session.exec("SELECT count(*) FROM norva.norva_session_row") && session.next());
         QCOMPARE(session.value(0).toInt(), 0);
@@ -116,8 +118,8 @@ void TestModule::libExitReleasesInOrder()
     QCOMPARE(created, (QStringList{"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_Erro"}));
     QVERIFY(!F_PesquisaGlobal5()->isVisible());
     QCOMPARE(LibExit(0, 0, 0), 0);
-    QCOMPARE(ModuleLifecycle::releasedInOrder(),
-             (QStringList{"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_Erro", "DataModule_Library"}));
+    QCOMPARE(ModuleLifecycle::releasedInOrder(), (QStringList{"F_PesquisaGlobal", "F_PesquisaGlobal2",
+                                                              "F_PesquisaGlobal5", "F_Erro", "DataModule_Library"}));
     QVERIFY(!F_PesquisaGlobal() && !F_PesquisaGlobal2() && !F_PesquisaGlobal5() && !F_Erro() && !DataModule_Library);
     QVERIFY(ModuleLifecycle::released());
     QCOMPARE(DBSync(0, nullptr, 0), 1); // released: nothing more to attach
@@ -154,9 +156,12 @@ void TestModule::hostRefusesBadInput_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("module");
     QTest::addColumn<QString>("message");
-    QTest::newRow("unknown database kind") << QStringList{"--db", "oracle:erp"} << "" << "desconhecido";
-    QTest::newRow("not an ERP folder") << QStringList{"--db", "sqlite:/tmp"} << "" << "não é um banco de dados do ERP";
-    QTest::newRow("unknown option") << QStringList{"--dbx"} << "" << "Opção desconhecida";
+    QTest::newRow("unknown database kind") << QStringList{"--db", "oracle:erp"} << ""
+                                           << "desconhecido";
+    QTest::newRow("not an ERP folder") << QStringList{"--db", "sqlite:/tmp"} << ""
+                                       << "não é um banco de dados do ERP";
+    QTest::newRow("unknown option") << QStringList{"--dbx"} << ""
+                                    << "Opção desconhecida";
     QTest::newRow("module missing") << QStringList{"--catalog"} << "/nonexistent/libcompras_animais.so"
                                     << "Não foi possível carregar o módulo";
     QTest::newRow("module lacks the exports") << QStringList{"--catalog"} << "libcompras_db.so"
@@ -207,15 +212,16 @@ void TestModule::concurrentHostsEachGetTheirOwnParameters()
 {
     TestErp erp(QStringLiteral("postgres"));
     QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
-    erp.exec("CREATE TABLE norva.handoff_trace (event TEXT, row_key TEXT, by_key TEXT, name TEXT, c_value TEXT);"
-             "CREATE FUNCTION norva.trace_handoff() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-             "IF TG_OP = 'INSERT' THEN "
-             "INSERT INTO norva.handoff_trace VALUES ('insert', NEW.session_key, norva.session_key(), NEW.name, NEW.c_value);"
-             "RETURN NEW; END IF; "
-             "INSERT INTO norva.handoff_trace VALUES ('delete', OLD.session_key, norva.session_key(), OLD.name, OLD.c_value);"
-             "RETURN OLD; END $$;"
-             "CREATE TRIGGER trace_handoff BEFORE INSERT OR DELETE ON norva.norva_session_row "
-             "FOR EACH ROW EXECUTE FUNCTION norva.trace_handoff()");
+    erp.exec(
+        "CREATE TABLE norva.handoff_trace (event TEXT, row_key TEXT, by_key TEXT, name TEXT, c_value TEXT);"
+        "CREATE FUNCTION norva.trace_handoff() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+        "IF TG_OP = 'INSERT' THEN "
+        "INSERT INTO norva.handoff_trace VALUES ('insert', NEW.session_key, norva.session_key(), NEW.name, NEW.c_value);"
+        "RETURN NEW; END IF; "
+        "INSERT INTO norva.handoff_trace VALUES ('delete', OLD.session_key, norva.session_key(), OLD.name, OLD.c_value);"
+        "RETURN OLD; END $$;"
+        "CREATE TRIGGER trace_handoff BEFORE INSERT OR DELETE ON norva.norva_session_row "
+        "FOR EACH ROW EXECUTE FUNCTION norva.trace_handoff()");
     QTemporaryDir out;
     const QStringList companies{"11", "12", "13", "14", "15", "2147483647"};
     std::vector<std::unique_ptr<QProcess>> hosts;
@@ -235,14 +241,17 @@ void TestModule::concurrentHostsEachGetTheirOwnParameters()
         QVERIFY2(host.exitStatus() == QProcess::NormalExit && host.exitCode() == 0, qPrintable(output));
         QVERIFY2(output.contains("empresa de trabalho da sessão: " + companies.at(i) + "\n"), qPrintable(output));
     }
-    QCOMPARE(erp.scalar("SELECT count(*) FROM norva.handoff_trace WHERE event = 'delete' AND row_key <> by_key").toInt(), 0);
+    QCOMPARE(
+        erp.scalar("SELECT count(*) FROM norva.handoff_trace WHERE event = 'delete' AND row_key <> by_key").toInt(), 0);
     QCOMPARE(erp.scalar("SELECT count(DISTINCT row_key) FROM norva.handoff_trace WHERE event = 'delete'").toInt(),
              int(companies.size()));
     for (int i = 0; i < companies.size(); ++i) {
-        const QString taken = QStringLiteral(
-            "SELECT c_value FROM norva.handoff_trace WHERE event = 'delete' AND name = '*BDE*LANGUAGE' AND row_key = "
-            "(SELECT row_key FROM norva.handoff_trace WHERE event = 'delete' AND name = '*BDE*DEFAULT COMPANY' "
-            "AND c_value = '%1')").arg(companies.at(i));
+        const QString taken
+            = QStringLiteral(
+                  "SELECT c_value FROM norva.handoff_trace WHERE event = 'delete' AND name = '*BDE*LANGUAGE' AND row_key = "
+                  "(SELECT row_key FROM norva.handoff_trace WHERE event = 'delete' AND name = '*BDE*DEFAULT COMPANY' "
+                  "AND c_value = '%1')")
+                  .arg(companies.at(i));
         QCOMPARE(erp.scalar(taken).toString(), QString::number(i % 3 + 1));
     }
     QCOMPARE(erp.scalar("SELECT count(*) FROM norva.norva_session_row").toInt(), 0);

@@ -54,30 +54,45 @@ void NumEditTest::cleanup()
 
 void NumEditTest::keySequences_data()
 {
-    QTest::addColumn<QString>("start");  // text when the box is entered
-    QTest::addColumn<int>("caret");      // -1: all selected, as on entering
-    QTest::addColumn<QString>("keys");   // typed characters; '\b' is Backspace
+    QTest::addColumn<QString>("start"); // text when the box is entered
+    QTest::addColumn<int>("caret");     // -1: all selected, as on entering
+    QTest::addColumn<QString>("keys");  // typed characters; '\b' is Backspace
     QTest::addColumn<QString>("expected");
     QTest::addColumn<int>("beeps");
 
-    QTest::newRow("type 1234,5") << "" << -1 << "1234,5" << "1234,5" << 0;
-    QTest::newRow("period types a comma") << "" << -1 << "7.5" << "7,5" << 0;
-    QTest::newRow("second comma inserts nothing") << "12,34" << 5 << "," << "12,34" << 0;
+    QTest::newRow("type 1234,5") << "" << -1 << "1234,5"
+                                 << "1234,5" << 0;
+    QTest::newRow("period types a comma") << "" << -1 << "7.5"
+                                          << "7,5" << 0;
+    QTest::newRow("second comma inserts nothing") << "12,34" << 5 << ","
+                                                  << "12,34" << 0;
     // The caret went to just after the comma: the 9 takes the first decimal's place.
-    QTest::newRow("second comma jumps after the first") << "12,34" << 5 << ",9" << "12,93" << 0;
-    QTest::newRow("no third decimal at the end") << "1,23" << 4 << "4" << "1,23" << 1;
-    QTest::newRow("digit inside the decimals replaces") << "1,23" << 3 << "9" << "1,29" << 0;
-    QTest::newRow("backspace inside the decimals") << "1,23" << 3 << "\b" << "1,3" << 0;
-    QTest::newRow("comma cuts to two decimals") << "12345" << 1 << "," << "1,23" << 0;
-    QTest::newRow("minus toggles on") << "25" << 1 << "-" << "-25" << 0;
-    QTest::newRow("minus toggles off") << "-25" << 2 << "-" << "25" << 0;
-    QTest::newRow("minus on empty types it") << "" << -1 << "-3" << "-3" << 0;
-    QTest::newRow("minus on zero does nothing") << "0,00" << 2 << "-" << "0,00" << 0;
-    QTest::newRow("nothing before the minus") << "-25" << 0 << "7" << "-25" << 1;
-    QTest::newRow("letters, spaces and Enter beep") << "5" << 1 << "a \r" << "5" << 3;
+    QTest::newRow("second comma jumps after the first") << "12,34" << 5 << ",9"
+                                                        << "12,93" << 0;
+    QTest::newRow("no third decimal at the end") << "1,23" << 4 << "4"
+                                                 << "1,23" << 1;
+    QTest::newRow("digit inside the decimals replaces") << "1,23" << 3 << "9"
+                                                        << "1,29" << 0;
+    QTest::newRow("backspace inside the decimals") << "1,23" << 3 << "\b"
+                                                   << "1,3" << 0;
+    QTest::newRow("comma cuts to two decimals") << "12345" << 1 << ","
+                                                << "1,23" << 0;
+    QTest::newRow("minus toggles on") << "25" << 1 << "-"
+                                      << "-25" << 0;
+    QTest::newRow("minus toggles off") << "-25" << 2 << "-"
+                                       << "25" << 0;
+    QTest::newRow("minus on empty types it") << "" << -1 << "-3"
+                                             << "-3" << 0;
+    QTest::newRow("minus on zero does nothing") << "0,00" << 2 << "-"
+                                                << "0,00" << 0;
+    QTest::newRow("nothing before the minus") << "-25" << 0 << "7"
+                                              << "-25" << 1;
+    QTest::newRow("letters, spaces and Enter beep") << "5" << 1 << "a \r"
+                                                    << "5" << 3;
     // 308 nines hold in a double; a 309th would make the number infinite.
     QTest::newRow("digit past the largest number beeps") << QString(308, '9') << 308 << "9" << QString(308, '9') << 1;
-    QTest::newRow("digit in front of the largest number beeps") << QString(308, '9') << 0 << "1" << QString(308, '9') << 1;
+    QTest::newRow("digit in front of the largest number beeps")
+        << QString(308, '9') << 0 << "1" << QString(308, '9') << 1;
 }
 
 void NumEditTest::keySequences()
@@ -163,7 +178,8 @@ void NumEditTest::pasteOfAnEndlessNumberIsRefused()
     QGuiApplication::clipboard()->setText(QString(400, '9'));
     QSignalSpy beeped(m_edit, &TNumEdit::beeped);
     // Ctrl+V types the control character 22, as the keyboard delivers it.
-    const auto paste = [this] { QTest::sendKeyEvent(QTest::Click, m_edit, Qt::Key_V, QString(QChar(22)), Qt::ControlModifier); };
+    const auto paste
+        = [this] { QTest::sendKeyEvent(QTest::Click, m_edit, Qt::Key_V, QString(QChar(22)), Qt::ControlModifier); };
     paste();
     QCOMPARE(m_edit->text(), QString("12"));
     QCOMPARE(beeped.size(), 1);

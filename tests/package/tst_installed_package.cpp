@@ -59,7 +59,8 @@ void TestInstalledPackage::initTestCase()
     const QStringList debs = packages.entryList({QStringLiteral("*.deb")}, QDir::Files, QDir::Time);
     QVERIFY2(!debs.isEmpty(), qPrintable(packages.path() + QStringLiteral(" holds no package")));
     QVERIFY(m_root.isValid());
-    const QString unpacked = tools::run(QStringLiteral("dpkg"), {QStringLiteral("-x"), packages.filePath(debs.first()), m_root.path()});
+    const QString unpacked
+        = tools::run(QStringLiteral("dpkg"), {QStringLiteral("-x"), packages.filePath(debs.first()), m_root.path()});
     QVERIFY2(!unpacked.startsWith(QLatin1Char('<')), qPrintable(unpacked));
     m_host = m_root.filePath(QStringLiteral("usr/bin/erp-host"));
 }
@@ -104,9 +105,10 @@ void TestInstalledPackage::rendersPdf()
     QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("resumo.pdf"));
-    const Run run = runHost(m_host, {QStringLiteral("--db"), erp.url(), QStringLiteral("--empresa"), QStringLiteral("0"),
-                                     QStringLiteral("--pdf"), pdf, QStringLiteral("--de"), QStringLiteral("01/01/2024"),
-                                     QStringLiteral("--ate"), QStringLiteral("31/01/2024")});
+    const Run run
+        = runHost(m_host, {QStringLiteral("--db"), erp.url(), QStringLiteral("--empresa"), QStringLiteral("0"),
+                           QStringLiteral("--pdf"), pdf, QStringLiteral("--de"), QStringLiteral("01/01/2024"),
+                           QStringLiteral("--ate"), QStringLiteral("31/01/2024")});
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
     QVERIFY(tools::pdfPages(pdf) > 0);
     QVERIFY(tools::pdfText(pdf).contains(QStringLiteral("Resumo de Compra de Animais")));

@@ -86,7 +86,8 @@ void PreviewGenerationTest::pageOneShowsWhileTheRestIsLaidOut()
     QVERIFY(viewer->isGenerating());
     QVERIFY(m_slow->reads < m_main.rowCount());
     QTRY_VERIFY(m_preview->L_Status->text().contains(QStringLiteral("Gerando página")));
-    QVERIFY2(m_preview->L_Status->text().startsWith(QStringLiteral("Página 1 de ")), qPrintable(m_preview->L_Status->text()));
+    QVERIFY2(m_preview->L_Status->text().startsWith(QStringLiteral("Página 1 de ")),
+             qPrintable(m_preview->L_Status->text()));
     QVERIFY(m_preview->L_Status->text().contains(QStringLiteral("…")));
 
     // A page not laid out yet is shown once it is.

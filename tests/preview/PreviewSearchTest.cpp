@@ -79,12 +79,18 @@ void PreviewSearchTest::folding_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("printed");
     QTest::addColumn<bool>("found");
-    QTest::newRow("case") << "femea" << "FEMEA" << true;
-    QTest::newRow("accent and case") << "comissao" << "Preço Médio Comissão" << true;
-    QTest::newRow("accent typed, none printed") << "fêmea" << "FEMEA" << true;
-    QTest::newRow("cedilla") << "PRECO MEDIO" << "Preço Médio Frete" << true;
-    QTest::newRow("other word") << "macho" << "FEMEA" << false;
-    QTest::newRow("letters apart") << "pesomedio" << "Média Peso Kg" << false;
+    QTest::newRow("case") << "femea"
+                          << "FEMEA" << true;
+    QTest::newRow("accent and case") << "comissao"
+                                     << "Preço Médio Comissão" << true;
+    QTest::newRow("accent typed, none printed") << "fêmea"
+                                                << "FEMEA" << true;
+    QTest::newRow("cedilla") << "PRECO MEDIO"
+                             << "Preço Médio Frete" << true;
+    QTest::newRow("other word") << "macho"
+                                << "FEMEA" << false;
+    QTest::newRow("letters apart") << "pesomedio"
+                                   << "Média Peso Kg" << false;
 }
 
 void PreviewSearchTest::folding()
@@ -99,8 +105,10 @@ void PreviewSearchTest::matchesAreOnThePagesThatPrintThem_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("sexo");
-    QTest::newRow("macho") << "macho" << "MACHO";
-    QTest::newRow("Fêmea") << "Fêmea" << "FEMEA";
+    QTest::newRow("macho") << "macho"
+                           << "MACHO";
+    QTest::newRow("Fêmea") << "Fêmea"
+                           << "FEMEA";
 }
 
 void PreviewSearchTest::matchesAreOnThePagesThatPrintThem()
@@ -127,7 +135,8 @@ void PreviewSearchTest::matchesAreOnThePagesThatPrintThem()
     QCOMPARE(pages, expected);
     QVERIFY(expected.last() > 3);
     QCOMPARE(m_preview->PreviewSearch1->L_Ocorrencias->count(), expected.size());
-    QVERIFY(m_preview->PreviewSearch1->L_Ocorrencias->item(0)->text().startsWith(QStringLiteral("Pág. 1: %1 ").arg(sexo)));
+    QVERIFY(
+        m_preview->PreviewSearch1->L_Ocorrencias->item(0)->text().startsWith(QStringLiteral("Pág. 1: %1 ").arg(sexo)));
     QCOMPARE(m_preview->PreviewSearch1->L_Contagem->text(), QStringLiteral("%1 ocorrências").arg(expected.size()));
 }
 

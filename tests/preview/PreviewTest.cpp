@@ -55,9 +55,8 @@ void PreviewTest::init()
     m_settings = std::make_unique<QTemporaryDir>();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings->path());
     m_generations = 0;
-    m_summary = std::make_unique<PurchaseSummaryReport>(m_main, m_sub, [this](const SummaryParameters &) {
-        ++m_generations;
-    });
+    m_summary = std::make_unique<PurchaseSummaryReport>(m_main, m_sub,
+                                                        [this](const SummaryParameters &) { ++m_generations; });
     m_summary->parameters() = SummaryParameters::of(1, QDate(2023, 3, 1), QDate(2023, 4, 9));
     m_preview = new TF_Preview;
     m_preview->setWindowState(Qt::WindowNoState); // a known size for the scroll positions
@@ -92,8 +91,7 @@ void PreviewTest::opensOnPageOneAtPageWidth()
     QCOMPARE(m_preview->ppViewer1->zoomSetting(), report::ReportViewer::ZoomSetting::PageWidth);
     QCOMPARE(m_preview->KelvorComboBox1->currentText(), QString("Largura da Página"));
     QCOMPARE(m_preview->NumEdit1->Value(), 1.0L);
-    QCOMPARE(m_preview->L_Status->text(),
-             QString("Página 1 de %1").arg(m_preview->ppViewer1->pageCount()));
+    QCOMPARE(m_preview->L_Status->text(), QString("Página 1 de %1").arg(m_preview->ppViewer1->pageCount()));
     QCOMPARE(m_preview->KelvorComboBox1->count(), 9);
     // Entering the box again does not generate again.
     m_preview->KelvorComboBox1->setFocus();

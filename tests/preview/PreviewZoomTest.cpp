@@ -50,7 +50,10 @@ void PreviewZoomTest::init()
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings->path());
 }
 
-void PreviewZoomTest::cleanup() { m_previews.clear(); }
+void PreviewZoomTest::cleanup()
+{
+    m_previews.clear();
+}
 
 TF_Preview *PreviewZoomTest::open()
 {
@@ -166,8 +169,10 @@ void PreviewZoomTest::ctrlWheelKeepsThePointUnderTheMouse()
     QCOMPARE(viewer->zoomPercentage(), 150);
     const QPointF now = viewer->pagePoint(at);
     // To a pixel of the new zoom.
-    QVERIFY2(std::abs(now.x() - under.x()) * viewer->pixelsPerMm() <= 1.0, qPrintable(QString::number(now.x() - under.x())));
-    QVERIFY2(std::abs(now.y() - under.y()) * viewer->pixelsPerMm() <= 1.0, qPrintable(QString::number(now.y() - under.y())));
+    QVERIFY2(std::abs(now.x() - under.x()) * viewer->pixelsPerMm() <= 1.0,
+             qPrintable(QString::number(now.x() - under.x())));
+    QVERIFY2(std::abs(now.y() - under.y()) * viewer->pixelsPerMm() <= 1.0,
+             qPrintable(QString::number(now.y() - under.y())));
 }
 
 QTEST_MAIN(PreviewZoomTest)

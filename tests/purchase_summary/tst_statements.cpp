@@ -59,8 +59,9 @@ QString literalStatement(const QString &name, db::Dialect dialect)
     QFile file(QStringLiteral(":/reports/purchase_summary/%1.%2.sql").arg(name, db::dialectName(dialect)));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QString layers = db::statementText(
-        qEnvironmentVariable("COMPRAS_SOURCE") + QStringLiteral("/tests/purchase_summary/literal/LiteralLayers"), dialect);
+    QString layers = db::statementText(qEnvironmentVariable("COMPRAS_SOURCE")
+                                           + QStringLiteral("/tests/purchase_summary/literal/LiteralLayers"),
+                                       dialect);
     if (layers.endsWith(QLatin1Char('\n')))
         layers.chop(1);
     const QString production = QString::fromUtf8(file.readAll());
@@ -69,7 +70,7 @@ QString literalStatement(const QString &name, db::Dialect dialect)
 }
 
 #define ENV(backend, ...)                                                                                              \
-    Env env(backend __VA_OPT__(, ) __VA_ARGS__);                                                                      \
+    Env env(backend __VA_OPT__(, ) __VA_ARGS__);                                                                       \
     QVERIFY2(env.erp.isValid(), qPrintable(env.erp.errorText()))
 
 } // namespace
@@ -124,12 +125,13 @@ void TestStatements::commissionIsSharedByHeadsOverTheOrder()
     QFETCH(QString, second);
     QFETCH(double, expected);
     ENV(backend);
-    env.erp.exec(order(1, 2, QStringLiteral("2024-03-10")) + settlement(1, 1, QStringLiteral("18000")) +
-                 settlement(2, 1, QStringLiteral("27000")) + invoice(1, 501, 2) + invoice(2, 502, 2) + settles(1, 1) +
-                 settles(2, 2) + lot(1, 1) + lot(2, 2) +
-                 line(1, 1, QStringLiteral("4"), QStringLiteral("1800"), QStringLiteral("1800"), QStringLiteral("10"), 1) +
-                 line(2, 2, QStringLiteral("6"), QStringLiteral("2700"), QStringLiteral("2700"), QStringLiteral("10"), 1) +
-                 commission(1, 1, QStringLiteral("100")) + commission(2, 1, second));
+    env.erp.exec(
+        order(1, 2, QStringLiteral("2024-03-10")) + settlement(1, 1, QStringLiteral("18000"))
+        + settlement(2, 1, QStringLiteral("27000")) + invoice(1, 501, 2) + invoice(2, 502, 2) + settles(1, 1)
+        + settles(2, 2) + lot(1, 1) + lot(2, 2)
+        + line(1, 1, QStringLiteral("4"), QStringLiteral("1800"), QStringLiteral("1800"), QStringLiteral("10"), 1)
+        + line(2, 2, QStringLiteral("6"), QStringLiteral("2700"), QStringLiteral("2700"), QStringLiteral("10"), 1)
+        + commission(1, 1, QStringLiteral("100")) + commission(2, 1, second));
     env.q.abrirRelatorio(0, kMarch1, kMarch31);
     QCOMPARE(TestErp::rowCount(env.q.Q_Relatorio), 1);
     QCOMPARE(num(env.q.Q_Relatorio, 0, "QUANTIDADE"), 10.0);
@@ -144,9 +146,9 @@ void TestStatements::arrobaAndKilogramAverages()
     ENV(backend);
     // One 450 kg head priced at 2,700 in total: 90 per arroba (30 arrobas) or 6 per kilogram.
     env.erp.exec(simpleOrder(1, 1, QStringLiteral("2024-03-10"), 1, QStringLiteral("450"), QStringLiteral("90"),
-                             QStringLiteral("2700")) +
-                 simpleOrder(2, 2, QStringLiteral("2024-03-11"), 1, QStringLiteral("450"), QStringLiteral("6"),
-                             QStringLiteral("2700")));
+                             QStringLiteral("2700"))
+                 + simpleOrder(2, 2, QStringLiteral("2024-03-11"), 1, QStringLiteral("450"), QStringLiteral("6"),
+                               QStringLiteral("2700")));
     env.q.abrirRelatorio(0, kMarch1, kMarch31);
     db::Query &r = env.q.Q_Relatorio;
     QCOMPARE(TestErp::rowCount(r), 2);
@@ -166,10 +168,11 @@ void TestStatements::zeroPriceSettlementGivesZeroValue()
 {
     QFETCH_GLOBAL(QString, backend);
     ENV(backend);
-    env.erp.exec(order(1, 2, QStringLiteral("2024-03-10")) + settlement(1, 1, QStringLiteral("5000")) +
-                 invoice(1, 501, 2) + settles(1, 1) + lot(1, 1) +
-                 line(1, 1, QStringLiteral("2"), QStringLiteral("900"), QStringLiteral("900"), QStringLiteral("0"), 1) +
-                 line(2, 1, QStringLiteral("3"), QStringLiteral("1200"), QStringLiteral("1200"), QStringLiteral("0"), 2));
+    env.erp.exec(
+        order(1, 2, QStringLiteral("2024-03-10")) + settlement(1, 1, QStringLiteral("5000")) + invoice(1, 501, 2)
+        + settles(1, 1) + lot(1, 1)
+        + line(1, 1, QStringLiteral("2"), QStringLiteral("900"), QStringLiteral("900"), QStringLiteral("0"), 1)
+        + line(2, 1, QStringLiteral("3"), QStringLiteral("1200"), QStringLiteral("1200"), QStringLiteral("0"), 2));
     env.q.abrirRelatorio(0, kMarch1, kMarch31);
     db::Query &r = env.q.Q_Relatorio;
     QCOMPARE(TestErp::rowCount(r), 2);
@@ -185,9 +188,9 @@ void TestStatements::allCompaniesKeepOneRowPerCompany()
     QFETCH_GLOBAL(QString, backend);
     ENV(backend);
     env.erp.exec(simpleOrder(1, 1, QStringLiteral("2024-03-10"), 3, QStringLiteral("1350"), QStringLiteral("300"),
-                             QStringLiteral("27000")) +
-                 simpleOrder(2, 2, QStringLiteral("2024-03-10"), 5, QStringLiteral("2000"), QStringLiteral("20"),
-                             QStringLiteral("40000")));
+                             QStringLiteral("27000"))
+                 + simpleOrder(2, 2, QStringLiteral("2024-03-10"), 5, QStringLiteral("2000"), QStringLiteral("20"),
+                               QStringLiteral("40000")));
     env.q.abrirRelatorio(0, kMarch1, kMarch31);
     db::Query &r = env.q.Q_Relatorio;
     QCOMPARE(TestErp::rowCount(r), 2);
@@ -210,10 +213,14 @@ void TestStatements::bothEndsOfThePeriodAreIncluded()
 {
     QFETCH_GLOBAL(QString, backend);
     ENV(backend);
-    env.erp.exec(simpleOrder(1, 2, QStringLiteral("2024-02-29"), 1, QStringLiteral("400"), QStringLiteral("20"), QStringLiteral("8000")) +
-                 simpleOrder(2, 2, QStringLiteral("2024-03-01"), 2, QStringLiteral("800"), QStringLiteral("20"), QStringLiteral("16000")) +
-                 simpleOrder(3, 2, QStringLiteral("2024-03-31"), 4, QStringLiteral("1600"), QStringLiteral("20"), QStringLiteral("32000")) +
-                 simpleOrder(4, 2, QStringLiteral("2024-04-01"), 8, QStringLiteral("3200"), QStringLiteral("20"), QStringLiteral("64000")));
+    env.erp.exec(simpleOrder(1, 2, QStringLiteral("2024-02-29"), 1, QStringLiteral("400"), QStringLiteral("20"),
+                             QStringLiteral("8000"))
+                 + simpleOrder(2, 2, QStringLiteral("2024-03-01"), 2, QStringLiteral("800"), QStringLiteral("20"),
+                               QStringLiteral("16000"))
+                 + simpleOrder(3, 2, QStringLiteral("2024-03-31"), 4, QStringLiteral("1600"), QStringLiteral("20"),
+                               QStringLiteral("32000"))
+                 + simpleOrder(4, 2, QStringLiteral("2024-04-01"), 8, QStringLiteral("3200"), QStringLiteral("20"),
+                               QStringLiteral("64000")));
     env.q.abrirRelatorio(0, kMarch1, kMarch31);
     db::Query &r = env.q.Q_Relatorio;
     QCOMPARE(TestErp::rowCount(r), 2);
@@ -230,14 +237,15 @@ void TestStatements::freightWithoutReceiptIdCountsOncePerReceipt()
     ENV(backend);
     // Two receipts: the entry of 300 on invoice 1001 counts twice, the entry of 50 on
     // receipt 11 once, the discount of 20 on invoice 1001 twice: 600 + 50 - 40 = 610.
-    env.erp.exec(simpleOrder(1, 2, QStringLiteral("2024-03-10"), 10, QStringLiteral("4000"), QStringLiteral("20"),
-                             QStringLiteral("80000")) +
-                 receipt(11, 1) + receipt(12, 1) + freight(1, QStringLiteral("300"), QStringLiteral("1001")) +
-                 freight(1, QStringLiteral("50"), QStringLiteral("11"), QStringLiteral("11")) +
-                 freight(2, QStringLiteral("20"), QStringLiteral("1001")) +
-                 // An entry billed on an outgoing invoice is not freight of this purchase.
-                 QStringLiteral("INSERT INTO norva_ven.conta_corrente_entidade (id_tipo_entidade, sequencial_especie_comissao, "
-                                "valor, documento, sequencial_nota_saida, tipo) VALUES (7, 1, 999, '1001', 77, 'FG');"));
+    env.erp.exec(
+        simpleOrder(1, 2, QStringLiteral("2024-03-10"), 10, QStringLiteral("4000"), QStringLiteral("20"),
+                    QStringLiteral("80000"))
+        + receipt(11, 1) + receipt(12, 1) + freight(1, QStringLiteral("300"), QStringLiteral("1001"))
+        + freight(1, QStringLiteral("50"), QStringLiteral("11"), QStringLiteral("11"))
+        + freight(2, QStringLiteral("20"), QStringLiteral("1001")) +
+        // An entry billed on an outgoing invoice is not freight of this purchase.
+        QStringLiteral("INSERT INTO norva_ven.conta_corrente_entidade (id_tipo_entidade, sequencial_especie_comissao, "
+                       "valor, documento, sequencial_nota_saida, tipo) VALUES (7, 1, 999, '1001', 77, 'FG');"));
     env.q.abrirRelatorio(0, kMarch1, kMarch31);
     db::Query &r = env.q.Q_Relatorio;
     QCOMPARE(TestErp::rowCount(r), 1);
@@ -252,12 +260,12 @@ void TestStatements::halfCentsRoundAwayFromZero()
     ENV(backend);
     // Commission 10.70 over 4 heads: 2.675 per head, printed 2.68.
     // Settlement of 10.70 spread over three equal lines of 4 kg in all: 10.70 / 4 = 2.675.
-    env.erp.exec(order(1, 2, QStringLiteral("2024-03-10")) + settlement(1, 1, QStringLiteral("10.70")) +
-                 invoice(1, 501, 2) + settles(1, 1) + lot(1, 1) +
-                 line(1, 1, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), 1) +
-                 line(2, 1, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), 1) +
-                 line(3, 1, QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("1"), 1) +
-                 commission(1, 1, QStringLiteral("10.70")));
+    env.erp.exec(order(1, 2, QStringLiteral("2024-03-10")) + settlement(1, 1, QStringLiteral("10.70"))
+                 + invoice(1, 501, 2) + settles(1, 1) + lot(1, 1)
+                 + line(1, 1, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), 1)
+                 + line(2, 1, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), 1)
+                 + line(3, 1, QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("1"), 1)
+                 + commission(1, 1, QStringLiteral("10.70")));
     env.q.abrirRelatorio(0, kMarch1, kMarch31);
     db::Query &r = env.q.Q_Relatorio;
     QCOMPARE(TestErp::rowCount(r), 1);
@@ -289,9 +297,10 @@ void TestStatements::nullHeadsAndWeightGiveNullAverages()
 {
     QFETCH_GLOBAL(QString, backend);
     ENV(backend);
-    env.erp.exec(order(1, 2, QStringLiteral("2024-03-10")) + settlement(1, 1, QStringLiteral("2700")) +
-                 invoice(1, 501, 2) + settles(1, 1) + lot(1, 1) +
-                 line(1, 1, QStringLiteral("NULL"), QStringLiteral("NULL"), QStringLiteral("450"), QStringLiteral("6"), 1));
+    env.erp.exec(
+        order(1, 2, QStringLiteral("2024-03-10")) + settlement(1, 1, QStringLiteral("2700")) + invoice(1, 501, 2)
+        + settles(1, 1) + lot(1, 1)
+        + line(1, 1, QStringLiteral("NULL"), QStringLiteral("NULL"), QStringLiteral("450"), QStringLiteral("6"), 1));
     env.q.abrirRelatorio(0, kMarch1, kMarch31);
     db::Query &r = env.q.Q_Relatorio;
     QCOMPARE(TestErp::rowCount(r), 1);
@@ -309,10 +318,10 @@ void TestStatements::rowsThatMustBeLeftOut_data()
     const QString date = QStringLiteral("2024-03-15");
     auto other = [&](const QString &origin, const QString &situation, const QString &type, const QString &weightType,
                      int invoiceCompany, const QString &day, int owner) {
-        return order(2, 2, day, owner) + settlement(2, 2, QStringLiteral("6000")) +
-               invoice(2, 1002, invoiceCompany, origin, situation) + settles(2, 2, type) + lot(2, 2) +
-               line(2, 2, QStringLiteral("3"), QStringLiteral("1000"), QStringLiteral("1000"), QStringLiteral("6"), 1,
-                    weightType);
+        return order(2, 2, day, owner) + settlement(2, 2, QStringLiteral("6000"))
+               + invoice(2, 1002, invoiceCompany, origin, situation) + settles(2, 2, type) + lot(2, 2)
+               + line(2, 2, QStringLiteral("3"), QStringLiteral("1000"), QStringLiteral("1000"), QStringLiteral("6"), 1,
+                      weightType);
     };
     const QString F = QStringLiteral("F"), N = QStringLiteral("N"), M = QStringLiteral("M");
     auto row = [](const char *tag, const QString &extra, double company) { QTest::newRow(tag) << extra << company; };
@@ -334,8 +343,8 @@ void TestStatements::rowsThatMustBeLeftOut()
     QFETCH(double, company);
     ENV(backend);
     env.erp.exec(simpleOrder(1, 2, QStringLiteral("2024-03-10"), 5, QStringLiteral("2000"), QStringLiteral("20"),
-                             QStringLiteral("40000")) +
-                 extra);
+                             QStringLiteral("40000"))
+                 + extra);
     env.q.abrirRelatorio(company, kMarch1, kMarch31);
     db::Query &r = env.q.Q_Relatorio;
     QCOMPARE(TestErp::rowCount(r), 1);
@@ -349,10 +358,14 @@ void TestStatements::sortedByDateThenFemaleMaleAndNoSex()
 {
     QFETCH_GLOBAL(QString, backend);
     ENV(backend);
-    env.erp.exec(simpleOrder(1, 2, QStringLiteral("2024-03-12"), 1, QStringLiteral("400"), QStringLiteral("20"), QStringLiteral("8000"), 3) +
-                 simpleOrder(2, 2, QStringLiteral("2024-03-12"), 1, QStringLiteral("400"), QStringLiteral("20"), QStringLiteral("8000"), 1) +
-                 simpleOrder(3, 2, QStringLiteral("2024-03-12"), 1, QStringLiteral("400"), QStringLiteral("20"), QStringLiteral("8000"), 2) +
-                 simpleOrder(4, 2, QStringLiteral("2024-03-05"), 1, QStringLiteral("400"), QStringLiteral("20"), QStringLiteral("8000"), 1));
+    env.erp.exec(simpleOrder(1, 2, QStringLiteral("2024-03-12"), 1, QStringLiteral("400"), QStringLiteral("20"),
+                             QStringLiteral("8000"), 3)
+                 + simpleOrder(2, 2, QStringLiteral("2024-03-12"), 1, QStringLiteral("400"), QStringLiteral("20"),
+                               QStringLiteral("8000"), 1)
+                 + simpleOrder(3, 2, QStringLiteral("2024-03-12"), 1, QStringLiteral("400"), QStringLiteral("20"),
+                               QStringLiteral("8000"), 2)
+                 + simpleOrder(4, 2, QStringLiteral("2024-03-05"), 1, QStringLiteral("400"), QStringLiteral("20"),
+                               QStringLiteral("8000"), 1));
     env.q.abrirRelatorio(0, kMarch1, kMarch31);
     db::Query &r = env.q.Q_Relatorio;
     QCOMPARE(TestErp::rowCount(r), 4);
@@ -367,10 +380,13 @@ void TestStatements::summaryBySexWithGrandTotals()
 {
     QFETCH_GLOBAL(QString, backend);
     ENV(backend);
-    env.erp.exec(simpleOrder(1, 2, QStringLiteral("2024-03-10"), 2, QStringLiteral("800"), QStringLiteral("20"), QStringLiteral("16000"), 1) +
-                 simpleOrder(2, 2, QStringLiteral("2024-03-11"), 3, QStringLiteral("1000"), QStringLiteral("20"), QStringLiteral("20000"), 1) +
-                 simpleOrder(3, 2, QStringLiteral("2024-03-11"), 5, QStringLiteral("1500"), QStringLiteral("18"), QStringLiteral("27000"), 2) +
-                 commission(3, 1, QStringLiteral("100")));
+    env.erp.exec(simpleOrder(1, 2, QStringLiteral("2024-03-10"), 2, QStringLiteral("800"), QStringLiteral("20"),
+                             QStringLiteral("16000"), 1)
+                 + simpleOrder(2, 2, QStringLiteral("2024-03-11"), 3, QStringLiteral("1000"), QStringLiteral("20"),
+                               QStringLiteral("20000"), 1)
+                 + simpleOrder(3, 2, QStringLiteral("2024-03-11"), 5, QStringLiteral("1500"), QStringLiteral("18"),
+                               QStringLiteral("27000"), 2)
+                 + commission(3, 1, QStringLiteral("100")));
     env.q.abrirSubRelatorio(0, kMarch1, kMarch31);
     db::Query &s = env.q.Q_Sub_Relatorio;
     QCOMPARE(TestErp::rowCount(s), 2);
@@ -459,7 +475,11 @@ void compareRows(db::Query &a, db::Query &b, const QVector<TipoCampo> &types)
             if (types[c] == TipoCampo::Float) {
                 const double dx = x.asFloat(), dy = y.asFloat();
                 QVERIFY2(std::llround(dx * 100) == std::llround(dy * 100) || std::fabs(dx - dy) < 1e-6,
-                         qPrintable(QStringLiteral("row %1 %2: %3 vs %4").arg(row).arg(name).arg(dx, 0, 'f', 6).arg(dy, 0, 'f', 6)));
+                         qPrintable(QStringLiteral("row %1 %2: %3 vs %4")
+                                        .arg(row)
+                                        .arg(name)
+                                        .arg(dx, 0, 'f', 6)
+                                        .arg(dy, 0, 'f', 6)));
             } else if (types[c] == TipoCampo::Date) {
                 QCOMPARE(x.asDate(), y.asDate());
             } else {

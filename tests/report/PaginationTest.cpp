@@ -43,7 +43,10 @@ private:
     QTemporaryDir m_dir;
 };
 
-void PaginationTest::initTestCase() { QVERIFY(m_dir.isValid()); }
+void PaginationTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+}
 
 ItemDef PaginationTest::text(const QString &name, const QString &field, double left, double width)
 {
@@ -118,8 +121,13 @@ QStringList drawn(const Page &page)
 {
     QStringList out;
     for (const PageText &t : page.texts)
-        out << QString("%1 @%2,%3 %4x%5 f%6").arg(t.text).arg(t.rect.left()).arg(t.rect.top()).arg(t.rect.width())
-                   .arg(t.rect.height()).arg(t.font);
+        out << QString("%1 @%2,%3 %4x%5 f%6")
+                   .arg(t.text)
+                   .arg(t.rect.left())
+                   .arg(t.rect.top())
+                   .arg(t.rect.width())
+                   .arg(t.rect.height())
+                   .arg(t.font);
     for (const PageLine &l : page.lines)
         out << QString("line %1,%2-%3,%4").arg(l.line.x1()).arg(l.line.y1()).arg(l.line.x2()).arg(l.line.y2());
     return out;
@@ -271,8 +279,11 @@ void PaginationTest::summaryItemsNeverRunIntoThePageFooter()
         const Page content = doc.content(page);
         for (const PageText &t : content.texts) {
             if (t.rect.top() < footerTop - 1e-6)
-                QVERIFY2(t.rect.bottom() <= footerTop + 1e-6,
-                         qPrintable(QString("page %1: %2 at %3-%4 mm").arg(page + 1).arg(t.text).arg(t.rect.top()).arg(t.rect.bottom())));
+                QVERIFY2(t.rect.bottom() <= footerTop + 1e-6, qPrintable(QString("page %1: %2 at %3-%4 mm")
+                                                                             .arg(page + 1)
+                                                                             .arg(t.text)
+                                                                             .arg(t.rect.top())
+                                                                             .arg(t.rect.bottom())));
         }
     }
     QCOMPARE(pageOf(doc, "Total"), 2);
@@ -337,7 +348,8 @@ void PaginationTest::pdfHasThePagesAndTheirSize()
     PdfDevice::write(r.generate(), file);
     QCOMPARE(tools::pdfPages(file), 10);
     const QString info = tools::pdfInfo(file);
-    QVERIFY2(info.contains(QRegularExpression("Page size: +595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)")), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression("Page size: +595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)")),
+             qPrintable(info));
     QVERIFY(tools::pdfText(file, 10, 10).contains("Página 10 de 10"));
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, PdfDevice::write(r.document(), "/nonexistent/dir/x.pdf"));
 }
@@ -364,9 +376,6 @@ void PaginationTest::printerHonoursRangeAndCopies()
     QVERIFY(!text.contains("Página 5 de 10"));
     QVERIFY(text.indexOf("Página 4 de 10") < text.lastIndexOf("Página 3 de 10")); // collated: 3 4 3 4
 }
-
-
-
 
 void PaginationTest::pageDrawnAgainIsThePageDrawnInSequence_data()
 {

@@ -62,13 +62,15 @@ void SummaryPdfTest::oneDayWithBothSexes()
         if (line.trimmed().isEmpty())
             continue;
         // name type encoding emb sub uni object: every font embedded
-        QVERIFY2(line.contains(QRegularExpression("\\s+yes\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+\\s*$")), qPrintable(line));
+        QVERIFY2(line.contains(QRegularExpression("\\s+yes\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+\\s*$")),
+                 qPrintable(line));
         ++embedded;
     }
     QCOMPARE(embedded, 4); // regular, bold, italic, bold italic
     // Qt embeds only the glyphs drawn (it does not tag the names as subsets): the whole
     // file is smaller than one of the four font files it carries.
-    QVERIFY(QFileInfo(file).size() < QFileInfo("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf").size());
+    QVERIFY(QFileInfo(file).size()
+            < QFileInfo("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf").size());
 
     const QString text = tools::pdfText(file);
     QVERIFY(text.contains("Resumo de Compra de Animais"));
@@ -76,20 +78,25 @@ void SummaryPdfTest::oneDayWithBothSexes()
     QVERIFY(text.contains(QRegularExpression("Período: +01/03/2023 a 01/03/2023")));
     const qsizetype group = text.indexOf("01/03/2023\n");
     QVERIFY2(group > 0, qPrintable(text));
-    const qsizetype femea = text.indexOf(QRegularExpression("FEMEA +107\\.190,00 +12 +5\\.400,000 +372,00 +150,00 +31,00 +19,85 +12,50 +297,75 +450,000"));
+    const qsizetype femea = text.indexOf(QRegularExpression(
+        "FEMEA +107\\.190,00 +12 +5\\.400,000 +372,00 +150,00 +31,00 +19,85 +12,50 +297,75 +450,000"));
     const qsizetype macho = text.indexOf(QRegularExpression("MACHO +198\\.509,93 +20 +10\\.000,500 +620,00 +250,00"));
     QVERIFY2(femea > group && macho > femea, qPrintable(text));
     // The date's totals, then the same totals after "Total Geral".
     const QRegularExpression totals("305\\.699,93 +32 +15\\.400,500 +992,00 +400,00");
     const qsizetype dayTotals = text.indexOf(totals, macho);
-    const qsizetype grand = text.indexOf(QRegularExpression("Total Geral +305\\.699,93 +32 +15\\.400,500 +992,00 +400,00"));
+    const qsizetype grand
+        = text.indexOf(QRegularExpression("Total Geral +305\\.699,93 +32 +15\\.400,500 +992,00 +400,00"));
     QVERIFY2(dayTotals > macho && grand > dayTotals, qPrintable(text));
     const qsizetype title = text.indexOf(QRegularExpression("Resumo Geral Abate +Por Período"));
     QVERIFY(title > grand);
     QVERIFY(text.indexOf(QRegularExpression("FEMEA +107\\.190,00 +12 +5\\.400,000"), title) > title);
     QVERIFY(text.indexOf(QRegularExpression("MACHO +198\\.509,93 +20 +10\\.000,500"), title) > title);
     QCOMPARE(text.count(totals), 3); // the date, the grand total, the sub-report's total
-    QVERIFY2(text.contains(QRegularExpression("Norva - Sistemas Corporativos +Usuário: +NORVA_DEMO +Emissão: *\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d +Página 1 de 1")), qPrintable(text.right(400)));
+    QVERIFY2(
+        text.contains(QRegularExpression(
+            "Norva - Sistemas Corporativos +Usuário: +NORVA_DEMO +Emissão: *\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d +Página 1 de 1")),
+        qPrintable(text.right(400)));
 }
 
 void SummaryPdfTest::twoDatesInOrderWithTotalsAndFooter()
@@ -97,7 +104,8 @@ void SummaryPdfTest::twoDatesInOrderWithTotalsAndFooter()
     report::MemoryPipeline main, sub;
     fixture::fill(main, sub, fixture::lines(2, 2));
     int pages = 0;
-    const QString text = tools::pdfText(render(main, sub, SummaryParameters::of(0, QDate(2023, 3, 1), QDate(2023, 3, 31)), "two.pdf", &pages));
+    const QString text = tools::pdfText(
+        render(main, sub, SummaryParameters::of(0, QDate(2023, 3, 1), QDate(2023, 3, 31)), "two.pdf", &pages));
     QCOMPARE(pages, 1);
     const qsizetype first = text.indexOf(QRegularExpression("^ *01/03/2023 *$", QRegularExpression::MultilineOption));
     const qsizetype second = text.indexOf(QRegularExpression("^ *02/03/2023 *$", QRegularExpression::MultilineOption));
@@ -121,9 +129,10 @@ void SummaryPdfTest::noRows()
     QVERIFY(text.contains(QRegularExpression("Período: +01/03/2023 a 02/03/2023")));
     QVERIFY(text.contains("Total Geral"));
     QVERIFY(text.contains(QRegularExpression("Resumo Geral Abate +Por Período")));
-    QVERIFY(text.contains(QRegularExpression("Sexo +Valor Compra +Quantidade +Peso +Frete +Comissão +Preço Médio Frete")));
+    QVERIFY(
+        text.contains(QRegularExpression("Sexo +Valor Compra +Quantidade +Peso +Frete +Comissão +Preço Médio Frete")));
     QVERIFY(!text.contains(QRegularExpression("\\d,\\d\\d\\b"))); // no number anywhere: empty totals
-    QCOMPARE(text.count("Valor Compra"), 1); // no group head
+    QCOMPARE(text.count("Valor Compra"), 1);                      // no group head
     // The exact title, two spaces and all, as the page carries it.
     QVERIFY(summary.report().document().texts(0).contains("Resumo Geral Abate  Por Período"));
 }
@@ -142,9 +151,8 @@ void SummaryPdfTest::subReportIsReboundWithTheWindowsValues()
     QCOMPARE(calls[0].dataFinal, QDate(2023, 3, 9));
     QVERIFY(summary.report().document().texts(0).contains("05/03/2023 a 09/03/2023"));
 
-    PurchaseSummaryReport failing(main, sub, [](const SummaryParameters &) {
-        throw std::runtime_error("ORA-01476: divisor is equal to zero");
-    });
+    PurchaseSummaryReport failing(
+        main, sub, [](const SummaryParameters &) { throw std::runtime_error("ORA-01476: divisor is equal to zero"); });
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, failing.renderPdf(m_dir.filePath("failed.pdf")));
 }
 

@@ -27,8 +27,14 @@ inline QString pdfText(const QString &file, int firstPage = 0, int lastPage = 0)
     return run(QStringLiteral("pdftotext"), args << file << QStringLiteral("-"));
 }
 
-inline QString pdfInfo(const QString &file) { return run(QStringLiteral("pdfinfo"), {file}); }
-inline QString pdfFonts(const QString &file) { return run(QStringLiteral("pdffonts"), {file}); }
+inline QString pdfInfo(const QString &file)
+{
+    return run(QStringLiteral("pdfinfo"), {file});
+}
+inline QString pdfFonts(const QString &file)
+{
+    return run(QStringLiteral("pdffonts"), {file});
+}
 
 inline int pdfPages(const QString &file)
 {

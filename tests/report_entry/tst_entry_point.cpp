@@ -106,7 +106,7 @@ private slots:
     void modelessSkipsTheClock_data();
     void modelessSkipsTheClock();
     void libExitDestroysTheModelessWindows(); // releases the module
-    void hostLocaleUntouchedByUnload();      // last: it unloads the module
+    void hostLocaleUntouchedByUnload();       // last: it unloads the module
 
 private:
     void attach(const QString &backend, qint64 clockOffsetSeconds);
@@ -174,7 +174,8 @@ void TestEntryPoint::modalFlagReadsTheLowByteOnly()
     Seen seen;
     if (modal)
         answerModal(seen);
-    const QList<QWidget *> opened = openedBy([&] { QCOMPARE(m_module.Ex_F_RResumo_Compras_Animais(0, intptr_t(flag), 0), 0); });
+    const QList<QWidget *> opened
+        = openedBy([&] { QCOMPARE(m_module.Ex_F_RResumo_Compras_Animais(0, intptr_t(flag), 0), 0); });
     if (modal) {
         // Shown modally, closed by the user, destroyed before the call returned.
         QVERIFY(seen.window);

@@ -46,8 +46,8 @@ namespace {
 QString purchases()
 {
     return fixture::catalogue() + fixture::simpleOrder(1, 1, "2024-03-04", 10, "4500", "10", "45000")
-        + fixture::simpleOrder(2, 1, "2024-03-05", 5, "2000", "10", "20000")
-        + fixture::simpleOrder(3, 2, "2024-03-04", 7, "3000", "10", "30000");
+           + fixture::simpleOrder(2, 1, "2024-03-05", 5, "2000", "10", "20000")
+           + fixture::simpleOrder(3, 2, "2024-03-04", 7, "3000", "10", "30000");
 }
 
 // What one preview showed, read while it was open.
@@ -405,18 +405,26 @@ void TestReportWindow::typedDate_data()
     const QDate dec15(2026, 12, 15);
     const QString notADate("'%1' não é uma data válida");
     const int tab = Qt::Key_Tab, enter = Qt::Key_Return;
-    QTest::newRow("tab, slashes") << dec15 << Entry::Tab << 0 << "01/01/2024" << tab << "01/01/2024" << "";
-    QTest::newRow("tab, digits only") << dec15 << Entry::Tab << 0 << "01012024" << enter << "01/01/2024" << "";
-    QTest::newRow("enter, slashes") << dec15 << Entry::Enter << 0 << "31/01/2024" << enter << "31/01/2024" << "";
-    QTest::newRow("click on the day") << dec15 << Entry::Click << 1 << "01012024" << tab << "01/01/2024" << "";
-    QTest::newRow("click on the month") << dec15 << Entry::Click << 4 << "01/01/2024" << tab << "01/01/2024" << "";
-    QTest::newRow("click after the year") << dec15 << Entry::Click << 10 << "01012024" << enter << "01/01/2024" << "";
-    QTest::newRow("leap day from a common year") << QDate(2023, 1, 31) << Entry::Tab << 0 << "29022024" << tab
-                                                 << "29/02/2024" << "";
+    QTest::newRow("tab, slashes") << dec15 << Entry::Tab << 0 << "01/01/2024" << tab << "01/01/2024"
+                                  << "";
+    QTest::newRow("tab, digits only") << dec15 << Entry::Tab << 0 << "01012024" << enter << "01/01/2024"
+                                      << "";
+    QTest::newRow("enter, slashes") << dec15 << Entry::Enter << 0 << "31/01/2024" << enter << "31/01/2024"
+                                    << "";
+    QTest::newRow("click on the day") << dec15 << Entry::Click << 1 << "01012024" << tab << "01/01/2024"
+                                      << "";
+    QTest::newRow("click on the month") << dec15 << Entry::Click << 4 << "01/01/2024" << tab << "01/01/2024"
+                                        << "";
+    QTest::newRow("click after the year") << dec15 << Entry::Click << 10 << "01012024" << enter << "01/01/2024"
+                                          << "";
+    QTest::newRow("leap day from a common year")
+        << QDate(2023, 1, 31) << Entry::Tab << 0 << "29022024" << tab << "29/02/2024"
+        << "";
     QTest::newRow("caret on the year overwrites it") << dec15 << Entry::CaretAt << 6 << "2024" << tab << "15/12/2024"
                                                      << "";
-    QTest::newRow("caret on the month, slash steps over") << dec15 << Entry::CaretAt << 3 << "01/2025" << tab
-                                                          << "15/01/2025" << "";
+    QTest::newRow("caret on the month, slash steps over")
+        << dec15 << Entry::CaretAt << 3 << "01/2025" << tab << "15/01/2025"
+        << "";
     QTest::newRow("no such day") << dec15 << Entry::Tab << 0 << "31/02/2024" << tab << "31/02/2024"
                                  << notADate.arg("31/02/2024");
     QTest::newRow("zeros") << dec15 << Entry::Click << 4 << "00000000" << enter << "00/00/0000"
@@ -524,12 +532,15 @@ void TestReportWindow::typedPeriodReachesHeaderAndStatement_data()
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("period"); // empty: refused before running
     QTest::addColumn<QStringList>("days");
-    QTest::newRow("both days")
-        << "04/03/2024" << "05032024" << "04/03/2024 a 05/03/2024" << QStringList{"2024-03-04", "2024-03-05"};
-    QTest::newRow("the second day") << "05032024" << "05/03/2024"
-                                                            << "05/03/2024 a 05/03/2024" << QStringList{"2024-03-05"};
-    QTest::newRow("no such final day")
-        << "01/02/2024" << "31/02/2024" << "" << QStringList{};
+    QTest::newRow("both days") << "04/03/2024"
+                               << "05032024"
+                               << "04/03/2024 a 05/03/2024" << QStringList{"2024-03-04", "2024-03-05"};
+    QTest::newRow("the second day") << "05032024"
+                                    << "05/03/2024"
+                                    << "05/03/2024 a 05/03/2024" << QStringList{"2024-03-05"};
+    QTest::newRow("no such final day") << "01/02/2024"
+                                       << "31/02/2024"
+                                       << "" << QStringList{};
 }
 
 void TestReportWindow::typedPeriodReachesHeaderAndStatement()

@@ -39,9 +39,10 @@ class TestHandOff : public QObject {
 
     static void writeRow(TestErp &erp, const QString &name, const QString &value, int order)
     {
-        sessionExec(erp, QStringLiteral("INSERT INTO norva.norva_session (name, c_value, n_value) VALUES ('%1', '%2', %3)")
-                             .arg(name, value)
-                             .arg(order));
+        sessionExec(erp,
+                    QStringLiteral("INSERT INTO norva.norva_session (name, c_value, n_value) VALUES ('%1', '%2', %3)")
+                        .arg(name, value)
+                        .arg(order));
     }
 
 private slots:
@@ -247,7 +248,8 @@ void TestHandOff::rowsBelongToTheirSession()
     std::unique_ptr<db::Handle> other(db::Handle::open(erp.url()));
     writeRow(erp, "*BDE*LANGUAGE", "3", 1);
     QSqlQuery otherSession(other->connection());
-    QVERIFY(otherSession.exec("INSERT INTO norva.norva_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '2', 1)"));
+    QVERIFY(
+        otherSession.exec("INSERT INTO norva.norva_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '2', 1)"));
     QVERIFY(otherSession.exec("SELECT c_value FROM norva.norva_session") && otherSession.next());
     QCOMPARE(otherSession.value(0).toString(), QStringLiteral("2"));
     QVERIFY(!otherSession.next());
@@ -285,7 +287,8 @@ void TestHandOff::nomeEmpresa()
     QFETCH_GLOBAL(QString, backend);
     TestErp erp(backend);
     QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
-    erp.exec(QStringLiteral("INSERT INTO norva_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Frigorífico São Jorge ltda')"));
+    erp.exec(QStringLiteral(
+        "INSERT INTO norva_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Frigorífico São Jorge ltda')"));
     TDataModule_Library module;
     module.DBSync(erp.handle());
     QCOMPARE(NomeEmpresa(1), QStringLiteral("FRIGORíFICO SãO JORGE LTDA"));
@@ -370,7 +373,8 @@ void TestHandOff::connectingByItselfRunsAfterConnect()
     TestErp erp(backend);
     QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
     TDataModule_Library module;
-    module.Database1.setParams({QStringLiteral("SERVER NAME=") + erp.url(), QStringLiteral("DEFAULT COMPANY=") + defaultCompany});
+    module.Database1.setParams(
+        {QStringLiteral("SERVER NAME=") + erp.url(), QStringLiteral("DEFAULT COMPANY=") + defaultCompany});
     module.Database1.open();
     QCOMPARE(EmpresaAtual().toInt(), expected);
     module.Database1.close();

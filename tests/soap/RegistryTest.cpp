@@ -8,8 +8,7 @@
 
 using namespace soap;
 
-class RegistryTest : public QObject
-{
+class RegistryTest : public QObject {
     Q_OBJECT
 
     TypeInfo typeClass, elementClass, otherUnitCopy, array;
@@ -99,8 +98,8 @@ private slots:
     {
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, RemTypeRegistry().RegisterXSClass(&array, "urn:x"));
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, RemTypeRegistry().RegisterXSInfo(&typeClass, "urn:x"));
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
-                                 InvRegistry().RegisterMethodInfo(&service, "BuscarCarga", {}, "[ReturnName=\"x\"]", 5));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, InvRegistry().RegisterMethodInfo(&service, "BuscarCarga", {},
+                                                                                         "[ReturnName=\"x\"]", 5));
     }
 
     void interfaceInformation()

@@ -78,10 +78,9 @@ std::unique_ptr<RemotableRecord> tracked(const TypeInfo &type, const QString &la
     return r;
 }
 
-}
+} // namespace
 
-class RemotableRecordTest : public QObject
-{
+class RemotableRecordTest : public QObject {
     Q_OBJECT
 
     Types t;
@@ -124,13 +123,27 @@ private slots:
         QFETCH(int, how);
         RemotableRecord r(t.notaFiscal);
         switch (how) {
-        case 0: r.setValue(member, QString()); break;
-        case 1: r.setValue(member, 0); break;
-        case 2: r.setValue(member, false); break;
-        case 3: r.setValue(member, QStringLiteral("Entrada")); break;
-        case 4: r.setArray(member, std::make_unique<RemotableArray>(t.arrayOfProduto)); break;
-        case 5: r.setObject(member, nullptr); break;
-        case 6: r.setObject(member, std::make_unique<TXSDecimal>(QStringLiteral("0"))); break;
+        case 0:
+            r.setValue(member, QString());
+            break;
+        case 1:
+            r.setValue(member, 0);
+            break;
+        case 2:
+            r.setValue(member, false);
+            break;
+        case 3:
+            r.setValue(member, QStringLiteral("Entrada"));
+            break;
+        case 4:
+            r.setArray(member, std::make_unique<RemotableArray>(t.arrayOfProduto));
+            break;
+        case 5:
+            r.setObject(member, nullptr);
+            break;
+        case 6:
+            r.setObject(member, std::make_unique<TXSDecimal>(QStringLiteral("0")));
+            break;
         }
         QVERIFY(r.isSpecified(member));
         QVERIFY(r.isStored(member));
@@ -171,10 +184,13 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, r.setValue("NaoExiste", 1));
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, r.setValue("Numero", QStringLiteral("12")));
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, r.setValue("TipoOperacaoNotaFiscal", 2));
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, r.setValue("TipoOperacaoNotaFiscal", QStringLiteral("Devolucao")));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                 r.setValue("TipoOperacaoNotaFiscal", QStringLiteral("Devolucao")));
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, r.setObject("Peso", std::make_unique<TXSDateTime>()));
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, r.setObject("Destinatario", std::make_unique<RemotableRecord>(t.produto)));
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, r.setArray("Codigos", std::make_unique<RemotableArray>(t.arrayOfProduto)));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                 r.setObject("Destinatario", std::make_unique<RemotableRecord>(t.produto)));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                 r.setArray("Codigos", std::make_unique<RemotableArray>(t.arrayOfProduto)));
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, r.value("Destinatario"));
         RemotableArray tipos(t.arrayOfTipo);
         tipos.append(QVariant(1));

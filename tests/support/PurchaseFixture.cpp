@@ -84,8 +84,9 @@ QString commission(int settlement, int kind, const QString &value)
 
 QString freight(int kind, const QString &value, const QString &document, const QString &receipt)
 {
-    return QStringLiteral("INSERT INTO norva_ven.conta_corrente_entidade (id_tipo_entidade, sequencial_especie_comissao, "
-                          "valor, documento, id_recebimento_gado, tipo) VALUES (7, %1, %2, '%3', %4, 'FG');")
+    return QStringLiteral(
+               "INSERT INTO norva_ven.conta_corrente_entidade (id_tipo_entidade, sequencial_especie_comissao, "
+               "valor, documento, id_recebimento_gado, tipo) VALUES (7, %1, %2, '%3', %4, 'FG');")
         .arg(kind)
         .arg(value, document, receipt);
 }
@@ -101,8 +102,8 @@ QString receipt(int id, int order)
 QString simpleOrder(int n, int company, const QString &date, int heads, const QString &kg, const QString &unitPrice,
                     const QString &total, int weighingClass)
 {
-    return order(n, company, date) + settlement(n, n, total) + invoice(n, 1000 + n, company) + settles(n, n) +
-           lot(n, n) + line(n, n, QString::number(heads), kg, kg, unitPrice, weighingClass);
+    return order(n, company, date) + settlement(n, n, total) + invoice(n, 1000 + n, company) + settles(n, n) + lot(n, n)
+           + line(n, n, QString::number(heads), kg, kg, unitPrice, weighingClass);
 }
 
 } // namespace fixture

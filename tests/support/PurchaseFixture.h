@@ -20,7 +20,8 @@ QString lot(int settlement, int lot);
 QString line(int id, int lot, const QString &heads, const QString &netWeight, const QString &weight,
              const QString &unitPrice, int weighingClass, const QString &weightType = QStringLiteral("M"));
 QString commission(int settlement, int kind, const QString &value);
-QString freight(int kind, const QString &value, const QString &document, const QString &receipt = QStringLiteral("NULL"));
+QString freight(int kind, const QString &value, const QString &document,
+                const QString &receipt = QStringLiteral("NULL"));
 QString receipt(int id, int order);
 
 // Order, settlement, invoice (number 1000 + n), lot and one priced line, all numbered n,

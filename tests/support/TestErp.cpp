@@ -13,8 +13,7 @@
 namespace testsupport {
 
 TestErp::TestErp(const QString &backend) : TestErp(backend, Options{})
-{
-}
+{}
 
 TestErp::TestErp(const QString &backend, const Options &options) : m_backend(backend)
 {

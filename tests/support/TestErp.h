@@ -13,7 +13,7 @@
 namespace db {
 class Handle;
 class Query;
-}
+} // namespace db
 namespace erpdb {
 class ErpConnection;
 }
@@ -68,8 +68,8 @@ private:
     QString m_backend;
     QString m_url;
     QString m_error;
-    QString m_server;      // COMPRAS_PG
-    QString m_serverName;  // the PostgreSQL database created for this test
+    QString m_server;     // COMPRAS_PG
+    QString m_serverName; // the PostgreSQL database created for this test
     QTemporaryDir m_dir;
     std::unique_ptr<erpdb::ErpConnection> m_fixture;
     std::unique_ptr<db::Handle> m_handle;

@@ -37,7 +37,7 @@ QJsonObject readWorkbook(const QString &path)
 {
     // Debian's interpreter, which python3-openpyxl serves, even when another one is first on PATH.
     const QString interpreter = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                                 : QStringLiteral("python3");
+                                                                                  : QStringLiteral("python3");
     QProcess python;
     python.start(interpreter, {QStringLiteral("-c"), QString::fromUtf8(kReader), path});
     if (!python.waitForFinished(60000) || python.exitCode() != 0) {

@@ -57,10 +57,18 @@ void TestMessageCaptions::captionFollowsTheLanguage()
     i18n::ModuleTranslator::setLanguage(language);
     const QString text = QStringLiteral("texto");
     switch (kind) {
-    case 0: MessageBoxes::warning(nullptr, text); break;
-    case 1: MessageBoxes::information(nullptr, text); break;
-    case 2: MessageBoxes::confirmation(nullptr, text); break;
-    default: MessageBoxes::error(nullptr, text); break;
+    case 0:
+        MessageBoxes::warning(nullptr, text);
+        break;
+    case 1:
+        MessageBoxes::information(nullptr, text);
+        break;
+    case 2:
+        MessageBoxes::confirmation(nullptr, text);
+        break;
+    default:
+        MessageBoxes::error(nullptr, text);
+        break;
     }
     QCOMPARE(shown, caption);
 }
@@ -77,7 +85,8 @@ void TestMessageCaptions::catalogueIsComplete_data()
 void TestMessageCaptions::catalogueIsComplete()
 {
     QFETCH(QString, file);
-    QFile ts(QDir(qEnvironmentVariable("COMPRAS_SOURCE")).filePath(QStringLiteral("platform/i18n/translations/") + file));
+    QFile ts(
+        QDir(qEnvironmentVariable("COMPRAS_SOURCE")).filePath(QStringLiteral("platform/i18n/translations/") + file));
     QVERIFY(ts.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(ts.readAll());
     QVERIFY(text.contains(QLatin1String("<source>Erro</source>")));

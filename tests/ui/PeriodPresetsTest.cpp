@@ -36,9 +36,12 @@ void PeriodPresetsTest::periods_data()
     QTest::newRow("este mês, março") << Preset::EsteMes << leap << QDate(2024, 3, 1) << QDate(2024, 3, 31);
     QTest::newRow("este mês, 1º de janeiro") << Preset::EsteMes << newYear << QDate(2025, 1, 1) << QDate(2025, 1, 31);
     QTest::newRow("este mês, último dia") << Preset::EsteMes << monthEnd << QDate(2023, 12, 1) << QDate(2023, 12, 31);
-    QTest::newRow("mês passado, fevereiro bissexto") << Preset::MesPassado << leap << QDate(2024, 2, 1) << QDate(2024, 2, 29);
-    QTest::newRow("mês passado, virada do ano") << Preset::MesPassado << newYear << QDate(2024, 12, 1) << QDate(2024, 12, 31);
-    QTest::newRow("mês passado, novembro") << Preset::MesPassado << monthEnd << QDate(2023, 11, 1) << QDate(2023, 11, 30);
+    QTest::newRow("mês passado, fevereiro bissexto")
+        << Preset::MesPassado << leap << QDate(2024, 2, 1) << QDate(2024, 2, 29);
+    QTest::newRow("mês passado, virada do ano")
+        << Preset::MesPassado << newYear << QDate(2024, 12, 1) << QDate(2024, 12, 31);
+    QTest::newRow("mês passado, novembro")
+        << Preset::MesPassado << monthEnd << QDate(2023, 11, 1) << QDate(2023, 11, 30);
     QTest::newRow("30 dias, sobre fevereiro") << Preset::Ultimos30Dias << leap << QDate(2024, 2, 15) << leap;
     QTest::newRow("30 dias, virada do ano") << Preset::Ultimos30Dias << newYear << QDate(2024, 12, 3) << newYear;
     QTest::newRow("ano até hoje") << Preset::AnoAteHoje << leap << QDate(2024, 1, 1) << leap;

@@ -57,10 +57,9 @@ void addReachable(const TypeInfo *t, QSet<const TypeInfo *> *seen)
         addReachable(m.type, seen);
 }
 
-}
+} // namespace
 
-class CatalogueCountsTest : public QObject
-{
+class CatalogueCountsTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -92,7 +91,8 @@ private slots:
         QFETCH(QString, unit);
         QFETCH(QList<int>, expected);
         const Counts c = countUnit(unit);
-        const QList<int> got{c.interfaces, c.operations, c.typeClasses, c.elementClasses, c.arrays, c.enums, c.members, c.optional};
+        const QList<int> got{c.interfaces, c.operations, c.typeClasses, c.elementClasses,
+                             c.arrays,     c.enums,      c.members,     c.optional};
         QCOMPARE(got, expected);
     }
 

@@ -77,10 +77,9 @@ QString wireMember(const MemberInfo &m)
     return QStringLiteral("%1 %2 %3 %4").arg(m.name, type).arg(m.flags).arg(m.itemName);
 }
 
-}
+} // namespace
 
-class CatalogueEdgeCasesTest : public QObject
-{
+class CatalogueEdgeCasesTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -89,18 +88,21 @@ private slots:
 
     void fourNotaFiscalEntries()
     {
-        const QList<RemotableTypeEntry> e = RemTypeRegistry().entriesAt(dc("Dominio.ObjetosDeValor.WebService.Carga"), "NotaFiscal");
-        QCOMPARE(unitAndName(e), (QStringList{"WSCargas.NotaFiscal4", "WSCargas.NotaFiscal", "WSNFe.NotaFiscal3",
-                                              "WSNFe.NotaFiscal"}));
+        const QList<RemotableTypeEntry> e
+            = RemTypeRegistry().entriesAt(dc("Dominio.ObjetosDeValor.WebService.Carga"), "NotaFiscal");
+        QCOMPARE(unitAndName(e),
+                 (QStringList{"WSCargas.NotaFiscal4", "WSCargas.NotaFiscal", "WSNFe.NotaFiscal3", "WSNFe.NotaFiscal"}));
         QCOMPARE(e.at(1).type->base, e.at(0).type);
         QCOMPARE(e.at(3).type->base, e.at(2).type);
     }
 
     void eightVeiculoEntries()
     {
-        const QList<RemotableTypeEntry> e = RemTypeRegistry().entriesAt(dc("Dominio.ObjetosDeValor.Embarcador.Frota"), "Veiculo");
-        QCOMPARE(unitAndName(e), (QStringList{"WSCargas.Veiculo4", "WSCargas.Veiculo2", "WSNFe.Veiculo2", "WSNFe.Veiculo",
-                                              "WSCTe.Veiculo2", "WSCTe.Veiculo", "WSMDFe.Veiculo2", "WSMDFe.Veiculo"}));
+        const QList<RemotableTypeEntry> e
+            = RemTypeRegistry().entriesAt(dc("Dominio.ObjetosDeValor.Embarcador.Frota"), "Veiculo");
+        QCOMPARE(unitAndName(e),
+                 (QStringList{"WSCargas.Veiculo4", "WSCargas.Veiculo2", "WSNFe.Veiculo2", "WSNFe.Veiculo",
+                              "WSCTe.Veiculo2", "WSCTe.Veiculo", "WSMDFe.Veiculo2", "WSMDFe.Veiculo"}));
     }
 
     void nfeElementClassNotaFiscal2()
@@ -115,20 +117,34 @@ private slots:
         QTest::addColumn<QString>("encoding");
         QTest::addColumn<bool>("hasAction");
         QTest::addColumn<bool>("document");
-        QTest::newRow("ISDMCep") << "ISDMCep" << "utf-8" << true << false;
-        QTest::newRow("SiviraFullWebServiceSoap") << "SiviraFullWebServiceSoap" << "utf-8" << true << true;
-        QTest::newRow("SiviraFullWebServiceHttpGet") << "SiviraFullWebServiceHttpGet" << "utf-8" << false << false;
-        QTest::newRow("SiviraFullWebServiceHttpPost") << "SiviraFullWebServiceHttpPost" << "utf-8" << false << false;
-        QTest::newRow("LeitorCarnesWS") << "LeitorCarnesWS" << "UTF-8" << false << true;
-        QTest::newRow("ICargas") << "ICargas" << "utf-8" << true << true;
-        QTest::newRow("INFe") << "INFe" << "utf-8" << true << true;
-        QTest::newRow("ICTe") << "ICTe" << "utf-8" << true << true;
-        QTest::newRow("IMDFe") << "IMDFe" << "utf-8" << true << true;
-        QTest::newRow("InvoiceCareServicesSoap") << "InvoiceCareServicesSoap" << "utf-8" << true << true;
-        QTest::newRow("ISDM") << "ISDM" << "utf-8" << true << false;
-        QTest::newRow("VisiLog_Rotas_PRO_WSSoap") << "VisiLog_Rotas_PRO_WSSoap" << "utf-8" << true << true;
-        QTest::newRow("WSTransacional") << "WSTransacional" << "" << false << true;
-        QTest::newRow("ATMWebSvrPortType") << "ATMWebSvrPortType" << "ISO-8859-1" << true << false;
+        QTest::newRow("ISDMCep") << "ISDMCep"
+                                 << "utf-8" << true << false;
+        QTest::newRow("SiviraFullWebServiceSoap") << "SiviraFullWebServiceSoap"
+                                                  << "utf-8" << true << true;
+        QTest::newRow("SiviraFullWebServiceHttpGet") << "SiviraFullWebServiceHttpGet"
+                                                     << "utf-8" << false << false;
+        QTest::newRow("SiviraFullWebServiceHttpPost") << "SiviraFullWebServiceHttpPost"
+                                                      << "utf-8" << false << false;
+        QTest::newRow("LeitorCarnesWS") << "LeitorCarnesWS"
+                                        << "UTF-8" << false << true;
+        QTest::newRow("ICargas") << "ICargas"
+                                 << "utf-8" << true << true;
+        QTest::newRow("INFe") << "INFe"
+                              << "utf-8" << true << true;
+        QTest::newRow("ICTe") << "ICTe"
+                              << "utf-8" << true << true;
+        QTest::newRow("IMDFe") << "IMDFe"
+                               << "utf-8" << true << true;
+        QTest::newRow("InvoiceCareServicesSoap") << "InvoiceCareServicesSoap"
+                                                 << "utf-8" << true << true;
+        QTest::newRow("ISDM") << "ISDM"
+                              << "utf-8" << true << false;
+        QTest::newRow("VisiLog_Rotas_PRO_WSSoap") << "VisiLog_Rotas_PRO_WSSoap"
+                                                  << "utf-8" << true << true;
+        QTest::newRow("WSTransacional") << "WSTransacional"
+                                        << "" << false << true;
+        QTest::newRow("ATMWebSvrPortType") << "ATMWebSvrPortType"
+                                           << "ISO-8859-1" << true << false;
     }
 
     void interfaces()
@@ -150,7 +166,8 @@ private slots:
     {
         QCOMPARE(interfaceEntry("ICargas").defaultSoapAction,
                  CatalogueNamespaces::defaultService() + QLatin1String("ICargas/%operationName%"));
-        QCOMPARE(interfaceEntry("ATMWebSvrPortType").defaultSoapAction, QStringLiteral("urn:ATMWebSvr#%operationName%"));
+        QCOMPARE(interfaceEntry("ATMWebSvrPortType").defaultSoapAction,
+                 QStringLiteral("urn:ATMWebSvr#%operationName%"));
         QCOMPARE(interfaceEntry("SiviraFullWebServiceSoap").defaultSoapAction,
                  interfaceEntry("SiviraFullWebServiceSoap").nameSpace + QLatin1String("/%operationName%"));
     }
@@ -158,7 +175,8 @@ private slots:
     void getAndPostTakeTextOnly()
     {
         const InvokableInterfaceEntry soap = interfaceEntry("SiviraFullWebServiceSoap");
-        for (const QString &name : {QStringLiteral("SiviraFullWebServiceHttpGet"), QStringLiteral("SiviraFullWebServiceHttpPost")}) {
+        for (const QString &name :
+             {QStringLiteral("SiviraFullWebServiceHttpGet"), QStringLiteral("SiviraFullWebServiceHttpPost")}) {
             const InvokableInterfaceEntry e = interfaceEntry(name);
             QCOMPARE(e.info->operations.size(), 11);
             QVERIFY(e.methods.isEmpty() && e.params.isEmpty());
@@ -175,7 +193,8 @@ private slots:
                 QVERIFY(!op.resultType || op.resultType->kind != TypeKind::Class || op.resultType->base);
             }
         }
-        QCOMPARE(operation(interfaceEntry("SiviraFullWebServiceHttpGet"), "Autenticar")->resultType->name, QStringLiteral("Retorno"));
+        QCOMPARE(operation(interfaceEntry("SiviraFullWebServiceHttpGet"), "Autenticar")->resultType->name,
+                 QStringLiteral("Retorno"));
         QCOMPARE(operation(soap, "Autenticar")->resultType->name, QStringLiteral("Retorno2"));
     }
 
@@ -203,7 +222,8 @@ private slots:
             }
         }
         QCOMPARE(methods, 1);
-        QCOMPARE(paramInfoOf(e, op), QStringList{QStringLiteral("%1Result|[Namespace=\"%2\"]|4").arg(op, dc("SGT.WebService"))});
+        QCOMPARE(paramInfoOf(e, op),
+                 QStringList{QStringLiteral("%1Result|[Namespace=\"%2\"]|4").arg(op, dc("SGT.WebService"))});
     }
 
     void nillableValueParameters()
@@ -211,7 +231,8 @@ private slots:
         const InvokableInterfaceEntry e = interfaceEntry("ICargas");
         const QString result = QStringLiteral("|[Namespace=\"%1\"]|4").arg(dc("SGT.WebService"));
         QCOMPARE(operation(e, "InformarSeparacaoMercadoria")->params.size(), 3);
-        QCOMPARE(paramInfoOf(e, "InformarSeparacaoMercadoria"), QStringList{"InformarSeparacaoMercadoriaResult" + result});
+        QCOMPARE(paramInfoOf(e, "InformarSeparacaoMercadoria"),
+                 QStringList{"InformarSeparacaoMercadoriaResult" + result});
         QCOMPARE(paramInfoOf(e, "BuscarCargasPorTransportadorV2"),
                  (QStringList{"naoRetornarCargasComplementares||4", "BuscarCargasPorTransportadorV2Result" + result}));
         QCOMPARE(paramInfoOf(e, "CriarFaixaTemperatura"),
@@ -264,7 +285,8 @@ private slots:
         QVERIFY(operation(cargas, "AtualizarPLPeObejtoPostalCorreios"));
         QVERIFY(operation(cargas, "InformarSinitroAvariaCarga"));
         QCOMPARE(operation(cargas, "AverbarCarga")->params.at(4).name, QStringLiteral("numeroOrgemServico"));
-        QCOMPARE(operation(interfaceEntry("ICTe"), "AnularCTe")->params.at(2).name, QStringLiteral("valorCTeSustituicao"));
+        QCOMPARE(operation(interfaceEntry("ICTe"), "AnularCTe")->params.at(2).name,
+                 QStringLiteral("valorCTeSustituicao"));
     }
 
     void smallerServiceDetails()
@@ -313,7 +335,8 @@ private slots:
         QCOMPARE(boolean.ownMembers.at(3).flags, 1);
         QCOMPARE(typeOf("WSCargas", "RetornoOfstring2").ownMembers.at(3).flags, 5);
         QCOMPARE(typeOf("WSCargas", "RetornoOfRetornoSolicitacaoCancelamentoTRAZTvlX2").ownMembers.at(3).flags, 1);
-        QCOMPARE(typeOf("WSCargas", "RetornoOfProtocolosVQbIXuKl2").ownMembers.at(3).type, &typeOf("WSCargas", "Protocolos4"));
+        QCOMPARE(typeOf("WSCargas", "RetornoOfProtocolosVQbIXuKl2").ownMembers.at(3).type,
+                 &typeOf("WSCargas", "Protocolos4"));
         QCOMPARE(typeOf("WSCTe", "PaginacaoOfint2").ownMembers.first().type->name, QStringLiteral("ArrayOfint"));
     }
 
@@ -379,7 +402,8 @@ private slots:
             hook(emitente.get(), "Emitente");
             r->setObject("Emitente", std::move(emitente));
         }
-        QCOMPARE(log, (QStringList{"Produto1", "Produto2", "Produto3", "Produtos", "Emitente", "Peso", "ValorFrete", "nota"}));
+        QCOMPARE(log, (QStringList{"Produto1", "Produto2", "Produto3", "Produtos", "Emitente", "Peso", "ValorFrete",
+                                   "nota"}));
     }
 
     void trackingDatasetReleasesItsSchemaOnce()

@@ -16,8 +16,18 @@ QStringList listingLines()
 
 QList<ServiceUnitSource> sources()
 {
-    return {WS_CEP(), WSIntegracaoRavex(), WSIntegracaoSafeTrace(), WSCargas(), WSNFe(), WSCTe(), WSMDFe(),
-            InvoiceCareServices1(), WS_MDE(), U_RoterizacaoVisilogWS(), WS_PamCard(), U_AverbacaoSeguroATM()};
+    return {WS_CEP(),
+            WSIntegracaoRavex(),
+            WSIntegracaoSafeTrace(),
+            WSCargas(),
+            WSNFe(),
+            WSCTe(),
+            WSMDFe(),
+            InvoiceCareServices1(),
+            WS_MDE(),
+            U_RoterizacaoVisilogWS(),
+            WS_PamCard(),
+            U_AverbacaoSeguroATM()};
 }
 
 // Which fields of a data row hold namespaces, by row kind.
@@ -33,10 +43,9 @@ QList<int> namespaceFields(const QString &kind)
     return {};
 }
 
-}
+} // namespace
 
-class CatalogueListingTest : public QObject
-{
+class CatalogueListingTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -74,9 +83,11 @@ private slots:
                                                "urn:U_SDM-ISDMCep\tutf-8\turn:U_SDM-ISDMCep#%operationName%\t"));
         QVERIFY(lines.contains("operation\tWS_CEP\tISDMCep\tAS_ApplyUpdates\tProviderName:widetext,Delta:variant,"
                                "MaxErrors:int32,OwnerData:variant:var,ErrorCount:int32:out\tvariant"));
-        QVERIFY(lines.contains("operation\tWSCargas\tICargas\tBuscarCargasPorTransportador\t\tRetornoOfArrayOfCargaVQbIXuKl2"));
+        QVERIFY(lines.contains(
+            "operation\tWSCargas\tICargas\tBuscarCargasPorTransportador\t\tRetornoOfArrayOfCargaVQbIXuKl2"));
         QVERIFY(lines.contains("method\tWS_PamCard\tWSTransacional\texecute\t[ReturnName=\"return\"]\t9"));
-        QVERIFY(lines.contains("alias\tInvoiceCareServices1\tObterDadosNFeResult\t" + CatalogueNamespaces::defaultService()));
+        QVERIFY(lines.contains("alias\tInvoiceCareServices1\tObterDadosNFeResult\t"
+                               + CatalogueNamespaces::defaultService()));
         QVERIFY(lines.contains("enum\tWSCargas\tUnidadeMedida2\t" + CatalogueNamespaces::dataContractRoot()
                                + "Dominio.Enumeradores\tUnidadeMedida\tM3,KG,TON,UN,LT,MMBTU,M3_ST"));
 

@@ -6,8 +6,7 @@
 
 // erp-host --catalog loads the module and prints what its registries hold: the same listing
 // this process builds from the same units.
-class HostCatalogTest : public QObject
-{
+class HostCatalogTest : public QObject {
     Q_OBJECT
 
 private slots:

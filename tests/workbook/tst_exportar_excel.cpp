@@ -62,16 +62,26 @@ void TestExportarExcel::valuesAreTypedByTheirText_data()
     QTest::addColumn<QString>("literal");
     QTest::addColumn<QString>("type");
     QTest::addColumn<QVariant>("value");
-    QTest::newRow("leading zeros") << "'00123'" << "number" << QVariant(123);
-    QTest::newRow("short date") << "'05/03/2023'" << "date" << QVariant(QStringLiteral("2023-03-05T00:00:00"));
-    QTest::newRow("decimal comma") << "'1,5'" << "number" << QVariant(1.5);
-    QTest::newRow("decimal point is no number here") << "'1.5'" << "text" << QVariant(QStringLiteral("1.5"));
-    QTest::newRow("thousands separator is no number") << "'1.234,5'" << "text" << QVariant(QStringLiteral("1.234,5"));
-    QTest::newRow("iso date is text") << "'2023-03-05'" << "text" << QVariant(QStringLiteral("2023-03-05"));
-    QTest::newRow("float value") << "2.25" << "number" << QVariant(2.25);
-    QTest::newRow("words") << "'Macho'" << "text" << QVariant(QStringLiteral("Macho"));
-    QTest::newRow("infinity is text") << "'inf'" << "text" << QVariant(QStringLiteral("inf"));
-    QTest::newRow("null") << "NULL" << "none" << QVariant();
+    QTest::newRow("leading zeros") << "'00123'"
+                                   << "number" << QVariant(123);
+    QTest::newRow("short date") << "'05/03/2023'"
+                                << "date" << QVariant(QStringLiteral("2023-03-05T00:00:00"));
+    QTest::newRow("decimal comma") << "'1,5'"
+                                   << "number" << QVariant(1.5);
+    QTest::newRow("decimal point is no number here") << "'1.5'"
+                                                     << "text" << QVariant(QStringLiteral("1.5"));
+    QTest::newRow("thousands separator is no number") << "'1.234,5'"
+                                                      << "text" << QVariant(QStringLiteral("1.234,5"));
+    QTest::newRow("iso date is text") << "'2023-03-05'"
+                                      << "text" << QVariant(QStringLiteral("2023-03-05"));
+    QTest::newRow("float value") << "2.25"
+                                 << "number" << QVariant(2.25);
+    QTest::newRow("words") << "'Macho'"
+                           << "text" << QVariant(QStringLiteral("Macho"));
+    QTest::newRow("infinity is text") << "'inf'"
+                                      << "text" << QVariant(QStringLiteral("inf"));
+    QTest::newRow("null") << "NULL"
+                          << "none" << QVariant();
 }
 
 void TestExportarExcel::valuesAreTypedByTheirText()
@@ -95,7 +105,8 @@ void TestExportarExcel::firstColumnsOnly()
     QCOMPARE(rows.at(0).toArray().size(), 2);
     QCOMPARE(cellOf(rows, 1, 1), (QJsonArray{QStringLiteral("number"), 2}));
     // A date typed field reads in the short date format, so it becomes a date.
-    const QJsonArray dates = export1(QStringLiteral("SELECT '2024-03-10' AS DIA, 'x' AS T"), 1, {TipoCampo::Date, TipoCampo::Text});
+    const QJsonArray dates
+        = export1(QStringLiteral("SELECT '2024-03-10' AS DIA, 'x' AS T"), 1, {TipoCampo::Date, TipoCampo::Text});
     QCOMPARE(cellOf(dates, 1, 0), (QJsonArray{QStringLiteral("date"), QStringLiteral("2024-03-10T00:00:00")}));
 }
 
@@ -131,8 +142,8 @@ void TestExportarExcel::columnsGrowToFit()
                                 "UNION ALL SELECT 2, 'curto', NULL"));
     query.open();
     exportarExcel(query, path, 0);
-    const QJsonObject widths =
-        readWorkbook(path).value(QStringLiteral("widths")).toObject().value(QStringLiteral("Sheet1")).toObject();
+    const QJsonObject widths
+        = readWorkbook(path).value(QStringLiteral("widths")).toObject().value(QStringLiteral("Sheet1")).toObject();
     QCOMPARE(widths.keys(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
     // The library stores a width with the padding spreadsheet programs add to it.
     QVERIFY2(qAbs(widths.value(QStringLiteral("A")).toDouble() - 16.71) < 0.01,

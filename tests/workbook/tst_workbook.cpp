@@ -115,7 +115,8 @@ void TestWorkbook::existingFileIsReplaced()
     query.setSql(QStringLiteral("SELECT 'novo' AS TEXTO"));
     query.open();
     exportarExcel2(query, path, {TipoCampo::Text});
-    QCOMPARE(cellOf(rowsOf(readWorkbook(path), QStringLiteral("Relatório")), 1, 0).at(1).toString(), QStringLiteral("novo"));
+    QCOMPARE(cellOf(rowsOf(readWorkbook(path), QStringLiteral("Relatório")), 1, 0).at(1).toString(),
+             QStringLiteral("novo"));
 }
 
 void TestWorkbook::summaryRowsMatchTheStatement_data()
@@ -135,9 +136,11 @@ void TestWorkbook::summaryRowsMatchTheStatement()
     TestErp erp(backend);
     QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
     using namespace fixture;
-    erp.exec(catalogue() +
-             simpleOrder(1, 1, QStringLiteral("2024-03-10"), 1, QStringLiteral("450"), QStringLiteral("90"), QStringLiteral("2700"), 2) +
-             simpleOrder(2, 2, QStringLiteral("2024-03-11"), 2, QStringLiteral("900"), QStringLiteral("6"), QStringLiteral("5400"), 1));
+    erp.exec(catalogue()
+             + simpleOrder(1, 1, QStringLiteral("2024-03-10"), 1, QStringLiteral("450"), QStringLiteral("90"),
+                           QStringLiteral("2700"), 2)
+             + simpleOrder(2, 2, QStringLiteral("2024-03-11"), 2, QStringLiteral("900"), QStringLiteral("6"),
+                           QStringLiteral("5400"), 1));
     db::Database base(QStringLiteral("Data_Base"));
     base.attach(erp.handle());
     PurchaseSummaryQueries queries;
@@ -153,8 +156,10 @@ void TestWorkbook::summaryRowsMatchTheStatement()
         QCOMPARE(cellOf(rows, 0, c).at(1).toString(), columns[c]);
     auto col = [&](const char *name) { return int(columns.indexOf(QString::fromLatin1(name))); };
     QCOMPARE(cellOf(rows, 1, col("P_EMPRESA")), (QJsonArray{QStringLiteral("text"), QStringLiteral("<Todas>")}));
-    QCOMPARE(cellOf(rows, 1, col("DATA_EMISSAO")), (QJsonArray{QStringLiteral("date"), QStringLiteral("2024-03-10T00:00:00")}));
-    QCOMPARE(cellOf(rows, 1, col("P_DATA_FINAL")), (QJsonArray{QStringLiteral("date"), QStringLiteral("2024-03-31T00:00:00")}));
+    QCOMPARE(cellOf(rows, 1, col("DATA_EMISSAO")),
+             (QJsonArray{QStringLiteral("date"), QStringLiteral("2024-03-10T00:00:00")}));
+    QCOMPARE(cellOf(rows, 1, col("P_DATA_FINAL")),
+             (QJsonArray{QStringLiteral("date"), QStringLiteral("2024-03-31T00:00:00")}));
     QCOMPARE(cellOf(rows, 1, col("SEXO")), (QJsonArray{QStringLiteral("text"), QStringLiteral("FEMEA")}));
     QCOMPARE(cellOf(rows, 1, col("MEDIA_PRECO")), (QJsonArray{QStringLiteral("number"), 90}));
     QCOMPARE(cellOf(rows, 2, col("MEDIA_ARROBA")), (QJsonArray{QStringLiteral("number"), 450}));
@@ -166,9 +171,12 @@ void TestWorkbook::failureGivesTheSystemsReason_data()
     QTest::addColumn<QString>("target"); // in a folder of its own
     QTest::addColumn<QString>("fileSystem");
     QTest::addColumn<int>("reason");
-    QTest::newRow("missing folder") << "falta/pasta/x.xlsx" << "" << ENOENT;
-    QTest::newRow("read-only file system") << "x.xlsx" << "read-only" << EROFS;
-    QTest::newRow("full file system") << "x.xlsx" << "full" << ENOSPC;
+    QTest::newRow("missing folder") << "falta/pasta/x.xlsx"
+                                    << "" << ENOENT;
+    QTest::newRow("read-only file system") << "x.xlsx"
+                                           << "read-only" << EROFS;
+    QTest::newRow("full file system") << "x.xlsx"
+                                      << "full" << ENOSPC;
 }
 
 void TestWorkbook::failureGivesTheSystemsReason()
