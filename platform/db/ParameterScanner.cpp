@@ -45,18 +45,21 @@ ScannedSql scanNamedParameters(const QString &sql)
 {
     ScannedSql result;
     result.positional.reserve(sql.size());
+    result.numbered.reserve(sql.size() + 16);
     const qsizetype n = sql.size();
     qsizetype i = 0;
     while (i < n) {
         const qsizetype skipped = skipQuotedOrComment(sql, i);
         if (skipped != i) {
             result.positional += QStringView(sql).mid(i, skipped - i);
+            result.numbered += QStringView(sql).mid(i, skipped - i);
             i = skipped;
             continue;
         }
         const QChar c = sql.at(i);
         if (c == QLatin1Char(':') && i + 1 < n && sql.at(i + 1) == QLatin1Char(':')) {
             result.positional += QStringLiteral("::");
+            result.numbered += QStringLiteral("::");
             i += 2;
             continue;
         }
@@ -66,10 +69,12 @@ ScannedSql scanNamedParameters(const QString &sql)
                 ++j;
             result.occurrences.append(sql.mid(i + 1, j - i - 1));
             result.positional += QLatin1Char('?');
+            result.numbered += QLatin1Char('$') + QString::number(result.occurrences.size());
             i = j;
             continue;
         }
         result.positional += c;
+        result.numbered += c;
         ++i;
     }
     return result;

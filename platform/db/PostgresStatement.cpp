@@ -107,28 +107,7 @@ QString serverMessage(PGconn *connection, const PGresult *result)
 
 } // namespace
 
-QByteArray PostgresStatement::numbered(const QString &positional)
-{
-    QString out;
-    out.reserve(positional.size() + 16);
-    QChar quote;
-    int n = 0;
-    for (const QChar c : positional) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            quote = c;
-        } else if (c == QLatin1Char('?')) {
-            out += QLatin1Char('$') + QString::number(++n);
-            continue;
-        }
-        out += c;
-    }
-    return out.toUtf8();
-}
-
-PostgresStatement::Result PostgresStatement::run(const QSqlDatabase &connection, const QString &positional,
+PostgresStatement::Result PostgresStatement::run(const QSqlDatabase &connection, const QString &numbered,
                                                  const QVariantList &values, StatementPump &pump)
 {
     const QVariant native = connection.driver()->handle();
@@ -143,7 +122,7 @@ PostgresStatement::Result PostgresStatement::run(const QSqlDatabase &connection,
         texts.push_back(value.isNull() ? QByteArray() : asText(value));
         pointers.push_back(value.isNull() ? nullptr : texts.back().constData());
     }
-    const QByteArray sql = numbered(positional);
+    const QByteArray sql = numbered.toUtf8();
     if (!PQsendQueryParams(pg, sql.constData(), int(pointers.size()), nullptr, pointers.data(), nullptr, nullptr, 0))
         throw DatabaseError(serverMessage(pg, nullptr));
     waitForResult(pg, pump);

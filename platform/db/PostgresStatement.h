@@ -23,13 +23,10 @@ public:
         QList<QVector<QVariant>> rows;
     };
 
-    // `positional` holds one ? per value, outside quoted text. Throws DatabaseError with the
+    // `numbered` holds the markers $1, $2, ..., one per value. Throws DatabaseError with the
     // server's message, or after a cancellation with its "canceling statement" message.
-    static Result run(const QSqlDatabase &connection, const QString &positional, const QVariantList &values,
+    static Result run(const QSqlDatabase &connection, const QString &numbered, const QVariantList &values,
                       StatementPump &pump);
-
-    // ? outside quoted text becomes $1, $2, ...
-    static QByteArray numbered(const QString &positional);
 };
 
 } // namespace db

@@ -141,7 +141,8 @@ void Query::exec()
 
 bool Query::prepareBindAndRun(QSqlQuery &query, const ScannedSql &scanned) const
 {
-    if (!query.prepare(scanned.positional))
+    const bool postgres = database()->dialect() == Dialect::Postgres;
+    if (!query.prepare(postgres ? scanned.numbered : scanned.positional))
         return false;
     for (const QString &name : scanned.occurrences)
         query.addBindValue(m_params.value(keyOf(name)).value);
@@ -170,7 +171,7 @@ void Query::runAndCollect(bool wantRows)
         QVariantList values;
         for (const QString &name : scanned.occurrences)
             values << m_params.value(keyOf(name)).value;
-        PostgresStatement::Result result = PostgresStatement::run(connection, scanned.positional, values, *pump);
+        PostgresStatement::Result result = PostgresStatement::run(connection, scanned.numbered, values, *pump);
         m_columns = std::move(result.columns);
         m_rows = std::move(result.rows);
         m_cursorEmpty = m_rows.isEmpty(); // arrived whole, even for a cursor

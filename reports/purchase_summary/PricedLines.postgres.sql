@@ -1,10 +1,12 @@
 -- Layers 1 to 3 of Q_Relatorio and Q_Sub_Relatorio, included by both (priced lines, settlement
 -- value apportioned to them, per purchase order).
 -- Priced lines are reached from the orders of the period, so the cost follows the period
--- and not the history. Commission is summed once per settlement and freight once per
--- order and invoice; the freight entries are found through two index friendly branches,
--- by invoice number (entries without receipt id, counted once per receipt of the order)
--- and by receipt id, which together give exactly the pairs of entry and receipt.
+-- and not the history. Each priced line of a settlement is one row, whatever the number of
+-- its invoices: commission and freight are summed once per settlement, so a line never
+-- repeats for a second invoice and its heads and weight are counted once. The freight
+-- entries are found through two index friendly branches, each entry counted once: by the
+-- number of one of the settlement's invoices (entries without receipt id, taken only when
+-- the order has a receipt) and by the id of one of the order's receipts.
 -- Divisions multiply first and divide last, so a quotient that ends in a half cent is
 -- computed exactly and rounds away from zero.
 -- Each settlement reaches its invoices and its lines through index lookups of its own;
@@ -70,21 +72,11 @@ ACERTOS AS MATERIALIZED (
                           WHERE A.ID_ORDEM_COMPRA_GADO = ORD.ID_ORDEM_COMPRA_GADO
                          OFFSET 0) A
 ),
-FRETES AS MATERIALIZED (
+NOTAS AS MATERIALIZED (
     SELECT DISTINCT
            AC.ID_ACERTO,
-           COALESCE(AC.RECEBIMENTOS *
-                    (SELECT SUM(CASE EC.OPERACAO WHEN 'C' THEN CC.VALOR ELSE 0 END)
-                          - SUM(CASE EC.OPERACAO WHEN 'D' THEN CC.VALOR ELSE 0 END)
-                       FROM norva_ven.conta_corrente_entidade CC
-                       JOIN norva_fin.especie_comissao EC
-                         ON EC.SEQUENCIAL_ESPECIE_COMISSAO = CC.SEQUENCIAL_ESPECIE_COMISSAO
-                      WHERE CC.DOCUMENTO = CAST(NE.NOTA_ENTRADA AS TEXT)
-                        AND CC.ID_RECEBIMENTO_GADO IS NULL
-                        AND CC.ID_TIPO_ENTIDADE = 7
-                        AND CC.TIPO = 'FG'
-                        AND CC.SEQUENCIAL_NOTA_SAIDA IS NULL), 0)
-             + COALESCE(AC.FRETE_RECEBIMENTO, 0) AS FRETE
+           AC.RECEBIMENTOS,
+           CAST(NE.NOTA_ENTRADA AS TEXT) AS DOCUMENTO
       FROM ACERTOS AC
      CROSS JOIN LATERAL (SELECT NE.NOTA_ENTRADA
                            FROM norva_pec.acerto_nota_fiscal ANF
@@ -95,6 +87,28 @@ FRETES AS MATERIALIZED (
                             AND NE.SITUACAO NOT IN ('C', 'R')
                             AND ANF.TIPO_NOTA <> 'C'
                          OFFSET 0) NE
+),
+FRETE_NOTAS AS MATERIALIZED (
+    SELECT N.ID_ACERTO,
+           SUM(CASE EC.OPERACAO WHEN 'C' THEN CC.VALOR ELSE 0 END)
+         - SUM(CASE EC.OPERACAO WHEN 'D' THEN CC.VALOR ELSE 0 END) AS FRETE
+      FROM NOTAS N
+      JOIN norva_ven.conta_corrente_entidade CC ON CC.DOCUMENTO = N.DOCUMENTO
+      JOIN norva_fin.especie_comissao EC
+        ON EC.SEQUENCIAL_ESPECIE_COMISSAO = CC.SEQUENCIAL_ESPECIE_COMISSAO
+     WHERE N.RECEBIMENTOS > 0
+       AND CC.ID_RECEBIMENTO_GADO IS NULL
+       AND CC.ID_TIPO_ENTIDADE = 7
+       AND CC.TIPO = 'FG'
+       AND CC.SEQUENCIAL_NOTA_SAIDA IS NULL
+     GROUP BY N.ID_ACERTO
+),
+FRETES AS MATERIALIZED (
+    SELECT AC.ID_ACERTO,
+           COALESCE(FN.FRETE, 0) + COALESCE(AC.FRETE_RECEBIMENTO, 0) AS FRETE
+      FROM ACERTOS AC
+      LEFT JOIN FRETE_NOTAS FN ON FN.ID_ACERTO = AC.ID_ACERTO
+     WHERE AC.ID_ACERTO IN (SELECT N.ID_ACERTO FROM NOTAS N)
 ),
 TMP2 AS (
     SELECT DISTINCT

@@ -85,6 +85,7 @@ private slots:
     void scanner_data();
     void scanner();
     void parameterNameUsedThreeTimesGetsOneValue();
+    void apostropheInACommentLeavesParametersBound();
     void unboundParameterRefused();
     void parametersSurviveSqlChange();
     void navigationAndFields();
@@ -128,6 +129,11 @@ void TestQuery::scanner()
     const ScannedSql scanned = scanNamedParameters(sql);
     QCOMPARE(scanned.positional, positional);
     QCOMPARE(scanned.occurrences, names);
+    // The same text with the markers numbered: "?" outside the statement's own text stays.
+    QString numbered = scanned.numbered;
+    for (qsizetype n = names.size(); n > 0; --n)
+        numbered.replace(QLatin1Char('$') + QString::number(n), QStringLiteral("?"));
+    QCOMPARE(numbered, positional);
 }
 
 void TestQuery::initTestCase_data()
@@ -161,6 +167,27 @@ void TestQuery::parameterNameUsedThreeTimesGetsOneValue()
     query.setDate("D", QDate(2024, 3, 2));
     query.open();
     QCOMPARE(query.field("n").asInteger(), 2);
+}
+
+// A comment is no string: an odd apostrophe in it must not hide the markers after it.
+void TestQuery::apostropheInACommentLeavesParametersBound()
+{
+    QFETCH_GLOBAL(QString, backend);
+    ScratchDatabase scratch(backend);
+    Database database(QStringLiteral("Data_Base"));
+    database.attach(scratch.handle());
+    for (const bool cursor : {false, true}) {
+        Query query;
+        query.setUniDirectional(cursor);
+        query.setSql(QStringList{"-- the order's receipts, /* not a block",
+                                 "select CAST(:A AS integer) + CAST(:B AS integer) AS N /* it's : here */,",
+                                 "       CAST(:B AS integer) - CAST(:A AS integer) AS M -- and the seller's"});
+        query.setInteger("A", 40);
+        query.setInteger("B", 2);
+        query.open();
+        QCOMPARE(query.field("n").asInteger(), 42);
+        QCOMPARE(query.field("m").asInteger(), -38);
+    }
 }
 
 void TestQuery::unboundParameterRefused()

@@ -87,7 +87,7 @@ private slots:
     void zeroPriceSettlementGivesZeroValue();
     void allCompaniesKeepOneRowPerCompany();
     void bothEndsOfThePeriodAreIncluded();
-    void freightWithoutReceiptIdCountsOncePerReceipt();
+    void freightEntryCountsOnceWhateverTheReceipts();
     void halfCentsRoundAwayFromZero();
     void zeroDivisorRejectsTheStatement();
     void nullHeadsAndWeightGiveNullAverages();
@@ -231,12 +231,12 @@ void TestStatements::bothEndsOfThePeriodAreIncluded()
     QCOMPARE(num(r, 0, "QUANTIDADE_GERAL"), 6.0);
 }
 
-void TestStatements::freightWithoutReceiptIdCountsOncePerReceipt()
+void TestStatements::freightEntryCountsOnceWhateverTheReceipts()
 {
     QFETCH_GLOBAL(QString, backend);
     ENV(backend);
-    // Two receipts: the entry of 300 on invoice 1001 counts twice, the entry of 50 on
-    // receipt 11 once, the discount of 20 on invoice 1001 twice: 600 + 50 - 40 = 610.
+    // Two receipts: the entry of 300 on invoice 1001, the entry of 50 on receipt 11 and the
+    // discount of 20 on invoice 1001 each count once: 300 + 50 - 20 = 330.
     env.erp.exec(
         simpleOrder(1, 2, QStringLiteral("2024-03-10"), 10, QStringLiteral("4000"), QStringLiteral("20"),
                     QStringLiteral("80000"))
@@ -249,9 +249,9 @@ void TestStatements::freightWithoutReceiptIdCountsOncePerReceipt()
     env.q.abrirRelatorio(0, kMarch1, kMarch31);
     db::Query &r = env.q.Q_Relatorio;
     QCOMPARE(TestErp::rowCount(r), 1);
-    QCOMPARE(num(r, 0, "FRETE"), 610.0);
-    QCOMPARE(num(r, 0, "PRECO_MEDIO_FRETE"), 61.0);
-    QCOMPARE(num(r, 0, "FRETE_GERAL"), 610.0);
+    QCOMPARE(num(r, 0, "FRETE"), 330.0);
+    QCOMPARE(num(r, 0, "PRECO_MEDIO_FRETE"), 33.0);
+    QCOMPARE(num(r, 0, "FRETE_GERAL"), 330.0);
 }
 
 void TestStatements::halfCentsRoundAwayFromZero()

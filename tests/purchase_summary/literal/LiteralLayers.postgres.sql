@@ -1,7 +1,8 @@
 -- The priced lines in their straightforward form, kept only to prove the report layers
--- equivalent. Commission and freight are computed for every joined row, the freight entry
--- matched by DOCUMENTO against the invoice number or the receipt id of the same pair, and
--- both ERP functions are called for every priced line.
+-- equivalent. Commission and freight are computed for every joined row, each as one sum over
+-- the settlement's entries: a freight entry counts once when its document is the number of
+-- one of the settlement's invoices (no receipt id, and the order has a receipt) or the id
+-- of one of the order's receipts. Both ERP functions are called for every priced line.
 WITH TMP2 AS (
     SELECT /*PRG# 8298*/ DISTINCT
            O.ID_ORDEM_COMPRA_GADO,
@@ -31,14 +32,28 @@ WITH TMP2 AS (
                        FROM norva_ven.conta_corrente_entidade CC
                        JOIN norva_fin.especie_comissao EC
                          ON EC.SEQUENCIAL_ESPECIE_COMISSAO = CC.SEQUENCIAL_ESPECIE_COMISSAO
-                       JOIN norva_pec.recebimento_gado R
-                         ON R.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO
                       WHERE CC.ID_TIPO_ENTIDADE = 7
                         AND CC.TIPO = 'FG'
                         AND CC.SEQUENCIAL_NOTA_SAIDA IS NULL
-                        AND CC.DOCUMENTO = CASE WHEN CC.ID_RECEBIMENTO_GADO IS NULL
-                                                THEN CAST(NE.NOTA_ENTRADA AS TEXT)
-                                                ELSE CAST(R.ID_RECEBIMENTO_GADO AS TEXT) END), 0) AS FRETE,
+                        AND ((CC.ID_RECEBIMENTO_GADO IS NULL
+                              AND EXISTS (SELECT 1
+                                            FROM norva_pec.recebimento_gado R
+                                           WHERE R.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO)
+                              AND CC.DOCUMENTO IN (SELECT CAST(NE2.NOTA_ENTRADA AS TEXT)
+                                                     FROM norva_pec.acerto_nota_fiscal ANF2
+                                                     JOIN norva_mat.nota_entrada NE2
+                                                       ON NE2.SEQUENCIAL_NOTA_ENTRADA = ANF2.SEQUENCIAL_NOTA_ENTRADA
+                                                    WHERE ANF2.ID_ACERTO = A.ID_ACERTO
+                                                      AND (NE2.CODIGO_EMPRESA = CAST(:CODIGO_EMPRESA AS NUMERIC)
+                                                           OR CAST(:CODIGO_EMPRESA AS NUMERIC) = 0)
+                                                      AND NE2.ORIGEM IN ('F', 'E')
+                                                      AND NE2.SITUACAO NOT IN ('C', 'R')
+                                                      AND ANF2.TIPO_NOTA <> 'C'))
+                             OR (CC.ID_RECEBIMENTO_GADO IS NOT NULL
+                                 AND CC.DOCUMENTO IN (SELECT CAST(R.ID_RECEBIMENTO_GADO AS TEXT)
+                                                        FROM norva_pec.recebimento_gado R
+                                                       WHERE R.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO)))), 0)
+               AS FRETE,
            E.CODIGO_EMPRESA || ' - ' || E.RAZAO_SOCIAL AS RAZAO_SOCIAL_EMPRESA,
            EP.ID_ESPECIE_GADO,
            C.ID_CLASSIFICACAO_PESAGEM,
