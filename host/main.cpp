@@ -15,12 +15,15 @@ namespace {
 
 QtMessageHandler g_previousHandler = nullptr;
 
-// The PostgreSQL driver warns on standard error when it cannot free a statement on a
-// connection that is already gone ("Unable to free statement: server closed the
-// connection..."): the failure itself reaches the user once, worded, so its echoes do not.
+// Qt's SQL layer warns on standard error about a connection that is already gone: the
+// PostgreSQL driver when it cannot free a statement ("Unable to free statement: server closed
+// the connection..."), QSqlQuery when a statement finds the connection closed ("database not
+// open"). The failure itself reaches the user once, worded, so its echoes do not.
 void withoutDriverEchoes(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("Unable to free statement")))
+    if (type == QtWarningMsg
+        && (message.startsWith(QLatin1String("Unable to free statement"))
+            || (message.startsWith(QLatin1String("QSqlQuery::")) && message.endsWith(QLatin1String("database not open")))))
         return;
     g_previousHandler(type, context, message);
 }

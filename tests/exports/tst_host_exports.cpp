@@ -1,6 +1,8 @@
 // erp-host's exports seen from outside, as users run them: the same files whatever the
 // process locale, failed writes that keep the user's previous file and say so, the open
 // database never overwritten, and file names that are not UTF-8 kept byte for byte.
+#include "platform/db/Handle.h"
+#include "platform/db/Session.h"
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support/TestErp.h"
 
@@ -12,6 +14,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -163,6 +166,7 @@ private slots:
     void stoppedExportLeavesNothing();
     void databaseFailureReadsAsOneSentence_data();
     void databaseFailureReadsAsOneSentence();
+    void sessionEndedByTheServerReadsAsOneSentence();
     void cleanupTestCase();
 
 private:
@@ -537,6 +541,53 @@ void TestHostExports::databaseFailureReadsAsOneSentence()
                  qPrintable(run.output));
         QVERIFY2(!run.output.contains(QStringLiteral("acerto")), qPrintable(run.output));
     }
+}
+
+// The server ends the host's session as the export begins (PostgreSQL stopped, the backend
+// terminated): the user reads why, once, without the driver's echoes.
+void TestHostExports::sessionEndedByTheServerReadsAsOneSentence()
+{
+    TestErp erp(QStringLiteral("postgres"));
+    QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
+    // Another session holds the settlements, so the export waits in its statement until the
+    // server ends its session: no race with an export that would finish first.
+    db::Session otherSession(QStringLiteral("Outro programa"));
+    std::unique_ptr<db::Handle> other(db::Handle::open(erp.url(), &otherSession));
+    QSqlQuery holder(other->connection());
+    QVERIFY(holder.exec(QStringLiteral("BEGIN"))
+            && holder.exec(QStringLiteral("LOCK TABLE norva_pec.acerto IN ACCESS EXCLUSIVE MODE"))
+            && holder.exec(QStringLiteral("SELECT pg_backend_pid()")) && holder.next());
+    const QString holderPid = holder.value(0).toString();
+    QProcess host;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("pt_BR.UTF-8"));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("pt_BR.UTF-8"));
+    host.setProcessEnvironment(environment);
+    host.setProcessChannelMode(QProcess::MergedChannels);
+    host.start(qEnvironmentVariable("COMPRAS_BIN") + QStringLiteral("/erp-host"),
+               QStringList{QStringLiteral("--db"), erp.url(), QStringLiteral("--pdf"),
+                           m_dir.filePath(QStringLiteral("sessao-encerrada.pdf"))}
+                   + kPeriod);
+    QByteArray output;
+    while (!output.contains("DBSync") && host.waitForReadyRead(60000))
+        output += host.readAll();
+    QVERIFY2(output.contains("DBSync"), output.constData());
+    // Once the host's statement waits for the lock.
+    QTRY_VERIFY_WITH_TIMEOUT(erp.scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = "
+                                                       "current_database() AND wait_event_type = 'Lock'"))
+                                     .toInt()
+                                 > 0,
+                             60000);
+    erp.exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                            "WHERE datname = current_database() AND pid <> pg_backend_pid() AND pid <> %1")
+                 .arg(holderPid));
+    QVERIFY(host.waitForFinished(120000));
+    output += host.readAll();
+    const QString text = QString::fromUtf8(output);
+    QVERIFY2(host.exitCode() != 0, qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("A conexão com o servidor do banco de dados foi perdida")), qPrintable(text));
+    for (const char *echo : {"Unable to free statement", "database not open", "server closed", "terminating"})
+        QVERIFY2(!text.contains(QLatin1String(echo)), qPrintable(text));
 }
 
 void TestHostExports::cleanupTestCase()
