@@ -26,8 +26,7 @@ CloseOnSignal::CloseOnSignal()
     m_notifier = new QSocketNotifier(g_pipe[1], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] {
         char byte = 0;
-        while (::read(g_pipe[1], &byte, 1) > 0) {
-        }
+        while (::read(g_pipe[1], &byte, 1) > 0) {}
         closeWindows();
     });
     struct sigaction action {};

@@ -26,5 +26,5 @@ private:
     void closeWindows();
 
     QSocketNotifier *m_notifier = nullptr;
-    struct sigaction m_previous[2] {};
+    struct sigaction m_previous[2]{};
 };

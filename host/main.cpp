@@ -23,7 +23,8 @@ void withoutDriverEchoes(QtMsgType type, const QMessageLogContext &context, cons
 {
     if (type == QtWarningMsg
         && (message.startsWith(QLatin1String("Unable to free statement"))
-            || (message.startsWith(QLatin1String("QSqlQuery::")) && message.endsWith(QLatin1String("database not open")))))
+            || (message.startsWith(QLatin1String("QSqlQuery::"))
+                && message.endsWith(QLatin1String("database not open")))))
         return;
     g_previousHandler(type, context, message);
 }

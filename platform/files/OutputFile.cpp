@@ -160,8 +160,7 @@ OutputFile::Target OutputFile::inspect(const QString &target)
         // The rename would replace a file whatever its permissions; an editor keeps one its
         // user may not write, and so does the module. Root may write anything: a file
         // without any write bit is still kept, as an editor warns before writing it.
-        if ((existing.st_mode & 0222) == 0
-            || ::faccessat(AT_FDCWD, file.path.constData(), W_OK, AT_EACCESS) != 0)
+        if ((existing.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, file.path.constData(), W_OK, AT_EACCESS) != 0)
             fail(target, (existing.st_mode & 0222) == 0 || errno == EACCES || errno == EPERM
                              ? QStringLiteral("o arquivo existente está protegido contra gravação")
                              : SystemError::last());

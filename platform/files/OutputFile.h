@@ -54,10 +54,10 @@ public:
 
 private:
     struct Target {
-        QByteArray path;   // links followed
-        unsigned mode;     // the permissions the new file gets
+        QByteArray path; // links followed
+        unsigned mode;   // the permissions the new file gets
         bool exists = false;
-        uid_t owner = 0;   // of the existing file
+        uid_t owner = 0; // of the existing file
         gid_t group = 0;
         bool linked = false; // the existing file has other hard links
     };

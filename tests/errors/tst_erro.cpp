@@ -221,13 +221,15 @@ void TestErro::failuresReadAsOneSentenceOnBothBackends_data()
         QString sentence;
         bool sqlite;
     } kinds[] = {
-        {"column", kColumn, true},       {"table", kTable, true},           {"read-only", kReadOnly, true},
-        {"locked", kLocked, true},       {"connection", kConnection, false}, {"timeout", kTimeout, false},
+        {"column", kColumn, true},          {"table", kTable, true},
+        {"read-only", kReadOnly, true},     {"locked", kLocked, true},
+        {"connection", kConnection, false}, {"timeout", kTimeout, false},
     };
     for (const QString &backend : TestErp::backends())
         for (const auto &k : kinds)
             if (k.sqlite || backend == QLatin1String("postgres"))
-                QTest::addRow("%s: %s", qPrintable(backend), k.kind) << backend << QString::fromLatin1(k.kind) << k.sentence;
+                QTest::addRow("%s: %s", qPrintable(backend), k.kind)
+                    << backend << QString::fromLatin1(k.kind) << k.sentence;
 }
 
 // A real failure of each kind, as the driver words it, reaches the user as the one sentence
@@ -263,8 +265,7 @@ void TestErro::failuresReadAsOneSentenceOnBothBackends()
                 QVERIFY(holder.exec("BEGIN") && holder.exec("LOCK TABLE norva.erro_mensagem IN ACCESS EXCLUSIVE MODE"));
                 runOn("SET lock_timeout = '300ms'");
             } else {
-                QVERIFY2(holder.exec("PRAGMA norva.locking_mode = EXCLUSIVE")
-                             && holder.exec("BEGIN EXCLUSIVE")
+                QVERIFY2(holder.exec("PRAGMA norva.locking_mode = EXCLUSIVE") && holder.exec("BEGIN EXCLUSIVE")
                              && holder.exec("DELETE FROM norva.erro_mensagem WHERE ordem = 999"),
                          qPrintable(holder.lastError().text()));
                 runOn("PRAGMA busy_timeout = 300");

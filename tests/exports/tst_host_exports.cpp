@@ -423,7 +423,8 @@ void TestHostExports::namesThatCannotBeWrittenAreRefused_data()
     QTest::newRow("journal of the main schema") << "norva.db-journal" << database;
     QTest::newRow("write-ahead log of another schema") << "norva_pec.db-wal" << database;
     QTest::newRow("shared memory of another schema") << "norva_fin.db-shm" << database;
-    QTest::newRow("spaces only after the folder") << "   " << "nome de arquivo vazio";
+    QTest::newRow("spaces only after the folder") << "   "
+                                                  << "nome de arquivo vazio";
 }
 
 void TestHostExports::namesThatCannotBeWrittenAreRefused()
@@ -432,9 +433,9 @@ void TestHostExports::namesThatCannotBeWrittenAreRefused()
     QFETCH(QString, message);
     const QString folder = sqliteFolder(*m_sqlite);
     const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    const Run run = runHost(QStringList{QStringLiteral("--db"), m_sqlite->url(), QStringLiteral("--pdf"),
-                                        folder + QLatin1Char('/') + name}
-                            + kPeriod);
+    const Run run = runHost(
+        QStringList{QStringLiteral("--db"), m_sqlite->url(), QStringLiteral("--pdf"), folder + QLatin1Char('/') + name}
+        + kPeriod);
     QVERIFY2(run.exitCode != 0, qPrintable(run.output));
     QVERIFY2(run.output.contains(message), qPrintable(run.output));
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
@@ -464,9 +465,14 @@ void TestHostExports::stoppedExportLeavesNothing()
     environment.insert(QStringLiteral("TMPDIR"), scratch);
     environment.insert(QStringLiteral("LANG"), QStringLiteral("pt_BR.UTF-8"));
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("pt_BR.UTF-8"));
-    const QStringList arguments{QStringLiteral("--db"), m_long->url(), format, target,
-                                QStringLiteral("--de"), QStringLiteral("01/01/2024"),
-                                QStringLiteral("--ate"), QStringLiteral("31/12/2025")};
+    const QStringList arguments{QStringLiteral("--db"),
+                                m_long->url(),
+                                format,
+                                target,
+                                QStringLiteral("--de"),
+                                QStringLiteral("01/01/2024"),
+                                QStringLiteral("--ate"),
+                                QStringLiteral("31/12/2025")};
     const QString host = qEnvironmentVariable("COMPRAS_BIN") + QStringLiteral("/erp-host");
     {
         // The previous file: a month's export.
@@ -489,8 +495,8 @@ void TestHostExports::stoppedExportLeavesNothing()
     while (!stopped && run.state() == QProcess::Running) {
         for (const QString &fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
             char link[PATH_MAX];
-            const ssize_t length = ::readlink(QFile::encodeName(fds + QLatin1Char('/') + fd).constData(), link,
-                                              sizeof link);
+            const ssize_t length
+                = ::readlink(QFile::encodeName(fds + QLatin1Char('/') + fd).constData(), link, sizeof link);
             if (length > 0 && QString::fromUtf8(link, length).startsWith(folder + QLatin1Char('/'))) {
                 stopped = ::kill(pid_t(run.processId()), signal) == 0;
                 break;
@@ -506,7 +512,8 @@ void TestHostExports::stoppedExportLeavesNothing()
     } else {
         QCOMPARE(run.exitStatus(), QProcess::NormalExit);
         QVERIFY2(run.exitCode() == 128 + signal, qPrintable(output));
-        QVERIFY2(output.contains(QStringLiteral("interrompido (%1)").arg(QString::fromLatin1(sigabbrev_np(signal)).prepend(QStringLiteral("SIG")))),
+        QVERIFY2(output.contains(QStringLiteral("interrompido (%1)")
+                                     .arg(QString::fromLatin1(sigabbrev_np(signal)).prepend(QStringLiteral("SIG")))),
                  qPrintable(output));
     }
     QCOMPARE(digest(target), before);

@@ -267,7 +267,8 @@ void TestOutputFile::refusedTargets_data()
     QTest::newRow("folder") << QStringLiteral("/tmp") << QStringLiteral("não é um arquivo comum");
     QTest::newRow("empty") << QString() << QStringLiteral("nome de arquivo vazio");
     QTest::newRow("spaces only") << QStringLiteral("   ") << QStringLiteral("nome de arquivo vazio");
-    QTest::newRow("spaces only after a folder") << QStringLiteral("/tmp/   ") << QStringLiteral("nome de arquivo vazio");
+    QTest::newRow("spaces only after a folder")
+        << QStringLiteral("/tmp/   ") << QStringLiteral("nome de arquivo vazio");
     QTest::newRow("missing folder") << QStringLiteral("/nonexistent/x.pdf") << systemText(ENOENT);
 }
 
@@ -419,7 +420,8 @@ void TestOutputFile::fileWithoutWriteBitsRefusedForRootToo()
     writeFile(target, "previous bytes");
     QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0444), 0);
     const QString refusal = QString::fromUtf8(attemptToWrite(target, "new")); // as whoever runs the test
-    QVERIFY2(refusal.contains(QStringLiteral("o arquivo existente está protegido contra gravação")), qPrintable(refusal));
+    QVERIFY2(refusal.contains(QStringLiteral("o arquivo existente está protegido contra gravação")),
+             qPrintable(refusal));
     QCOMPARE(contentsOf(target), QByteArray("previous bytes"));
 }
 

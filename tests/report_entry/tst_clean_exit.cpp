@@ -83,8 +83,7 @@ void TestCleanExit::accountingListClosedWithEscThenLibExit()
         QCOMPARE(entry<FailureEntryPoint>("LibFalha")("ORA-20001: CTB_ONLINE falha no lote 7"), 0);
         QVERIFY2(esc.pressed, qPrintable(backend));
         list = esc.window;
-        QCOMPARE(erp.scalar(QStringLiteral("SELECT count(*) FROM norva_fis.inconsistencia_contabilizacao")).toInt(),
-                 0);
+        QCOMPARE(erp.scalar(QStringLiteral("SELECT count(*) FROM norva_fis.inconsistencia_contabilizacao")).toInt(), 0);
     }
     QCOMPARE(entry<EntryPoint>("LibExit")(0, 0, 0), 0);
     // Nothing with the module's code is left for the host's application to destroy later.
