@@ -1,5 +1,7 @@
 #include "TF_Erro.h"
 
+#include "MensagemErro.h"
+
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -137,18 +139,17 @@ void TF_Erro::Translate(QObject *, std::exception_ptr failure)
 
 void TF_Erro::showUnworded(const QString &text, std::exception_ptr ownFailure)
 {
-    Memo1->setPlainText(text);
+    // The failures that take the database away (the server stopped, the session ended) are
+    // exactly those it cannot word: the module has their sentences.
+    const QString own = MensagemErro::semBanco(text);
+    Memo1->setPlainText(own.isEmpty() ? text : own);
     sMensagemTecnica = text + QStringLiteral("\r\n\r\n")
                        + QStringLiteral("Falha ao obter a mensagem do banco de dados: ") + textOf(ownFailure);
 }
 
 void TF_Erro::showMessage(const QString &text)
 {
-    db::Query query(QStringLiteral("Data_Base"));
-    query.setStatement(kStatements.toString() + QStringLiteral("MensagemErro"));
-    query.setText(QStringLiteral("1"), text);
-    query.open();
-    QString message = query.isEmpty() ? QString() : query.field(QStringLiteral("mensagem")).asString();
+    QString message = MensagemErro::doBanco(text);
     message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     Memo1->setPlainText(message);
 }

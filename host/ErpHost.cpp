@@ -1,5 +1,6 @@
 #include "ErpHost.h"
 
+#include "CloseOnSignal.h"
 #include "InterruptOnCtrlC.h"
 #include "LastWindowWatcher.h"
 #include "ModuleLibrary.h"
@@ -105,6 +106,15 @@ void ErpHost::requireDisplay()
 void ErpHost::showReport(ModuleLibrary &module)
 {
     requireDisplay();
+    const CloseOnSignal closeOnSignal;
+    const struct Status {
+        int &status;
+        ~Status()
+        {
+            if (const int signal = CloseOnSignal::signalReceived())
+                status = 128 + signal; // the shell's status for a process ended by it
+        }
+    } status{m_status};
     if (m_options.modeless) {
         LastWindowWatcher watcher;
         module.showReport(false);
@@ -151,8 +161,10 @@ void ErpHost::runBatchExport(ModuleLibrary &module, const db::Handle &handle, co
     } catch (const std::runtime_error &) {
         if (!InterruptOnCtrlC::interrupted())
             throw;
-        m_log << "erp-host: interrompido (Ctrl+C); o arquivo anterior ficou como estava" << Qt::endl;
-        m_status = InterruptedStatus;
+        m_log << "erp-host: interrompido (" << InterruptOnCtrlC::signalName()
+              << "); o arquivo anterior ficou como estava" << Qt::endl;
+        // The shell's status for a process ended by that signal.
+        m_status = 128 + InterruptOnCtrlC::signalReceived();
         return;
     }
     if (!m_options.pdfFile.isEmpty()) {

@@ -32,9 +32,6 @@ private:
     void tryIt(ModuleLibrary &module);
     void runBatchExport(ModuleLibrary &module, const db::Handle &handle, const QString &de, const QString &ate);
 
-    // The shell's status for a process stopped by Ctrl+C.
-    static constexpr int InterruptedStatus = 130;
-
     HostOptions m_options;
     QTextStream &m_log;
     int m_status = 0;

@@ -11,8 +11,29 @@
 #include <cstdio>
 #include <stdexcept>
 
+namespace {
+
+QtMessageHandler g_previousHandler = nullptr;
+
+// Qt's SQL layer warns on standard error about a connection that is already gone: the
+// PostgreSQL driver when it cannot free a statement ("Unable to free statement: server closed
+// the connection..."), QSqlQuery when a statement finds the connection closed ("database not
+// open"). The failure itself reaches the user once, worded, so its echoes do not.
+void withoutDriverEchoes(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg
+        && (message.startsWith(QLatin1String("Unable to free statement"))
+            || (message.startsWith(QLatin1String("QSqlQuery::"))
+                && message.endsWith(QLatin1String("database not open")))))
+        return;
+    g_previousHandler(type, context, message);
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    g_previousHandler = qInstallMessageHandler(withoutDriverEchoes);
     // Past a file-size limit (ulimit -f) the kernel would end the process in the middle of a
     // write, leaving the temporary file and no word; ignored, the write fails with EFBIG and
     // the export reports it like any other failed write.

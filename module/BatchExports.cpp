@@ -2,6 +2,10 @@
 
 #include "BatchProgress.h"
 
+#include "errors/MensagemErro.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/files/OutputFile.h"
+
 #include "platform/i18n/ModuleLocale.h"
 #include "platform/ui/CreateForm.h"
 #include "platform/ui/HourglassGuard.h"
@@ -44,6 +48,18 @@ double workingCompany()
     return EmpresaAtual().toDouble();
 }
 
+// A database failure reads as the error presenter shows it: one sentence the ERP's database
+// words, the same on both backends; the driver's own text is not for the terminal.
+template <typename Work>
+auto worded(Work work)
+{
+    try {
+        return work();
+    } catch (const db::DatabaseError &e) {
+        throw db::DatabaseError(MensagemErro::palavras(e.text()));
+    }
+}
+
 } // namespace
 
 int BatchExports::exportarPdf(const QString &file, const QString &de, const QString &ate)
@@ -53,20 +69,27 @@ int BatchExports::exportarPdf(const QString &file, const QString &de, const QStr
         throw std::runtime_error("A exportação em PDF precisa das fontes da interface gráfica e o programa que "
                                  "carregou o módulo não tem uma (QGuiApplication); use a exportação em planilha.");
     const Period period = periodOf(de, ate);
+    // A target that cannot be replaced is refused before the statement and the layout.
+    files::OutputFile::check(file);
     const BatchProgress::Scope progress;
-    SummaryRun run(workingCompany(), period.de, period.ate);
-    run.report().setProgressHandler(
-        [](int page) { files::WriteProgress::step(files::WriteProgress::Unit::PageLaidOut, page); });
-    return run.summary().renderPdf(file);
+    return worded([&] {
+        SummaryRun run(workingCompany(), period.de, period.ate);
+        run.report().setProgressHandler(
+            [](int page) { files::WriteProgress::step(files::WriteProgress::Unit::PageLaidOut, page); });
+        return run.summary().renderPdf(file);
+    });
 }
 
 void BatchExports::exportarXlsx(const QString &file, const QString &de, const QString &ate)
 {
     const Period period = periodOf(de, ate);
+    files::OutputFile::check(file);
     const BatchProgress::Scope progress;
-    PurchaseSummaryQueries queries;
-    queries.abrirRelatorio(workingCompany(), period.de, period.ate);
-    exportarExcel2(queries.Q_Relatorio, file, PurchaseSummaryQueries::tiposRelatorio());
+    worded([&] {
+        PurchaseSummaryQueries queries;
+        queries.abrirRelatorio(workingCompany(), period.de, period.ate);
+        exportarExcel2(queries.Q_Relatorio, file, PurchaseSummaryQueries::tiposRelatorio());
+    });
 }
 
 void BatchExports::exportarRelatorio(const QString &de, const QString &ate)

@@ -44,6 +44,7 @@ __attribute__((visibility("default"))) int Ex_F_RResumo_Compras_Animais(intptr_t
 {
     return runEntryPoint([&] {
         ModuleLifecycle::ensureLoaded();
+        ModuleLifecycle::ensureApplication();
         ReportRequest::abrirResumoComprasAnimais((modal & 0xFF) != 0);
     });
 }
@@ -63,6 +64,7 @@ __attribute__((visibility("default"))) int LibExportarPdf(const char *file, cons
 {
     return runEntryPoint([&] {
         ModuleLifecycle::ensureLoaded();
+        ModuleLifecycle::ensureApplication(); // text is laid out with the GUI layer's fonts
         const int written
             = BatchExports::exportarPdf(files::decodeName(file), QString::fromUtf8(de), QString::fromUtf8(ate));
         if (pages)
@@ -97,6 +99,7 @@ __attribute__((visibility("default"))) int LibExportarRelatorio(const char *de, 
 {
     return runEntryPoint([&] {
         ModuleLifecycle::ensureLoaded();
+        ModuleLifecycle::ensureApplication();
         BatchExports::exportarRelatorio(QString::fromUtf8(de), QString::fromUtf8(ate));
     });
 }

@@ -17,7 +17,11 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
+
+#include <dlfcn.h>
+#include <sys/auxv.h>
 
 namespace {
 
@@ -29,6 +33,7 @@ struct LifecycleState {
     bool released = false;
     std::unique_ptr<QApplication> ownApplication; // only when the host has none
     QWidget *owner = nullptr;
+    bool windows = false; // the module-wide windows exist (they need a widget application)
 };
 
 LifecycleState &state()
@@ -37,7 +42,7 @@ LifecycleState &state()
     return s;
 }
 
-void ensureApplication()
+void makeApplication()
 {
     if (QCoreApplication::instance())
         return;
@@ -58,6 +63,59 @@ void ensureApplication()
 bool hasWidgets()
 {
     return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+// The address range of the code a QObject runs: its virtual table's file.
+const void *fileOf(const void *address)
+{
+    Dl_info info{};
+    return ::dladdr(address, &info) != 0 ? info.dli_fbase : nullptr;
+}
+
+// True when the module is a library of its own: linked into a program (tests), the program's
+// objects share its file and outlive it anyway.
+bool moduleIsALibrary()
+{
+    const void *program = fileOf(reinterpret_cast<const void *>(::getauxval(AT_PHDR)));
+    return fileOf(reinterpret_cast<const void *>(&fileOf)) != program;
+}
+
+bool runsModuleCode(const QObject *object)
+{
+    static const void *module = fileOf(reinterpret_cast<const void *>(&fileOf));
+    // The first word of a polymorphic object is its virtual table.
+    return fileOf(*reinterpret_cast<const void *const *>(object)) == module;
+}
+
+bool holdsModuleCode(const QObject *object)
+{
+    if (runsModuleCode(object))
+        return true;
+    const QList<QObject *> inside = object->findChildren<QObject *>();
+    return std::any_of(inside.begin(), inside.end(), runsModuleCode);
+}
+
+// Objects whose release was scheduled (a window released "once control is back in the event
+// loop", a single-shot timer whose context went) are released now: after the unload, Qt would
+// destroy them when the host's application ends and run code that is gone.
+void releaseScheduled()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A top-level window of the module that nobody released (a child dialog left open, a window
+// whose scheduled release never ran) would outlive the module in the host's application.
+void destroyStrayWindows()
+{
+    if (!hasWidgets() || !moduleIsALibrary())
+        return;
+    QList<QPointer<QWidget>> strays;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window != state().owner && holdsModuleCode(window))
+            strays.append(window);
+    for (const QPointer<QWidget> &window : std::as_const(strays))
+        delete window.data();
 }
 
 // Report windows still open (modeless ones) go before the database module they read from.
@@ -97,6 +155,28 @@ QWidget *moduleOwner()
     return state().owner;
 }
 
+// The four module-wide windows, made once a widget application exists: at load when the host
+// already has one, else by the first entry point that needs them.
+void ModuleLifecycle::ensureWindows()
+{
+    if (state().windows || !hasWidgets())
+        return;
+    state().windows = true;
+    // Every lookup of the module reuses these three instances, hidden until used.
+    F_PesquisaGlobal() = new TF_PesquisaGlobal(moduleOwner());
+    F_PesquisaGlobal2() = new TF_PesquisaGlobal2(moduleOwner());
+    F_PesquisaGlobal5() = new TF_PesquisaGlobal5(moduleOwner());
+    F_Erro() = new TF_Erro(moduleOwner());
+}
+
+void ModuleLifecycle::ensureApplication()
+{
+    if (state().released)
+        return;
+    makeApplication();
+    ensureWindows();
+}
+
 void ModuleLifecycle::ensureLoaded()
 {
     if (!state().loadFailure.isEmpty())
@@ -120,18 +200,12 @@ void ModuleLifecycle::load()
     // Units first, as a linker would initialise them: the catalogue, then the field map.
     RegisterWebServiceCatalogue();
     InicializarDeDadosParaJSON();
-    ensureApplication();
     state().released = false;
     state().releasedInOrder.clear();
-    // Every lookup of the module reuses these three instances, hidden until used.
-    // A host without a GUI application gets no windows at all: creating one would end its
-    // process. The batch exports and DBSync need none.
-    if (hasWidgets()) {
-        F_PesquisaGlobal() = new TF_PesquisaGlobal(moduleOwner());
-        F_PesquisaGlobal2() = new TF_PesquisaGlobal2(moduleOwner());
-        F_PesquisaGlobal5() = new TF_PesquisaGlobal5(moduleOwner());
-        F_Erro() = new TF_Erro(moduleOwner());
-    }
+    // No application is made at load: a host that makes its own after loading the module
+    // would get a second one. A host without a widget application gets no windows here:
+    // creating one would end its process. The batch exports and DBSync need none.
+    ensureWindows();
     DataModule_Library = new TDataModule_Library;
 }
 
@@ -139,6 +213,7 @@ void ModuleLifecycle::dbSync(db::Handle *handle)
 {
     if (!DataModule_Library)
         throw db::DatabaseError(QStringLiteral("O módulo já foi liberado (LibExit)."));
+    ensureWindows(); // a host that made its application after loading the module
     moduleOwner();
     ui::GuardedHandler::install([](std::exception_ptr failure) {
         if (TF_Erro *presenter = F_Erro())
@@ -149,7 +224,9 @@ void ModuleLifecycle::dbSync(db::Handle *handle)
 
 void ModuleLifecycle::libExit()
 {
+    releaseScheduled();
     destroyReportWindows();
+    destroyStrayWindows();
     state().releasedInOrder.clear();
     release(F_PesquisaGlobal(), "F_PesquisaGlobal");
     release(F_PesquisaGlobal2(), "F_PesquisaGlobal2");
@@ -159,6 +236,9 @@ void ModuleLifecycle::libExit()
     ui::Glyphs::release();
     // The presenter is gone: failures after this point must not reach it.
     ui::GuardedHandler::uninstall();
+    // What the released objects scheduled on their way out goes while the module is loaded.
+    releaseScheduled();
+    state().windows = false;
     state().released = true;
     // An application the module had to create itself goes with the module's windows.
     if (state().ownApplication) {

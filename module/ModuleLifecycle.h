@@ -13,6 +13,10 @@ public:
     // entry point after it.
     static void ensureLoaded();
     static void load();
+    // For the entry points that open windows or lay out text: a widget application (the
+    // module's own when the host has none, destroyed by LibExit) and the module's windows.
+    static void ensureApplication();
+    static void ensureWindows();
     static void dbSync(db::Handle *handle);
     static void libExit(); // releases the module-wide objects, in order
     static void unload();  // runs when the library is unloaded

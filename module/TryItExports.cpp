@@ -39,6 +39,7 @@ __attribute__((visibility("default"))) int LibPesquisa(const char *sql, int camp
     bool confirmed = false;
     const int status = runEntryPoint([&] {
         ModuleLifecycle::ensureLoaded();
+        ModuleLifecycle::ensureApplication();
         TF_PesquisaGlobal5 *dialog = lookup();
         ui::GuardedHandler::run([&] {
             const QVariant value = dialog->Open(QString::fromUtf8(sql), campo, busca, kContendo, pgWordSearch,
@@ -62,6 +63,7 @@ __attribute__((visibility("default"))) int LibFalha(const char *texto)
 {
     return runEntryPoint([&] {
         ModuleLifecycle::ensureLoaded();
+        ModuleLifecycle::ensureApplication();
         ui::GuardedHandler::run([&] { throw db::DatabaseError(QString::fromUtf8(texto)); });
     });
 }

@@ -3,8 +3,17 @@
 #include "WorkbookArchive.h"
 #include "WorkbookMessages.h"
 
+#include "platform/files/SystemError.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
+
+#include <sys/resource.h>
+#include <sys/statvfs.h>
 
 namespace {
 
@@ -13,12 +22,36 @@ namespace {
     throw std::runtime_error(text.toStdString());
 }
 
+// Why the library's scratch files were cut short, which it does not check: the scratch
+// folder ran out of room (by the time the archive is read back the library has freed its
+// files, so "out of room" is a folder left with less than a little), or the process may not
+// write files that large (ulimit -f). Empty when neither holds.
+QString scratchReason(const QByteArray &folder)
+{
+    constexpr unsigned long long Little = 1024 * 1024;
+    struct statvfs space {};
+    if (::statvfs(folder.constData(), &space) == 0
+        && static_cast<unsigned long long>(space.f_bavail) * space.f_frsize < Little)
+        return QStringLiteral("a pasta temporária %1 não tem espaço para os arquivos de trabalho da planilha (%2)")
+            .arg(QFile::decodeName(folder), files::SystemError::text(ENOSPC));
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        return QStringLiteral("os arquivos de trabalho da planilha passaram do limite de tamanho de arquivo do "
+                              "processo (%1)")
+            .arg(files::SystemError::text(EFBIG));
+    return QString();
+}
+
 } // namespace
 
-WorkbookFile::WorkbookFile(const QString &caminho) : m_output(caminho)
+WorkbookFile::WorkbookFile(const QString &caminho)
+    : m_output(caminho), m_scratchFolder(QFile::encodeName(QDir::tempPath()))
 {
     m_numbers.emplace();
-    m_book = workbook_new(m_output.temporaryPath().constData());
+    // The scratch files go where the user's TMPDIR says, a folder whose room can be asked.
+    lxw_workbook_options options{};
+    options.tmpdir = m_scratchFolder.data();
+    m_book = workbook_new_opt(m_output.temporaryPath().constData(), &options);
     if (!m_book)
         fail(QStringLiteral("Não foi possível criar a planilha %1.").arg(caminho));
 }
@@ -74,6 +107,15 @@ void WorkbookFile::close()
                       reason ? QString::fromLocal8Bit(std::strerror(reason)) : QString::fromUtf8(lxw_strerror(error))));
     // The library does not check the writes of its own scratch files: a sheet cut short
     // there is zipped as if whole. The finished archive tells.
-    WorkbookArchive::verify(m_output.temporaryPath(), m_output.target());
+    try {
+        WorkbookArchive::verify(m_output.temporaryPath(), m_output.target());
+    } catch (const std::runtime_error &e) {
+        const QString reason = scratchReason(m_scratchFolder);
+        if (reason.isEmpty())
+            throw;
+        QString text = QString::fromUtf8(e.what());
+        text.chop(1); // its full stop
+        fail(text + QStringLiteral(": ") + reason + QLatin1Char('.'));
+    }
     m_output.commit();
 }

@@ -33,6 +33,7 @@ public:
 
 private:
     files::OutputFile m_output;
+    QByteArray m_scratchFolder;                     // where the library keeps its scratch files
     std::optional<files::ClassicNumbers> m_numbers; // from after the output opened until close()
     lxw_workbook *m_book = nullptr;
     lxw_format *m_dateFormat = nullptr;

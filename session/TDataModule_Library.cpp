@@ -1,5 +1,6 @@
 #include "TDataModule_Library.h"
 
+#include "platform/db/DatabaseError.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Handle.h"
 #include "platform/db/Query.h"
@@ -100,7 +101,23 @@ QStringList TDataModule_Library::readHandOffRows()
     }
     query.setStatement(kStatements.toString() + QStringLiteral("HandOffDelete"));
     query.exec();
+    removeStaleHandOffRows();
     return lines;
+}
+
+// The rows of hosts killed after writing them would stay forever: PostgreSQL removes those
+// whose backend is gone, SQLite, whose keys carry no liveness, those older than a day.
+// Housekeeping of other sessions' leftovers never stops this session's start (a database
+// made before the rows were stamped has no column to compare).
+void TDataModule_Library::removeStaleHandOffRows()
+{
+    try {
+        db::Query query(QStringLiteral("data_base"));
+        query.setStatement(kStatements.toString() + QStringLiteral("HandOffStale"));
+        query.exec();
+    } catch (const db::DatabaseError &) {
+        // Left for the next session that can.
+    }
 }
 
 int integerParam(const db::Database &database, const QString &name, int fallback)

@@ -41,6 +41,7 @@ private:
     void DataModuleCreate();
     void Database1AfterConnect(db::Database *database);
     QStringList readHandOffRows();
+    void removeStaleHandOffRows();
     void selectLanguage();
 };
 

@@ -1,7 +1,34 @@
--- How the ERP words the failures its users meet most; any other text is shown as it came.
+-- How the ERP words the failures its users meet most, the same sentence whichever backend
+-- failed; any other text is shown as it came. The first pattern in order wins: the loss of
+-- the connection and a damaged file before whatever else their texts mention.
 INSERT INTO norva.erro_mensagem (ordem, padrao, mensagem) VALUES
-(10, '%division by zero%', 'Divisão por zero: há totais sem cabeças ou sem peso no período escolhido.'),
-(20, '%permission denied%', 'Acesso negado: o usuário não tem permissão para esta operação.'),
-(30, '%unique%', 'Registro duplicado: já existe um registro com estes dados.'),
-(40, '%no such table%', 'Objeto do banco de dados não encontrado. Contate o suporte.'),
-(50, '%does not exist%', 'Objeto do banco de dados não encontrado. Contate o suporte.');
+(1, '%server closed the connection%', 'A conexão com o servidor do banco de dados foi perdida (servidor parado ou sessão encerrada); entre novamente no sistema.'),
+(2, '%terminating connection%', 'A conexão com o servidor do banco de dados foi perdida (servidor parado ou sessão encerrada); entre novamente no sistema.'),
+(3, '%no connection to the server%', 'A conexão com o servidor do banco de dados foi perdida (servidor parado ou sessão encerrada); entre novamente no sistema.'),
+(4, '%could not connect to server%', 'A conexão com o servidor do banco de dados foi perdida (servidor parado ou sessão encerrada); entre novamente no sistema.'),
+(5, '%connection to server%failed%', 'A conexão com o servidor do banco de dados foi perdida (servidor parado ou sessão encerrada); entre novamente no sistema.'),
+(6, '%database system is shutting down%', 'A conexão com o servidor do banco de dados foi perdida (servidor parado ou sessão encerrada); entre novamente no sistema.'),
+(7, '%Conexão PostgreSQL indisponível%', 'A conexão com o servidor do banco de dados foi perdida (servidor parado ou sessão encerrada); entre novamente no sistema.'),
+(11, '%disk image is malformed%', 'O arquivo do banco de dados está danificado; contate o suporte para recuperá-lo.'),
+(12, '%file is not a database%', 'O arquivo do banco de dados está danificado; contate o suporte para recuperá-lo.'),
+(13, '%invalid page in block%', 'O arquivo do banco de dados está danificado; contate o suporte para recuperá-lo.'),
+(14, '%could not read block%', 'O arquivo do banco de dados está danificado; contate o suporte para recuperá-lo.'),
+(21, '%database is locked%', 'O banco de dados está ocupado por outro programa ou usuário; tente novamente em instantes.'),
+(22, '%database table is locked%', 'O banco de dados está ocupado por outro programa ou usuário; tente novamente em instantes.'),
+(23, '%could not obtain lock%', 'O banco de dados está ocupado por outro programa ou usuário; tente novamente em instantes.'),
+(24, '%lock timeout%', 'O banco de dados está ocupado por outro programa ou usuário; tente novamente em instantes.'),
+(25, '%deadlock detected%', 'O banco de dados está ocupado por outro programa ou usuário; tente novamente em instantes.'),
+(31, '%readonly database%', 'O banco de dados está somente para leitura; não é possível gravar nele.'),
+(32, '%read-only transaction%', 'O banco de dados está somente para leitura; não é possível gravar nele.'),
+(41, '%no such column%', 'Coluna não encontrada no banco de dados; contate o suporte.'),
+(42, '%column%does not exist%', 'Coluna não encontrada no banco de dados; contate o suporte.'),
+(43, '%has no column named%', 'Coluna não encontrada no banco de dados; contate o suporte.'),
+(44, '%zero-length delimited identifier%', 'Coluna não encontrada no banco de dados; contate o suporte.'),
+(51, '%no such table%', 'Tabela não encontrada no banco de dados; contate o suporte.'),
+(52, '%relation%does not exist%', 'Tabela não encontrada no banco de dados; contate o suporte.'),
+(61, '%statement timeout%', 'A consulta passou do tempo limite do banco de dados e foi cancelada; tente um período menor.'),
+(100, '%division by zero%', 'Divisão por zero: há totais sem cabeças ou sem peso no período escolhido.'),
+(110, '%permission denied%', 'Acesso negado: o usuário não tem permissão para esta operação.'),
+(111, '%not authorized%', 'Acesso negado: o usuário não tem permissão para esta operação.'),
+(120, '%unique%', 'Registro duplicado: já existe um registro com estes dados.'),
+(140, '%does not exist%', 'Objeto do banco de dados não encontrado. Contate o suporte.');

@@ -12,11 +12,14 @@ CREATE TABLE norva.erp_routine (
 -- The hand-off rows belong to the session that wrote them: each connection sees and
 -- deletes only its own, so hosts that start at once never take each other's parameters.
 -- norva_session_key() is the connection's random key, drawn by the database layer at open.
+-- A key says nothing about whether its connection still lives: rows are stamped when written,
+-- and a session that starts removes those older than a day (a host killed after writing).
 CREATE TABLE norva.norva_session_row (
     session_key TEXT NOT NULL,
     name        TEXT,
     c_value     TEXT,
-    n_value     NUMERIC
+    n_value     NUMERIC,
+    written_at  TEXT
 );
 
 CREATE VIEW norva.norva_session AS
@@ -24,8 +27,8 @@ CREATE VIEW norva.norva_session AS
 
 CREATE TRIGGER norva.norva_session_insert INSTEAD OF INSERT ON norva_session
 BEGIN
-    INSERT INTO norva_session_row (session_key, name, c_value, n_value)
-    VALUES (norva_session_key(), NEW.name, NEW.c_value, NEW.n_value);
+    INSERT INTO norva_session_row (session_key, name, c_value, n_value, written_at)
+    VALUES (norva_session_key(), NEW.name, NEW.c_value, NEW.n_value, datetime('now'));
 END;
 
 CREATE TRIGGER norva.norva_session_delete INSTEAD OF DELETE ON norva_session

@@ -5,6 +5,7 @@
 #include "SystemError.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <climits>
@@ -74,6 +75,18 @@ unsigned defaultMode()
 
 } // namespace
 
+// In a sticky folder (/tmp) only the file's owner, the folder's owner or root may replace a
+// file: asked before the work, not found out by the rename after it.
+void OutputFile::checkStickyFolder(const QString &target, const QByteArray &path, const struct stat &existing)
+{
+    struct stat folder {};
+    if (::stat(folderOf(path).constData(), &folder) != 0 || (folder.st_mode & S_ISVTX) == 0)
+        return;
+    const uid_t user = ::geteuid();
+    if (user != 0 && existing.st_uid != user && folder.st_uid != user)
+        fail(target, SystemError::text(EPERM));
+}
+
 class OutputFile::Device final : public QIODevice {
 public:
     explicit Device(int descriptor) : m_descriptor(descriptor) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
@@ -105,14 +118,25 @@ private:
 
 OutputFile::OutputFile(const QString &target) : m_target(target)
 {
-    const Target file = inspect(target);
-    m_resolved = file.path;
-    m_mode = file.mode;
-    QByteArray name = temporaryPattern(m_resolved);
-    m_descriptor = ::mkstemp(name.data());
+    m_file = inspect(target);
+    m_resolved = m_file.path;
+    const QByteArray folder = folderOf(m_resolved);
+    // Its name under /proc is how it gets one in the folder at the end.
+    if (::access("/proc/self/fd", X_OK) == 0)
+        m_descriptor = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    else
+        errno = EOPNOTSUPP;
+    if (m_descriptor >= 0) {
+        m_unnamed = true;
+        m_temporary = "/proc/self/fd/" + QByteArray::number(m_descriptor);
+    } else if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
+        QByteArray name = temporaryPattern(m_resolved);
+        m_descriptor = ::mkostemp(name.data(), O_CLOEXEC);
+        if (m_descriptor >= 0)
+            m_temporary = name;
+    }
     if (m_descriptor < 0)
         fail(target, SystemError::last());
-    m_temporary = name;
     m_device = std::make_unique<Device>(m_descriptor);
 }
 
@@ -123,8 +147,10 @@ void OutputFile::check(const QString &target)
 
 OutputFile::Target OutputFile::inspect(const QString &target)
 {
-    // A name of spaces only is as good as none: it would create "   " in the current folder.
-    if (target.trimmed().isEmpty())
+    // A name of spaces only is as good as none: it would create "   " in the current folder,
+    // or in the folder it names.
+    const QString name = target.mid(target.lastIndexOf(QLatin1Char('/')) + 1);
+    if (name.trimmed().isEmpty())
         fail(target, QStringLiteral("nome de arquivo vazio"));
     Target file{resolved(target), 0};
     struct stat existing {};
@@ -132,12 +158,18 @@ OutputFile::Target OutputFile::inspect(const QString &target)
         if (!S_ISREG(existing.st_mode))
             fail(target, QStringLiteral("não é um arquivo comum"));
         // The rename would replace a file whatever its permissions; an editor keeps one its
-        // user may not write, and so does the module.
-        if (::faccessat(AT_FDCWD, file.path.constData(), W_OK, AT_EACCESS) != 0)
-            fail(target, errno == EACCES || errno == EPERM
+        // user may not write, and so does the module. Root may write anything: a file
+        // without any write bit is still kept, as an editor warns before writing it.
+        if ((existing.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, file.path.constData(), W_OK, AT_EACCESS) != 0)
+            fail(target, (existing.st_mode & 0222) == 0 || errno == EACCES || errno == EPERM
                              ? QStringLiteral("o arquivo existente está protegido contra gravação")
                              : SystemError::last());
+        file.exists = true;
         file.mode = existing.st_mode & 07777;
+        file.owner = existing.st_uid;
+        file.group = existing.st_gid;
+        file.linked = existing.st_nlink > 1;
+        checkStickyFolder(target, file.path, existing);
     } else {
         file.mode = defaultMode();
     }
@@ -174,8 +206,7 @@ QIODevice &OutputFile::device()
 
 OutputFile::~OutputFile()
 {
-    if (!m_committed)
-        discard();
+    discard();
 }
 
 void OutputFile::fail(const QString &target, const QString &reason)
@@ -190,8 +221,9 @@ void OutputFile::discard()
     if (m_descriptor >= 0)
         ::close(m_descriptor);
     m_descriptor = -1;
-    if (!m_temporary.isEmpty())
+    if (!m_unnamed && !m_temporary.isEmpty())
         ::unlink(m_temporary.constData());
+    m_temporary.clear();
 }
 
 void OutputFile::commit()
@@ -201,15 +233,96 @@ void OutputFile::commit()
     if (!m_device->failure().isEmpty())
         fail(m_target, m_device->failure());
     m_device.reset();
-    if (::fchmod(m_descriptor, m_mode) != 0 || ::fsync(m_descriptor) != 0)
+    if (::fsync(m_descriptor) != 0)
         fail(m_target, SystemError::last());
-    const int descriptor = m_descriptor;
-    m_descriptor = -1;
-    if (::close(descriptor) != 0)
+    if ((m_file.exists && m_file.linked) || !takeOwnership())
+        writeInPlace();
+    else
+        replace();
+    discard(); // the descriptor, and a named temporary whose content went over the file
+}
+
+// The new file gets the existing one's owner and group; false where only root could do it.
+bool OutputFile::takeOwnership()
+{
+    if (!m_file.exists || (m_file.owner == ::geteuid() && m_file.group == ::getegid()))
+        return true;
+    if (::fchown(m_descriptor, m_file.owner, m_file.group) == 0)
+        return true;
+    if (errno != EPERM)
         fail(m_target, SystemError::last());
+    return false;
+}
+
+void OutputFile::replace()
+{
+    // After the owner: changing it clears the set-id bits the mode restores.
+    if (::fchmod(m_descriptor, m_file.mode) != 0)
+        fail(m_target, SystemError::last());
+    linkIntoFolder();
     if (::rename(m_temporary.constData(), m_resolved.constData()) != 0)
+        fail(m_target, SystemError::last()); // the destructor removes the named temporary
+    m_temporary.clear();
+}
+
+// The unnamed file gets a name of its own beside the target, for the rename: linkat cannot
+// replace a file. A kill in between leaves that name, for an instant instead of the whole
+// export.
+void OutputFile::linkIntoFolder()
+{
+    if (!m_unnamed)
+        return;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray name = temporaryPattern(m_resolved);
+        static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        for (qsizetype i = name.size() - 6; i < name.size(); ++i)
+            name[i] = letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+        if (::linkat(AT_FDCWD, m_temporary.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            m_temporary = name;
+            m_unnamed = false;
+            return;
+        }
+        if (errno != EEXIST)
+            fail(m_target, SystemError::last());
+    }
+    fail(m_target, SystemError::text(EEXIST));
+}
+
+// The finished content over the existing file: its inode, and with it its owner, group, mode
+// and other hard links, stay. Not atomic, so used only where the rename cannot keep them.
+void OutputFile::writeInPlace()
+{
+    const int existing = ::open(m_resolved.constData(), O_WRONLY | O_CLOEXEC);
+    if (existing < 0)
         fail(m_target, SystemError::last());
-    m_committed = true;
+    QString failure;
+    char buffer[64 * 1024];
+    off_t offset = 0;
+    while (failure.isEmpty()) {
+        const ssize_t got = ::pread(m_descriptor, buffer, sizeof buffer, offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            failure = SystemError::last();
+        if (got <= 0)
+            break;
+        for (ssize_t done = 0; done < got && failure.isEmpty();) {
+            const ssize_t put = ::pwrite(existing, buffer + done, size_t(got - done), offset + done);
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                failure = put < 0 ? SystemError::last() : QStringLiteral("gravação incompleta");
+            else
+                done += put;
+        }
+        offset += got;
+    }
+    if (failure.isEmpty() && (::ftruncate(existing, offset) != 0 || ::fsync(existing) != 0))
+        failure = SystemError::last();
+    if (::close(existing) != 0 && failure.isEmpty())
+        failure = SystemError::last();
+    if (!failure.isEmpty())
+        fail(m_target, failure);
 }
 
 } // namespace files

@@ -12,7 +12,8 @@ public:
     static void remove(const QByteArray &nativePath);
     // Whether the file at nativePath (after links) is one of them or one of the companion
     // files SQLite keeps beside them (-journal, -wal, -shm). Compared by device and inode,
-    // so hard links and other spellings of the path count too.
+    // so hard links and other spellings of the path count too; a companion that does not
+    // exist yet counts by its name in the database's folder (nativePath's folder resolved).
     static bool contains(const QByteArray &nativePath);
 };
 

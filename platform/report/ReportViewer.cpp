@@ -102,6 +102,8 @@ void ReportViewer::generationStep()
         const std::exception_ptr failure = std::current_exception();
         m_report->discardPages();
         endGeneration(false);
+        // The strip tells why the pages went, beside the failure's own message.
+        setStatus(QStringLiteral("Geração interrompida por uma falha; nenhuma página foi mantida."));
         if (m_failureHandler)
             m_failureHandler(failure);
         return;

@@ -6,8 +6,10 @@
 #include <QDir>
 
 #include <cerrno>
+#include <cstdlib>
 #include <stdexcept>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace report {
@@ -15,7 +17,12 @@ namespace report {
 RowSpool::RowSpool(int fieldCount, QVector<int> columns) : m_fieldCount(fieldCount), m_columns(std::move(columns))
 {}
 
-RowSpool::~RowSpool() = default;
+RowSpool::~RowSpool()
+{
+    m_reader.reset();
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+}
 
 void RowSpool::fail(const QString &what, const QString &fileName)
 {
@@ -26,17 +33,38 @@ void RowSpool::fail(const QString &what, const QString &fileName)
 
 void RowSpool::openFile()
 {
-    m_file = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("compras-linhas-XXXXXX")));
-    if (!m_file->open())
-        fail(QStringLiteral("criar"), m_file->fileTemplate());
-    m_reader = std::make_unique<QFile>(m_file->fileName());
-    if (!m_reader->open(QIODevice::ReadOnly))
-        fail(QStringLiteral("ler"), m_file->fileName());
+    const QByteArray folder = QFile::encodeName(QDir::tempPath());
+    m_fileName = QDir::temp().filePath(QStringLiteral("compras-linhas-XXXXXX"));
+    // A file without a name: the system frees it when the last descriptor closes, whatever
+    // ends the process. File systems without O_TMPFILE get a named one, unlinked at once.
+    m_descriptor = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    QByteArray named;
+    if (m_descriptor < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        named = QFile::encodeName(m_fileName);
+        m_descriptor = ::mkostemp(named.data(), O_CLOEXEC);
+    }
+    if (m_descriptor < 0)
+        fail(QStringLiteral("criar"), m_fileName);
+    // The reader keeps its own position: reopened, not duplicated.
+    const QByteArray own = named.isEmpty() ? "/proc/self/fd/" + QByteArray::number(m_descriptor) : named;
+    const int reading = ::open(own.constData(), O_RDONLY | O_CLOEXEC);
+    const int openError = errno;
+    if (!named.isEmpty())
+        ::unlink(named.constData());
+    if (reading < 0) {
+        errno = openError;
+        fail(QStringLiteral("ler"), m_fileName);
+    }
+    m_reader = std::make_unique<QFile>();
+    if (!m_reader->open(reading, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(reading);
+        fail(QStringLiteral("ler"), m_fileName);
+    }
 }
 
 void RowSpool::append(const Record &record)
 {
-    if (!m_file)
+    if (m_descriptor < 0)
         openFile();
     const qsizetype before = m_pending.size();
     {
@@ -60,13 +88,13 @@ void RowSpool::flush() const
     const char *data = m_pending.constData();
     qsizetype left = m_pending.size();
     while (left > 0) {
-        const ssize_t written = ::write(m_file->handle(), data, size_t(left));
+        const ssize_t written = ::write(m_descriptor, data, size_t(left));
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
             if (written == 0)
                 errno = EIO;
-            fail(QStringLiteral("gravar"), m_file->fileName());
+            fail(QStringLiteral("gravar"), m_fileName);
         }
         data += written;
         left -= written;
@@ -92,7 +120,7 @@ RowSpool::Record RowSpool::decode(qint64 row) const
         flush();
     // Pages are laid out again row after row: seek only when the reader is elsewhere.
     if (m_readerRow != row && !m_reader->seek(m_offsets.at(size_t(row))))
-        fail(QStringLiteral("ler"), m_reader->fileName());
+        fail(QStringLiteral("ler"), m_fileName);
     QDataStream in(m_reader.get());
     Record record(m_fieldCount);
     for (int column : m_columns)
@@ -100,7 +128,7 @@ RowSpool::Record RowSpool::decode(qint64 row) const
     if (in.status() != QDataStream::Ok) {
         if (m_reader->error() == QFileDevice::NoError)
             errno = EIO;
-        fail(QStringLiteral("ler"), m_reader->fileName());
+        fail(QStringLiteral("ler"), m_fileName);
     }
     m_readerRow = row + 1;
     return record;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QFile>
-#include <QTemporaryFile>
 #include <QVariant>
 #include <QVector>
 
@@ -14,7 +13,8 @@ namespace report {
 // The rows a report has read from a forward-only pipeline, kept so that any page can be
 // laid out again without the statement. Only the columns the layout prints are kept; rows
 // go to a temporary file and only the most recent ones stay decoded in memory, so the
-// memory a report holds does not grow with its length (8 bytes of index per row).
+// memory a report holds does not grow with its length (8 bytes of index per row). The file
+// has no name from the start (or loses it at once), so no kill of the process leaves it.
 class RowSpool {
 public:
     using Record = QVector<QVariant>;
@@ -40,7 +40,8 @@ private:
 
     int m_fieldCount;
     QVector<int> m_columns;
-    std::unique_ptr<QTemporaryFile> m_file;
+    int m_descriptor = -1; // written with the descriptor; read through m_reader
+    QString m_fileName;    // for messages: the folder and the pattern
     mutable std::unique_ptr<QFile> m_reader;
     mutable qint64 m_readerRow = -1; // the row the reader is positioned at
     mutable qint64 m_lastRow = -1;   // a page asks for the same row several times

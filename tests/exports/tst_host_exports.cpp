@@ -1,6 +1,8 @@
 // erp-host's exports seen from outside, as users run them: the same files whatever the
 // process locale, failed writes that keep the user's previous file and say so, the open
 // database never overwritten, and file names that are not UTF-8 kept byte for byte.
+#include "platform/db/Handle.h"
+#include "platform/db/Session.h"
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support/TestErp.h"
 
@@ -12,15 +14,21 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <clocale>
 #include <cmath>
 #include <cstring>
 #include <locale.h>
 #include <memory>
+#include <signal.h>
+#include <climits>
+#include <unistd.h>
 #include <optional>
 
 using testsupport::TestErp;
@@ -152,11 +160,19 @@ private slots:
     void nonUtf8NamesReachTheFileSystem();
     void progressOnlyOnATerminal_data();
     void progressOnlyOnATerminal();
+    void namesThatCannotBeWrittenAreRefused_data();
+    void namesThatCannotBeWrittenAreRefused();
+    void stoppedExportLeavesNothing_data();
+    void stoppedExportLeavesNothing();
+    void databaseFailureReadsAsOneSentence_data();
+    void databaseFailureReadsAsOneSentence();
+    void sessionEndedByTheServerReadsAsOneSentence();
     void cleanupTestCase();
 
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<TestErp> m_sqlite;
+    std::unique_ptr<TestErp> m_long; // two years: an export long enough to be stopped half-way
 };
 
 void TestHostExports::initTestCase()
@@ -165,6 +181,9 @@ void TestHostExports::initTestCase()
     options.demo = true;
     m_sqlite = std::make_unique<TestErp>(QStringLiteral("sqlite"), options);
     QVERIFY2(m_sqlite->isValid(), qPrintable(m_sqlite->errorText()));
+    options.data.months = 24;
+    m_long = std::make_unique<TestErp>(QStringLiteral("sqlite"), options);
+    QVERIFY2(m_long->isValid(), qPrintable(m_long->errorText()));
 }
 
 void TestHostExports::filesDoNotDependOnTheLocale_data()
@@ -256,7 +275,11 @@ void TestHostExports::failedWriteKeepsTheOldFile_data()
     // The workbook's compressed archive fits the limit, its sheet's scratch file does not.
     QTest::newRow("workbook with cut scratch file") << "--xlsx"
                                                     << "old.xlsx" << 40 << ""
-                                                    << "ficou incompleta" << 0;
+                                                    << "ficou incompleta" << EFBIG;
+    // The library's scratch files go to TMPDIR, here full: the message says so.
+    QTest::newRow("workbook with a full temporary folder") << "--xlsx"
+                                                           << "old.xlsx" << 0 << "full temporary folder"
+                                                           << "não tem espaço para os arquivos de trabalho" << ENOSPC;
     QTest::newRow("pdf on a full file system") << "--pdf"
                                                << "old.pdf" << 0 << "full"
                                                << "Não foi possível gravar o arquivo" << ENOSPC;
@@ -280,8 +303,12 @@ void TestHostExports::failedWriteKeepsTheOldFile()
         = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
     QVERIFY(QDir().mkpath(folder));
     std::optional<testsupport::SmallFileSystem> disk;
+    const bool scratchOnly = fileSystem == QStringLiteral("full temporary folder");
+    const QString scratch = folder + QStringLiteral("/tmp");
     if (!fileSystem.isEmpty()) {
-        disk.emplace(folder, 1024 * 1024);
+        if (scratchOnly)
+            QVERIFY(QDir().mkpath(scratch));
+        disk.emplace(scratchOnly ? scratch : folder, 1024 * 1024);
         if (!disk->isValid())
             QSKIP(qPrintable(disk->errorText()));
     }
@@ -292,11 +319,13 @@ void TestHostExports::failedWriteKeepsTheOldFile()
         QVERIFY2(good.exitCode == 0, qPrintable(good.output));
     }
     if (disk)
-        QVERIFY(fileSystem == QStringLiteral("full") ? disk->fill(4096) : disk->makeReadOnly());
+        QVERIFY(fileSystem == QStringLiteral("read-only") ? disk->makeReadOnly() : disk->fill(4096));
     // A device is never read: /dev/full would never end.
     auto fingerprint = [&] { return path.startsWith(QStringLiteral("/dev/")) ? QByteArray() : digest(path); };
     const QByteArray before = fingerprint();
-    const QString limit = limitBlocks ? QStringLiteral("ulimit -f %1; ").arg(limitBlocks) : QString();
+    QString limit = limitBlocks ? QStringLiteral("ulimit -f %1; ").arg(limitBlocks) : QString();
+    if (scratchOnly)
+        limit += QStringLiteral("export TMPDIR='%1'; ").arg(scratch);
     const Run run = runScript(limit + QStringLiteral("exec \"$HOST\" \"$@\""), QStringLiteral("pt_BR.UTF-8"),
                               QStringList{QStringLiteral("--db"), m_sqlite->url(), format, path} + kPeriod);
     QVERIFY2(run.exitCode != 0, qPrintable(run.output));
@@ -382,6 +411,190 @@ void TestHostExports::progressOnlyOnATerminal()
     // One line rewritten in place: carriage return and erase, the final step complete.
     QVERIFY2(run.output.contains(QStringLiteral("\r\033[Kerp-host: ")), qPrintable(run.output));
     QVERIFY2(QRegularExpression(lastStep).match(run.output).hasMatch(), qPrintable(run.output));
+}
+
+void TestHostExports::namesThatCannotBeWrittenAreRefused_data()
+{
+    QTest::addColumn<QString>("name"); // in the database's folder
+    QTest::addColumn<QString>("message");
+    const QString database = QStringLiteral("é um arquivo do banco de dados aberto");
+    // SQLite would delete a journal it finds, or worse, take it for its own: the names count,
+    // whether the files exist now or not, for every attached schema.
+    QTest::newRow("journal of the main schema") << "norva.db-journal" << database;
+    QTest::newRow("write-ahead log of another schema") << "norva_pec.db-wal" << database;
+    QTest::newRow("shared memory of another schema") << "norva_fin.db-shm" << database;
+    QTest::newRow("spaces only after the folder") << "   "
+                                                  << "nome de arquivo vazio";
+}
+
+void TestHostExports::namesThatCannotBeWrittenAreRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    const QString folder = sqliteFolder(*m_sqlite);
+    const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const Run run = runHost(
+        QStringList{QStringLiteral("--db"), m_sqlite->url(), QStringLiteral("--pdf"), folder + QLatin1Char('/') + name}
+        + kPeriod);
+    QVERIFY2(run.exitCode != 0, qPrintable(run.output));
+    QVERIFY2(run.output.contains(message), qPrintable(run.output));
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+}
+
+void TestHostExports::stoppedExportLeavesNothing_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("signal");
+    for (const char *format : {"--pdf", "--xlsx"})
+        for (int signal : {SIGKILL, SIGTERM, SIGHUP})
+            QTest::addRow("%s %s", format + 2, sigabbrev_np(signal)) << QString::fromLatin1(format) << signal;
+}
+
+// The host is stopped while it works (its files open: the row spool in the temporary folder,
+// the new file in the target's): neither folder holds anything new afterwards, and the
+// previous file is byte for byte what it was. TERM and HUP stop it as Ctrl+C does.
+void TestHostExports::stoppedExportLeavesNothing()
+{
+    QFETCH(QString, format);
+    QFETCH(int, signal);
+    const QString folder = m_dir.filePath(QStringLiteral("stopped-") + format.mid(2) + QString::number(signal));
+    const QString scratch = folder + QStringLiteral("/tmp");
+    QVERIFY(QDir().mkpath(scratch));
+    const QString target = folder + QStringLiteral("/anterior.") + format.mid(2);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), scratch);
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("pt_BR.UTF-8"));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("pt_BR.UTF-8"));
+    const QStringList arguments{QStringLiteral("--db"),
+                                m_long->url(),
+                                format,
+                                target,
+                                QStringLiteral("--de"),
+                                QStringLiteral("01/01/2024"),
+                                QStringLiteral("--ate"),
+                                QStringLiteral("31/12/2025")};
+    const QString host = qEnvironmentVariable("COMPRAS_BIN") + QStringLiteral("/erp-host");
+    {
+        // The previous file: a month's export.
+        QProcess good;
+        good.setProcessEnvironment(environment);
+        good.start(host, QStringList{QStringLiteral("--db"), m_long->url(), format, target} + kPeriod);
+        QVERIFY(good.waitForFinished(300000) && good.exitCode() == 0);
+    }
+    const QByteArray before = digest(target);
+    const QStringList entriesBefore = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(host, arguments);
+    QVERIFY(run.waitForStarted());
+    // Stopped once it holds a file in either folder: the work has begun.
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(run.processId());
+    bool stopped = false;
+    while (!stopped && run.state() == QProcess::Running) {
+        for (const QString &fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            char link[PATH_MAX];
+            const ssize_t length
+                = ::readlink(QFile::encodeName(fds + QLatin1Char('/') + fd).constData(), link, sizeof link);
+            if (length > 0 && QString::fromUtf8(link, length).startsWith(folder + QLatin1Char('/'))) {
+                stopped = ::kill(pid_t(run.processId()), signal) == 0;
+                break;
+            }
+        }
+        QTest::qWait(2);
+    }
+    QVERIFY(run.state() == QProcess::NotRunning || run.waitForFinished(120000));
+    const QString output = QString::fromUtf8(run.readAll());
+    QVERIFY2(stopped, qPrintable(QStringLiteral("the export ended before it could be stopped: ") + output));
+    if (signal == SIGKILL) {
+        QCOMPARE(run.exitStatus(), QProcess::CrashExit);
+    } else {
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(run.exitCode() == 128 + signal, qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("interrompido (%1)")
+                                     .arg(QString::fromLatin1(sigabbrev_np(signal)).prepend(QStringLiteral("SIG")))),
+                 qPrintable(output));
+    }
+    QCOMPARE(digest(target), before);
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), entriesBefore);
+    QCOMPARE(QDir(scratch).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+// A database failure in a batch export reads as the sentence the error presenter shows, the
+// same on both backends, and no text of the driver reaches the terminal.
+void TestHostExports::databaseFailureReadsAsOneSentence_data()
+{
+    QTest::addColumn<QString>("backend");
+    for (const QString &backend : TestErp::backends())
+        QTest::newRow(qPrintable(backend)) << backend;
+}
+
+void TestHostExports::databaseFailureReadsAsOneSentence()
+{
+    QFETCH(QString, backend);
+    TestErp erp(backend);
+    QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
+    // The summary's statement reads the settlements; the host's own statements do not.
+    erp.exec(backend == QLatin1String("postgres") ? QStringLiteral("DROP TABLE norva_pec.acerto CASCADE")
+                                                  : QStringLiteral("DROP TABLE norva_pec.acerto"));
+    for (const QString &format : {QStringLiteral("--pdf"), QStringLiteral("--xlsx")}) {
+        const Run run = runHost(QStringList{QStringLiteral("--db"), erp.url(), format,
+                                            m_dir.filePath(QStringLiteral("sem-tabela") + format.mid(1))}
+                                    + kPeriod,
+                                QStringLiteral("pt_BR.UTF-8"));
+        QVERIFY2(run.exitCode != 0, qPrintable(run.output));
+        QVERIFY2(run.output.contains(QStringLiteral("Tabela não encontrada no banco de dados; contate o suporte.")),
+                 qPrintable(run.output));
+        QVERIFY2(!run.output.contains(QStringLiteral("acerto")), qPrintable(run.output));
+    }
+}
+
+// The server ends the host's session as the export begins (PostgreSQL stopped, the backend
+// terminated): the user reads why, once, without the driver's echoes.
+void TestHostExports::sessionEndedByTheServerReadsAsOneSentence()
+{
+    TestErp erp(QStringLiteral("postgres"));
+    QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
+    // Another session holds the settlements, so the export waits in its statement until the
+    // server ends its session: no race with an export that would finish first.
+    db::Session otherSession(QStringLiteral("Outro programa"));
+    std::unique_ptr<db::Handle> other(db::Handle::open(erp.url(), &otherSession));
+    QSqlQuery holder(other->connection());
+    QVERIFY(holder.exec(QStringLiteral("BEGIN"))
+            && holder.exec(QStringLiteral("LOCK TABLE norva_pec.acerto IN ACCESS EXCLUSIVE MODE"))
+            && holder.exec(QStringLiteral("SELECT pg_backend_pid()")) && holder.next());
+    const QString holderPid = holder.value(0).toString();
+    QProcess host;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("pt_BR.UTF-8"));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("pt_BR.UTF-8"));
+    host.setProcessEnvironment(environment);
+    host.setProcessChannelMode(QProcess::MergedChannels);
+    host.start(qEnvironmentVariable("COMPRAS_BIN") + QStringLiteral("/erp-host"),
+               QStringList{QStringLiteral("--db"), erp.url(), QStringLiteral("--pdf"),
+                           m_dir.filePath(QStringLiteral("sessao-encerrada.pdf"))}
+                   + kPeriod);
+    QByteArray output;
+    while (!output.contains("DBSync") && host.waitForReadyRead(60000))
+        output += host.readAll();
+    QVERIFY2(output.contains("DBSync"), output.constData());
+    // Once the host's statement waits for the lock.
+    QTRY_VERIFY_WITH_TIMEOUT(erp.scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = "
+                                                       "current_database() AND wait_event_type = 'Lock'"))
+                                     .toInt()
+                                 > 0,
+                             60000);
+    erp.exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                            "WHERE datname = current_database() AND pid <> pg_backend_pid() AND pid <> %1")
+                 .arg(holderPid));
+    QVERIFY(host.waitForFinished(120000));
+    output += host.readAll();
+    const QString text = QString::fromUtf8(output);
+    QVERIFY2(host.exitCode() != 0, qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("A conexão com o servidor do banco de dados foi perdida")), qPrintable(text));
+    for (const char *echo : {"Unable to free statement", "database not open", "server closed", "terminating"})
+        QVERIFY2(!text.contains(QLatin1String(echo)), qPrintable(text));
 }
 
 void TestHostExports::cleanupTestCase()

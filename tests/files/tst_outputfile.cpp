@@ -75,25 +75,16 @@ QString systemText(int number)
 // under root the attempt runs in a child as the unprivileged "nobody", as a user would run it.
 constexpr uid_t kNobody = 65534;
 
-QString refusalOf(const QString &target)
+// Runs work in a child as the unprivileged "nobody" and returns what it returned.
+QByteArray asNobody(const std::function<QByteArray()> &work)
 {
-    auto attempt = [&target]() -> QByteArray {
-        try {
-            files::OutputFile output(target);
-            return {};
-        } catch (const std::runtime_error &e) {
-            return QByteArray(e.what());
-        }
-    };
-    if (::geteuid() != 0)
-        return QString::fromUtf8(attempt());
     int channel[2];
     if (::pipe(channel) != 0)
-        return QStringLiteral("<pipe>");
+        return QByteArrayLiteral("<pipe>");
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
-        const QByteArray text = ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 ? attempt() : QByteArray("<setuid>");
+        const QByteArray text = ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 ? work() : QByteArray("<setuid>");
         const bool sent = ::write(channel[1], text.constData(), size_t(text.size())) == text.size();
         ::_exit(sent ? 0 : 1);
     }
@@ -105,7 +96,35 @@ QString refusalOf(const QString &target)
     ::close(channel[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? QString::fromUtf8(text) : QStringLiteral("<child failed>");
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : QByteArrayLiteral("<child failed>");
+}
+
+QByteArray attemptToWrite(const QString &target, const QByteArray &content = {})
+{
+    try {
+        files::OutputFile output(target);
+        if (!content.isEmpty()) {
+            output.device().write(content);
+            output.commit();
+        }
+        return {};
+    } catch (const std::runtime_error &e) {
+        return QByteArray(e.what());
+    }
+}
+
+QString refusalOf(const QString &target)
+{
+    if (::geteuid() != 0)
+        return QString::fromUtf8(attemptToWrite(target));
+    return QString::fromUtf8(asNobody([&target] { return attemptToWrite(target); }));
+}
+
+struct stat statusOf(const QString &path)
+{
+    struct stat status {};
+    ::stat(QFile::encodeName(path).constData(), &status);
+    return status;
 }
 
 } // namespace
@@ -128,6 +147,10 @@ private slots:
     void unusualNamesAreWritten();
     void protectedFileIsRefusedByAnyName();
     void numbersFormatAsCOnlyInsideTheScope();
+    void fileWithoutWriteBitsRefusedForRootToo();
+    void temporaryHasNoNameUntilCommit();
+    void replacedFileKeepsItsOwnerModeAndLinks_data();
+    void replacedFileKeepsItsOwnerModeAndLinks();
 
 private:
     QTemporaryDir m_dir;
@@ -244,6 +267,8 @@ void TestOutputFile::refusedTargets_data()
     QTest::newRow("folder") << QStringLiteral("/tmp") << QStringLiteral("não é um arquivo comum");
     QTest::newRow("empty") << QString() << QStringLiteral("nome de arquivo vazio");
     QTest::newRow("spaces only") << QStringLiteral("   ") << QStringLiteral("nome de arquivo vazio");
+    QTest::newRow("spaces only after a folder")
+        << QStringLiteral("/tmp/   ") << QStringLiteral("nome de arquivo vazio");
     QTest::newRow("missing folder") << QStringLiteral("/nonexistent/x.pdf") << systemText(ENOENT);
 }
 
@@ -359,7 +384,9 @@ void TestOutputFile::protectedFileIsRefusedByAnyName()
     writeFile(journal, "journal");
     QVERIFY(QFile::link(database, link));
     files::ProtectedFiles::add(QFile::encodeName(database));
-    for (const QString &target : {database, link, journal, m_dir.path() + QStringLiteral("/./norva_pec.db")}) {
+    // The companions count by name too, before SQLite makes them.
+    for (const QString &target : {database, link, journal, m_dir.path() + QStringLiteral("/./norva_pec.db"),
+                                  database + QStringLiteral("-wal"), database + QStringLiteral("-shm")}) {
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, files::OutputFile{target});
     }
     files::ProtectedFiles::remove(QFile::encodeName(database));
@@ -383,6 +410,85 @@ void TestOutputFile::numbersFormatAsCOnlyInsideTheScope()
     std::snprintf(text, sizeof text, "%.16G", 48566.5);
     QCOMPARE(QByteArray(text), QByteArray("48566,5"));
     std::setlocale(LC_NUMERIC, "C");
+}
+
+// An editor warns before writing a file nobody may write; root's rename would replace it.
+void TestOutputFile::fileWithoutWriteBitsRefusedForRootToo()
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("somente-leitura.pdf"));
+    writeFile(target, "previous bytes");
+    QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0444), 0);
+    const QString refusal = QString::fromUtf8(attemptToWrite(target, "new")); // as whoever runs the test
+    QVERIFY2(refusal.contains(QStringLiteral("o arquivo existente está protegido contra gravação")),
+             qPrintable(refusal));
+    QCOMPARE(contentsOf(target), QByteArray("previous bytes"));
+}
+
+// No name in the folder while the content is written: a kill at any moment leaves nothing.
+void TestOutputFile::temporaryHasNoNameUntilCommit()
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("x.pdf"));
+    writeFile(target, "previous bytes");
+    {
+        files::OutputFile output(target);
+        QCOMPARE(output.device().write("new"), 3);
+        QCOMPARE(entriesOf(folder.path()), QStringList{QStringLiteral("x.pdf")});
+        output.commit();
+    }
+    QCOMPARE(entriesOf(folder.path()), QStringList{QStringLiteral("x.pdf")});
+    QCOMPARE(contentsOf(target), QByteArray("new"));
+}
+
+void TestOutputFile::replacedFileKeepsItsOwnerModeAndLinks_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<bool>("rootOnly");
+    QTest::newRow("own file, mode 0640") << "mode" << false;
+    QTest::newRow("own file with a second hard link") << "link" << false;
+    QTest::newRow("root over nobody's 0600 file") << "nobody's" << true;
+    QTest::newRow("nobody over root's group-writable file") << "group" << true;
+}
+
+void TestOutputFile::replacedFileKeepsItsOwnerModeAndLinks()
+{
+    QFETCH(QString, setup);
+    QFETCH(bool, rootOnly);
+    if (rootOnly && ::geteuid() != 0)
+        QSKIP("only root can make files of other users");
+    QTemporaryDir folder;
+    QCOMPARE(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+    const QString target = folder.filePath(QStringLiteral("x.pdf"));
+    const QString second = folder.filePath(QStringLiteral("outro nome.pdf"));
+    writeFile(target, "previous bytes");
+    const QByteArray native = QFile::encodeName(target);
+    if (setup == QLatin1String("mode")) {
+        QCOMPARE(::chmod(native.constData(), 0640), 0);
+    } else if (setup == QLatin1String("link")) {
+        QCOMPARE(::link(native.constData(), QFile::encodeName(second).constData()), 0);
+    } else if (setup == QLatin1String("nobody's")) {
+        QCOMPARE(::chown(native.constData(), kNobody, kNobody), 0);
+        QCOMPARE(::chmod(native.constData(), 0600), 0);
+    } else {
+        QCOMPARE(::chown(native.constData(), 0, kNobody), 0);
+        QCOMPARE(::chmod(native.constData(), 0664), 0);
+    }
+    const struct stat before = statusOf(target);
+    const QByteArray failure = setup == QLatin1String("group")
+                                   ? asNobody([&target] { return attemptToWrite(target, "new"); })
+                                   : attemptToWrite(target, "new");
+    QVERIFY2(failure.isEmpty(), failure.constData());
+    QCOMPARE(contentsOf(target), QByteArray("new"));
+    const struct stat after = statusOf(target);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+    QCOMPARE(after.st_mode, before.st_mode);
+    if (setup == QLatin1String("link")) {
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(contentsOf(second), QByteArray("new"));
+    }
+    QCOMPARE(entriesOf(folder.path()).filter(QStringLiteral(".x.pdf.")), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestOutputFile)

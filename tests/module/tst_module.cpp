@@ -10,6 +10,7 @@
 #include "platform/db/Session.h"
 #include "tests/support/TestErp.h"
 
+#include <QApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QSqlQuery>
@@ -110,7 +111,8 @@ void TestModule::failuresReturnStatusAndText()
 void TestModule::libExitReleasesInOrder()
 {
     QVERIFY(F_PesquisaGlobal() && F_PesquisaGlobal2() && F_PesquisaGlobal5() && F_Erro() && DataModule_Library);
-    // Created at load in this order, hidden, owned by the module's own window.
+    // Created in this order once the host's application existed (here by the first DBSync),
+    // hidden, owned by the module's own window.
     QStringList created;
     for (QObject *child : moduleOwner()->children())
         if (child->isWidgetType())
@@ -257,14 +259,16 @@ void TestModule::concurrentHostsEachGetTheirOwnParameters()
     QCOMPARE(erp.scalar("SELECT count(*) FROM norva.norva_session_row").toInt(), 0);
 }
 
-// This program links the module, so the module's start-up ran before main, found no
-// application and made its own, as it does for a host without one; the tests run in it.
+// This program links the module, so the module's start-up ran before main. It must not
+// have made an application: this host, like a Qt program that loads the module before its
+// own start, makes its application afterwards, and there can be only one.
 int main(int argc, char **argv)
 {
-    if (!QCoreApplication::instance()) {
-        qCritical("the module's start-up did not create its application");
+    if (QCoreApplication::instance()) {
+        qCritical("the module's start-up made an application of its own");
         return 1;
     }
+    QApplication application(argc, argv);
     TestModule test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,10 +1,14 @@
 #include "../report/SummaryFixture.h"
 
+#include "platform/db/DatabaseError.h"
 #include "platform/report/ReportViewer.h"
+#include "platform/ui/GuardedHandler.h"
 #include "report_framework/TF_Preview.h"
 #include "reports/purchase_summary/PurchaseSummaryReport.h"
 
 #include <QLabel>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QToolButton>
 #include <QTest>
@@ -21,12 +25,16 @@ public:
     {
         QThread::usleep(1500);
         ++reads;
+        // A server that goes away half-way through the rows.
+        if (failAt > 0 && reads == failAt)
+            throw db::DatabaseError(QStringLiteral("server closed the connection unexpectedly"));
         m_rows.next();
     }
     bool eof() const override { return m_rows.eof(); }
     QVariant value(const QString &field) const override { return m_rows.value(field); }
     QVariant value(int fieldIndex) const override { return m_rows.value(fieldIndex); }
     int reads = 0;
+    int failAt = 0; // the read that fails, 0 for none
 
 private:
     report::DataPipeline &m_rows;
@@ -45,6 +53,8 @@ private slots:
     void pageOneShowsWhileTheRestIsLaidOut();
     void closingStopsTheGeneration_data();
     void closingStopsTheGeneration();
+    void failureHalfWayStopsThePreviewAndSaysWhy();
+    void failureHalfWayFailsTheExportAndWritesNothing();
 
 private:
     report::MemoryPipeline m_main, m_sub;
@@ -123,6 +133,44 @@ void PreviewGenerationTest::closingStopsTheGeneration()
     QTest::qWait(200);
     QCOMPARE(m_slow->reads, reads);
     QVERIFY(reads < m_main.rowCount());
+}
+
+// The rows fail after page 1 is on screen, while the rest is laid out from the event loop:
+// the generation stops, the strip says why, the failure reaches the presenter once, and the
+// window still answers.
+void PreviewGenerationTest::failureHalfWayStopsThePreviewAndSaysWhy()
+{
+    QStringList presented;
+    ui::GuardedHandler::install([&presented](std::exception_ptr failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const db::DatabaseError &e) {
+            presented << e.text();
+        } catch (...) {
+            presented << QStringLiteral("<other>");
+        }
+    });
+    QTRY_COMPARE(m_preview->ppViewer1->absolutePageNo(), 1);
+    m_slow->failAt = m_slow->reads + 200; // some pages further on
+    QTRY_VERIFY_WITH_TIMEOUT(!m_preview->ppViewer1->isGenerating(), 30000);
+    ui::GuardedHandler::uninstall();
+    QCOMPARE(presented, QStringList{QStringLiteral("server closed the connection unexpectedly")});
+    QVERIFY2(m_preview->L_Status->text().startsWith(QStringLiteral("Geração interrompida por uma falha")),
+             qPrintable(m_preview->L_Status->text()));
+    QVERIFY(!m_summary->report().isGenerated());
+    QVERIFY(m_preview->isVisible());
+    m_preview->B_Sair->click();
+    QVERIFY(!m_preview->isVisible());
+}
+
+void PreviewGenerationTest::failureHalfWayFailsTheExportAndWritesNothing()
+{
+    m_preview->B_Sair->click();
+    m_slow->failAt = m_slow->reads + 200;
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("resumo.pdf"));
+    QVERIFY_THROWS_EXCEPTION(db::DatabaseError, m_summary->renderPdf(target));
+    QVERIFY(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 
 QTEST_MAIN(PreviewGenerationTest)

@@ -57,6 +57,7 @@ private slots:
     void failedDeleteKeepsRowsAndParameters();
     void rowsWithoutOrderComeLastOnBothBackends();
     void rowsBelongToTheirSession();
+    void rowsOfSessionsGoneAreRemoved();
     void handleOfAnotherSessionRefused();
     void nomeEmpresa();
     void nomeEmpresaForAllCompaniesRunsNoQuery();
@@ -217,6 +218,35 @@ void TestHandOff::failedDeleteKeepsRowsAndParameters()
     QCOMPARE(module.Database1.params(), QStringList{"LANGUAGE=3"});
     QCOMPARE(module.siLangDispatcher_Main.activeLanguage(), 3);
     QCOMPARE(sessionCount(erp, "SELECT count(*) FROM norva.norva_session WHERE name LIKE '*BDE*%'"), 2);
+}
+
+// A host killed after writing its rows: a session that starts removes them. PostgreSQL by
+// the backends alive, SQLite by age (its keys say nothing about their connection).
+void TestHandOff::rowsOfSessionsGoneAreRemoved()
+{
+    QFETCH_GLOBAL(QString, backend);
+    TestErp erp(backend);
+    QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
+    const bool postgres = erp.dialect() == db::Dialect::Postgres;
+    // A session that is gone, and one that lives (here: the fixture's own connection).
+    if (postgres) {
+        erp.exec("INSERT INTO norva.norva_session_row (session_key, name, c_value, n_value) "
+                 "VALUES ('2147483646@2020-01-01 00:00:00+00', '*BDE*LANGUAGE', '2', 1)");
+        erp.exec("INSERT INTO norva.norva_session_row (session_key, name, c_value, n_value) "
+                 "SELECT pg_backend_pid() || '@' || backend_start, '*BDE*LANGUAGE', '3', 1 "
+                 "FROM pg_stat_activity WHERE pid = pg_backend_pid()");
+    } else {
+        erp.exec("INSERT INTO norva.norva_session_row (session_key, name, c_value, n_value, written_at) "
+                 "VALUES ('morta', '*BDE*LANGUAGE', '2', 1, datetime('now', '-2 days'))");
+        erp.exec("INSERT INTO norva.norva_session_row (session_key, name, c_value, n_value, written_at) "
+                 "VALUES ('viva', '*BDE*LANGUAGE', '3', 1, datetime('now', '-1 hour'))");
+    }
+    writeRow(erp, "*BDE*LANGUAGE", "1", 1);
+    TDataModule_Library module;
+    module.DBSync(erp.handle());
+    QCOMPARE(module.Database1.params(), QStringList{"LANGUAGE=1"});
+    QCOMPARE(erp.scalar("SELECT count(*) FROM norva.norva_session_row").toInt(), 1);
+    QCOMPARE(erp.scalar("SELECT c_value FROM norva.norva_session_row").toString(), QStringLiteral("3"));
 }
 
 void TestHandOff::rowsWithoutOrderComeLastOnBothBackends()
