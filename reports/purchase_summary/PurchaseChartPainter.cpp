@@ -215,7 +215,9 @@ void PurchaseChartPainter::paint(QPainter &painter, const QRectF &area, double p
     }
     const double mm = pixelsPerMm;
     const QRectF inner = area.adjusted(26 * mm, 20 * mm, -4 * mm, -8 * mm);
-    const double priceHeight = inner.height() * 0.55;
+    // Where the area is too short for both plots (the comparison below it), the prices alone.
+    const bool both = inner.height() > 140 * mm;
+    const double priceHeight = both ? inner.height() * 0.55 : inner.height() - 10 * mm;
     const auto [low, high] = priceRange(chart);
     const Plot price{QRectF(inner.left(), inner.top(), inner.width(), priceHeight), int(chart.points.size()), low,
                      high};
@@ -225,7 +227,10 @@ void PurchaseChartPainter::paint(QPainter &painter, const QRectF &area, double p
         drawing.reference(price, *chart.averagePrice,
                           tr("Média do período: %1").arg(drawing.money(*chart.averagePrice)));
     drawing.legend(price.frame);
-
+    if (!both) {
+        painter.restore();
+        return;
+    }
     const double headsTopY = price.frame.bottom() + 16 * mm;
     const Plot heads{QRectF(inner.left(), headsTopY, inner.width(), inner.bottom() - headsTopY),
                      int(chart.points.size()), 0, headsTop(chart)};

@@ -45,13 +45,13 @@ PurchaseChartPanel::PurchaseChartPanel(PurchaseSummaryReport &summary, report::R
     : QWidget(parent), m_summary(summary)
 {
     setObjectName(QStringLiteral("PurchaseChartPanel"));
-    setMinimumWidth(560);
+    setMinimumWidth(640);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
     auto *column = new QVBoxLayout(this);
-    column->addStretch(1); // the chart is drawn above
+    column->addStretch(3); // the chart is drawn above
     B_Comparar = new QPushButton(tr("Comparar"), this);
     B_Comparar->setObjectName(QStringLiteral("B_Comparar"));
     B_Comparar->setToolTip(
@@ -61,9 +61,10 @@ PurchaseChartPanel::PurchaseChartPanel(PurchaseSummaryReport &summary, report::R
     G_Comparacao = new QTableWidget(this);
     G_Comparacao->setObjectName(QStringLiteral("G_Comparacao"));
     G_Comparacao->verticalHeader()->hide();
+    G_Comparacao->verticalHeader()->setDefaultSectionSize(G_Comparacao->fontMetrics().height() + 4);
     G_Comparacao->setFocusPolicy(Qt::NoFocus);
     G_Comparacao->hide();
-    column->addWidget(G_Comparacao, 1);
+    column->addWidget(G_Comparacao, 2);
     ui::connectGuarded(B_Comparar, &QPushButton::clicked, this, &PurchaseChartPanel::comparar);
     connect(viewer, &report::ReportViewer::generationFinished, this, [this](bool) {
         if (isVisible())
@@ -101,6 +102,7 @@ void PurchaseChartPanel::paintEvent(QPaintEvent *)
     }
     const double pixelsPerMm = logicalDpiX() / 25.4;
     const QRectF area(0, 0, width(), B_Comparar->geometry().top());
+    painter.setClipRect(area);
     PurchaseChartPainter::paint(painter, area.adjusted(4, 4, -4, -4), pixelsPerMm, m_chart, m_subtitle);
 }
 
@@ -113,6 +115,7 @@ void PurchaseChartPanel::comparar()
     fillComparison(
         PeriodComparison::run(queries, parameters.codigoEmpresa, {parameters.dataInicial, parameters.dataFinal}));
     G_Comparacao->show();
+    update(); // the chart above is drawn again in the height that is left
 }
 
 void PurchaseChartPanel::fillComparison(const PeriodComparison &comparison)
