@@ -326,7 +326,7 @@ void writeComparisonRows(Sheet &sheet, Formats &formats, lxw_row_t &row, const Q
         for (int p = 1; p < 3; ++p) {
             const std::optional<double> percent = PeriodComparison::difference(values[0], values[p]);
             if (percent)
-                sheet.number(row, lxw_col_t(3 + p), *percent / 100.0, QStringLiteral("#,0.0;-#,0.0"),
+                sheet.number(row, lxw_col_t(4 + p), *percent / 100.0, QStringLiteral("#,0.0;-#,0.0"),
                              formats.percent());
         }
     }

@@ -152,7 +152,7 @@ void PurchaseChartPanel::fillComparison(const PeriodComparison &comparison)
                 G_Comparacao->setItem(row, 2 + p, cell(text));
             }
             for (int p = 1; p < 3; ++p)
-                G_Comparacao->setItem(row, 3 + p,
+                G_Comparacao->setItem(row, 4 + p,
                                       cell(percentText(PeriodComparison::difference(values[0], values[p]))));
         }
     }

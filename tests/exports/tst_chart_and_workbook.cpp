@@ -5,7 +5,11 @@
 // with the chart is the report's pages plus one, read back by pdftotext.
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/report/DisplayFormat.h"
+#include "report_framework/TF_Preview.h"
+#include "reports/purchase_summary/PeriodComparison.h"
 #include "reports/purchase_summary/PrintedSummary.h"
+#include "reports/purchase_summary/PurchaseChartPanel.h"
 #include "reports/purchase_summary/PrintedWorkbook.h"
 #include "reports/purchase_summary/PurchaseChart.h"
 #include "reports/purchase_summary/PurchaseSummaryQueries.h"
@@ -23,7 +27,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
 #include <memory>
@@ -117,6 +123,7 @@ private slots:
     void everyPrintedNumberIsInTheWorkbook();
     void chartSeriesAreTheStatementsNumbers();
     void pdfEndsWithTheChart();
+    void previewPanelDrawsTheRowsThePagesRead();
     void hostWritesItWithComoImpresso_data();
     void hostWritesItWithComoImpresso();
 
@@ -307,6 +314,58 @@ void TestPrintedWorkbook::pdfEndsWithTheChart()
     QVERIFY2(host.exitCode() == 0, host.readAllStandardError().constData());
     QCOMPARE(QString::fromUtf8(host.readAllStandardOutput()).trimmed(), QStringLiteral("%1 páginas").arg(pages + 1));
     QCOMPARE(tools::pdfPages(m_dir.filePath(QStringLiteral("host.pdf"))), pages + 1);
+}
+
+void TestPrintedWorkbook::previewPanelDrawsTheRowsThePagesRead()
+{
+    SummaryRun run(1, From, To);
+    TF_Preview preview;
+    auto *panel = new PurchaseChartPanel(run.summary(), preview.ppViewer1);
+    QToolButton *button = preview.addSidePanel(panel, QStringLiteral("B_Grafico"), QStringLiteral("Gráfico"), {});
+    preview.attach(run.report());
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    QVERIFY(!panel->isVisible());
+    button->click();
+    QVERIFY(panel->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(panel->ready(), 60000);
+
+    // The chart of the preview's own rows is the chart of the statements read apart.
+    SummaryRun apart(1, From, To);
+    const PurchaseChart expected = PurchaseChart::of(apart.printed());
+    const PurchaseChart &shown = panel->chart();
+    QCOMPARE(shown.sexes, expected.sexes);
+    QCOMPARE(shown.points.size(), expected.points.size());
+    QVERIFY(shown.points.size() > 20);
+    for (int i = 0; i < shown.points.size(); ++i) {
+        QCOMPARE(shown.points[i].date, expected.points[i].date);
+        QCOMPARE(shown.points[i].heads, expected.points[i].heads);
+        QVERIFY(shown.points[i].price == expected.points[i].price);
+    }
+    QVERIFY(shown.averagePrice && shown.averagePrice == expected.averagePrice);
+    QCOMPARE(shown.averageHeads, expected.averageHeads);
+
+    // Comparar: a row per sex and measure, and the total's value of each period as printed.
+    panel->comparar();
+    QVERIFY(panel->G_Comparacao->isVisible());
+    PurchaseSummaryQueries queries;
+    const PeriodComparison comparison = PeriodComparison::run(queries, 1, {From, To});
+    const int total = int(comparison.sexes.size()) * PeriodComparison::MeasureCount + PeriodComparison::Valor;
+    QCOMPARE(panel->G_Comparacao->rowCount(), (int(comparison.sexes.size()) + 1) * PeriodComparison::MeasureCount);
+    QCOMPARE(panel->G_Comparacao->item(total, 1)->text(), QStringLiteral("Valor Compra"));
+    QStringList row;
+    for (int c = 0; c < panel->G_Comparacao->columnCount(); ++c)
+        row << (panel->G_Comparacao->item(total, c) ? panel->G_Comparacao->item(total, c)->text()
+                                                    : QStringLiteral("-"));
+    for (int p = 0; p < 3; ++p) {
+        const double valor = PeriodComparison::measure(comparison.sums[p].total, PeriodComparison::Valor).value();
+        QVERIFY2(
+            panel->G_Comparacao->item(total, 2 + p)->text()
+                == report::DisplayFormat(QStringLiteral("#,0.00;-#,0.00"), i18n::ModuleLocale::locale()).format(valor),
+            qPrintable(row.join(QLatin1Char('|'))));
+    }
+    button->click();
+    QVERIFY(!panel->isVisible());
 }
 
 void TestPrintedWorkbook::hostWritesItWithComoImpresso_data()
