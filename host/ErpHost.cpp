@@ -155,9 +155,9 @@ void ErpHost::runBatchExport(ModuleLibrary &module, const db::Handle &handle, co
             ~Detach() { module.setProgress(nullptr, nullptr); }
         } detach{module};
         if (!m_options.pdfFile.isEmpty())
-            pages = module.exportPdf(m_options.pdfFile, de, ate);
+            pages = module.exportPdf(m_options.pdfFile, de, ate, m_options.grafico);
         else
-            module.exportXlsx(m_options.xlsxFile, de, ate);
+            module.exportXlsx(m_options.xlsxFile, de, ate, m_options.comoImpresso);
     } catch (const std::runtime_error &) {
         if (!InterruptOnCtrlC::interrupted())
             throw;

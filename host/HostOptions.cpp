@@ -42,7 +42,8 @@ QString HostOptions::usage()
 {
     return QStringLiteral(
         "uso: erp-host --db URL [--language N] [--empresa N] [--modeless]\n"
-        "                [--pdf ARQUIVO | --xlsx ARQUIVO] [--de DD/MM/AAAA] [--ate DD/MM/AAAA]\n"
+        "                [--pdf ARQUIVO [--grafico] | --xlsx ARQUIVO [--como-impresso]]\n"
+        "                [--de DD/MM/AAAA] [--ate DD/MM/AAAA]\n"
         "     erp-host --db URL --pesquisa SQL [--campo N] [--busca M] [--ordem COLUNA]\n"
         "     erp-host --db URL --falha TEXTO\n"
         "     erp-host --db URL --exportar [--empresa N] [--de DD/MM/AAAA] [--ate DD/MM/AAAA]\n"
@@ -93,6 +94,10 @@ HostOptions HostOptions::parse(const QStringList &arguments)
             options.pdfFile = fileAfter(arguments, i);
         } else if (a == QLatin1String("--xlsx")) {
             options.xlsxFile = fileAfter(arguments, i);
+        } else if (a == QLatin1String("--grafico")) {
+            options.grafico = true;
+        } else if (a == QLatin1String("--como-impresso")) {
+            options.comoImpresso = true;
         } else if (a == QLatin1String("--de")) {
             options.de = parseDate(a, valueAfter(arguments, i));
         } else if (a == QLatin1String("--ate")) {
@@ -125,6 +130,10 @@ HostOptions HostOptions::parse(const QStringList &arguments)
             + int(options.falha.has_value())
         > 1)
         refuse(QStringLiteral("Use só uma de --pdf, --xlsx, --pesquisa e --falha."));
+    if (options.grafico && options.pdfFile.isEmpty())
+        refuse(QStringLiteral("--grafico acompanha --pdf ARQUIVO."));
+    if (options.comoImpresso && options.xlsxFile.isEmpty())
+        refuse(QStringLiteral("--como-impresso acompanha --xlsx ARQUIVO."));
     if (!options.catalog && options.databaseUrl.isEmpty())
         refuse(QStringLiteral("Informe o banco de dados com --db URL."));
     const QDate today = QDate::currentDate();

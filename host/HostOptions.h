@@ -16,6 +16,8 @@ struct HostOptions {
     bool exportar = false; // the export dialog for the summary's rows and report
     QString pdfFile;
     QString xlsxFile;
+    bool grafico = false;      // --pdf with the chart as its last page
+    bool comoImpresso = false; // --xlsx as the printed summary reads, instead of its rows
     QDate de;
     QDate ate;
     // Try-it additions: a lookup offered by the module, a failure raised inside it.

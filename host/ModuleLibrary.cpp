@@ -80,20 +80,22 @@ void ModuleLibrary::showReport(bool modal)
           "Ex_F_RResumo_Compras_Animais");
 }
 
-int ModuleLibrary::exportPdf(const QString &file, const QString &de, const QString &ate)
+int ModuleLibrary::exportPdf(const QString &file, const QString &de, const QString &ate, bool chart)
 {
     int pages = 0;
-    check(reinterpret_cast<PdfEntryPoint>(symbol("LibExportarPdf"))(
+    const char *entryPoint = chart ? "LibExportarPdfGrafico" : "LibExportarPdf";
+    check(reinterpret_cast<PdfEntryPoint>(symbol(entryPoint))(
               files::encodeName(file).constData(), de.toUtf8().constData(), ate.toUtf8().constData(), &pages),
-          "LibExportarPdf");
+          entryPoint);
     return pages;
 }
 
-void ModuleLibrary::exportXlsx(const QString &file, const QString &de, const QString &ate)
+void ModuleLibrary::exportXlsx(const QString &file, const QString &de, const QString &ate, bool comoImpresso)
 {
-    check(reinterpret_cast<ExportEntryPoint>(symbol("LibExportarXlsx"))(
-              files::encodeName(file).constData(), de.toUtf8().constData(), ate.toUtf8().constData()),
-          "LibExportarXlsx");
+    const char *entryPoint = comoImpresso ? "LibExportarXlsxImpresso" : "LibExportarXlsx";
+    check(reinterpret_cast<ExportEntryPoint>(symbol(entryPoint))(files::encodeName(file).constData(),
+                                                                 de.toUtf8().constData(), ate.toUtf8().constData()),
+          entryPoint);
 }
 
 void ModuleLibrary::setProgress(Progress callback, void *context)

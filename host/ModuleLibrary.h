@@ -16,8 +16,10 @@ public:
 
     void dbSync(void *handle);
     void showReport(bool modal);
-    int exportPdf(const QString &file, const QString &de, const QString &ate); // pages written
-    void exportXlsx(const QString &file, const QString &de, const QString &ate);
+    // Pages written; with chart, the chart of the summary is the last page.
+    int exportPdf(const QString &file, const QString &de, const QString &ate, bool chart = false);
+    // comoImpresso: the workbook that reads like the printed summary instead of its rows.
+    void exportXlsx(const QString &file, const QString &de, const QString &ate, bool comoImpresso = false);
     // The batch exports' progress callback (LibProgresso); null removes it. A non-zero
     // return interrupts the export.
     using Progress = int (*)(void *context, const char *texto);

@@ -11,7 +11,10 @@
 #include "platform/ui/HourglassGuard.h"
 #include "report_framework/ExportarExcel2.h"
 #include "report_framework/TF_Print_Form5.h"
+#include "reports/purchase_summary/PeriodComparison.h"
+#include "reports/purchase_summary/PrintedWorkbook.h"
 #include "reports/purchase_summary/PurchaseSummaryQueries.h"
+#include "reports/purchase_summary/SummaryChartPdf.h"
 #include "reports/purchase_summary/SummaryRun.h"
 #include "session/SessionUtilities.h"
 
@@ -62,7 +65,7 @@ auto worded(Work work)
 
 } // namespace
 
-int BatchExports::exportarPdf(const QString &file, const QString &de, const QString &ate)
+int BatchExports::exportarPdf(const QString &file, const QString &de, const QString &ate, bool grafico)
 {
     // Text is laid out with the fonts of the GUI layer; without it Qt would end the process.
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
@@ -76,7 +79,7 @@ int BatchExports::exportarPdf(const QString &file, const QString &de, const QStr
         SummaryRun run(workingCompany(), period.de, period.ate);
         run.report().setProgressHandler(
             [](int page) { files::WriteProgress::step(files::WriteProgress::Unit::PageLaidOut, page); });
-        return run.summary().renderPdf(file);
+        return grafico ? SummaryChartPdf::render(run.summary(), file) : run.summary().renderPdf(file);
     });
 }
 
@@ -89,6 +92,21 @@ void BatchExports::exportarXlsx(const QString &file, const QString &de, const QS
         PurchaseSummaryQueries queries;
         queries.abrirRelatorio(workingCompany(), period.de, period.ate);
         exportarExcel2(queries.Q_Relatorio, file, PurchaseSummaryQueries::tiposRelatorio());
+    });
+}
+
+void BatchExports::exportarXlsxComoImpresso(const QString &file, const QString &de, const QString &ate)
+{
+    const Period period = periodOf(de, ate);
+    files::OutputFile::check(file);
+    const BatchProgress::Scope progress;
+    worded([&] {
+        SummaryRun run(workingCompany(), period.de, period.ate);
+        const PrintedSummary printed = run.printed();
+        PurchaseSummaryQueries comparing;
+        const PeriodComparison comparison
+            = PeriodComparison::run(comparing, workingCompany(), {period.de, period.ate});
+        PrintedWorkbook::write(printed, file, &comparison);
     });
 }
 

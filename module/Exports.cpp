@@ -80,6 +80,29 @@ __attribute__((visibility("default"))) int LibExportarXlsx(const char *file, con
     });
 }
 
+// The summary's PDF with the chart of its prices per arroba and heads as the last page.
+__attribute__((visibility("default"))) int LibExportarPdfGrafico(const char *file, const char *de, const char *ate,
+                                                                 int *pages)
+{
+    return runEntryPoint([&] {
+        ModuleLifecycle::ensureLoaded();
+        const int written
+            = BatchExports::exportarPdf(files::decodeName(file), QString::fromUtf8(de), QString::fromUtf8(ate), true);
+        if (pages)
+            *pages = written;
+    });
+}
+
+// The workbook that reads like the printed summary (titles, date totals, summary by sex,
+// numbers as printed) with its chart sheet; the described workbook stays LibExportarXlsx.
+__attribute__((visibility("default"))) int LibExportarXlsxImpresso(const char *file, const char *de, const char *ate)
+{
+    return runEntryPoint([&] {
+        ModuleLifecycle::ensureLoaded();
+        BatchExports::exportarXlsxComoImpresso(files::decodeName(file), QString::fromUtf8(de), QString::fromUtf8(ate));
+    });
+}
+
 // The progress of the batch exports: the callback receives the text of each step (UTF-8,
 // valid during the call) and returns non-zero to interrupt the export, which then fails and
 // leaves the previous file as it was. Null removes it.

@@ -97,6 +97,7 @@ TF_Preview::TF_Preview(QWidget *owner) : QDialog(owner)
     PreviewSearch1 = new PreviewSearch(ppViewer1, this);
     PreviewSearch1->hide();
     body->addWidget(PreviewSearch1);
+    m_body = body;
     column->addLayout(body, 1);
 
     auto *Panel1 = new QWidget(this);
@@ -179,6 +180,7 @@ QWidget *TF_Preview::buildToolBar()
     groups->addWidget(buildZoomGroup(Panel4));
     row->addWidget(Panel4);
     row->addStretch(1);
+    m_toolRow = row;
 
     ui::connectGuarded(B_Sair, &QToolButton::clicked, this, &TF_Preview::B_SairClick);
     ui::connectGuarded(B_Imprime, &QToolButton::clicked, this, &TF_Preview::B_ImprimeClick);
@@ -311,6 +313,26 @@ void TF_Preview::setLineHandler(LineHandler handler)
 {
     m_lineHandler = std::move(handler);
     Detalhar1->setVisible(bool(m_lineHandler));
+}
+
+QToolButton *TF_Preview::addSidePanel(QWidget *panel, const QString &buttonName, const QString &caption,
+                                      const QString &hint)
+{
+    panel->setParent(this);
+    panel->hide();
+    m_body->addWidget(panel);
+    auto *button = new QToolButton(this);
+    button->setObjectName(buttonName);
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setCheckable(true);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setMinimumHeight(40);
+    // Before the stretch that closes the row.
+    m_toolRow->insertWidget(m_toolRow->count() - 1, button);
+    connect(button, &QToolButton::toggled, panel, &QWidget::setVisible);
+    return button;
 }
 
 void TF_Preview::setExportHandler(ExportHandler handler)

@@ -9,6 +9,7 @@
 
 class QAction;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QToolButton;
@@ -45,6 +46,9 @@ public:
     // "Exportar…".
     using ExportHandler = std::function<void()>;
     void setExportHandler(ExportHandler handler);
+    // A panel of the owner's beside the pages (a chart, a comparison), shown and hidden by a
+    // checkable tool-bar button; the window owns both.
+    QToolButton *addSidePanel(QWidget *panel, const QString &buttonName, const QString &caption, const QString &hint);
 
     // The line picked by a click (page, band), if any.
     struct PickedLine {
@@ -117,6 +121,8 @@ private:
     LineHandler m_lineHandler;
     ExportHandler m_exportHandler;
     std::optional<PickedLine> m_picked;
+    QHBoxLayout *m_body = nullptr;
+    QHBoxLayout *m_toolRow = nullptr;
 
     bool Executed = false;
 };

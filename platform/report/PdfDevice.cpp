@@ -12,7 +12,8 @@
 
 namespace report {
 
-void PdfDevice::write(const Document &doc, const QString &fileName, const QString &title, const Progress &progress)
+void PdfDevice::write(const Document &doc, const QString &fileName, const QString &title, const Progress &progress,
+                      const ExtraPage &extraPage)
 {
     if (!doc.isComplete())
         throw std::logic_error("PDF de um relatório ainda em geração");
@@ -38,6 +39,11 @@ void PdfDevice::write(const Document &doc, const QString &fileName, const QStrin
             files::WriteProgress::step(files::WriteProgress::Unit::PageWritten, i + 1, doc.pageCount());
             if (progress)
                 progress(i + 1, doc.pageCount());
+        }
+        if (extraPage) {
+            writer.newPage();
+            const QSizeF paper = doc.page.paperSize() * pixelsPerMm;
+            extraPage(painter, QRectF(QPointF(), paper), pixelsPerMm);
         }
         if (!painter.end())
             throw std::runtime_error(QStringLiteral("Falha ao concluir o arquivo %1").arg(fileName).toStdString());

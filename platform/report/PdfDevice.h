@@ -6,6 +6,9 @@
 
 #include <functional>
 
+class QPainter;
+class QRectF;
+
 namespace report {
 
 // Writes generated pages to a PDF file: the paper of the layout, fonts embedded as subsets
@@ -17,11 +20,14 @@ public:
 
     // Called after each page is written: pages written so far and of how many.
     using Progress = std::function<void(int written, int total)>;
+    // Draws a page of the caller's own after the report's pages: the whole paper in device
+    // pixels, and the pixels per millimetre.
+    using ExtraPage = std::function<void(QPainter &painter, const QRectF &paper, double pixelsPerMm)>;
 
     // Pages are laid out again one at a time and written as they come: the file grows while
     // memory does not. The document must be complete.
     static void write(const Document &doc, const QString &fileName, const QString &title = QString(),
-                      const Progress &progress = {});
+                      const Progress &progress = {}, const ExtraPage &extraPage = {});
 };
 
 } // namespace report

@@ -12,3 +12,10 @@ SummaryRun::SummaryRun(double empresa, const QDate &de, const QDate &ate)
     m_queries.abrirRelatorio(empresa, de, ate);
     m_summary.setParameters(SummaryParameters::of(empresa, de, ate));
 }
+
+PrintedSummary SummaryRun::printed()
+{
+    return PrintedSummary::read(
+        report().layout(), m_relatorio, m_subRelatorio, [this] { m_summary.ppSummaryBand1BeforePrint(); },
+        m_summary.parameters().periodo());
+}

@@ -2,6 +2,7 @@
 
 #include "PurchaseSummaryQueries.h"
 #include "PurchaseSummaryReport.h"
+#include "PrintedSummary.h"
 
 #include "report_framework/QueryPipeline.h"
 
@@ -18,6 +19,8 @@ public:
     PurchaseSummaryQueries &queries() { return m_queries; }
     PurchaseSummaryReport &summary() { return m_summary; }
     report::Report &report() { return m_summary.report(); }
+    // The printed lines, read from the start of the rows (the workbook as printed, the chart).
+    PrintedSummary printed();
 
 private:
     PurchaseSummaryQueries m_queries;

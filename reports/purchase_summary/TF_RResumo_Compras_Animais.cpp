@@ -1,6 +1,7 @@
 #include "TF_RResumo_Compras_Animais.h"
 
 #include "DrillDown.h"
+#include "PurchaseChartPanel.h"
 #include "TF_ComprasDoResumo.h"
 
 #include "platform/ui/Abort.h"
@@ -175,6 +176,9 @@ void TF_RResumo_Compras_Animais::preview()
     TF_Preview *shown = F_Preview.get();
     F_Preview->setLineHandler([this, shown](const report::PageBand &band) { abrirCompras(band, shown); });
     F_Preview->setExportHandler([this] { exportar(queries.Q_Relatorio, PurchaseSummaryQueries::tiposRelatorio()); });
+    F_Preview->addSidePanel(new PurchaseChartPanel(PP_Relatorio, F_Preview->ppViewer1), QStringLiteral("B_Grafico"),
+                            PurchaseChartPanel::tr("Gráfico"),
+                            PurchaseChartPanel::tr("Preço por arroba e cabeças por data de abate"));
     F_Preview->Execute(PP_Relatorio.report());
     // The keyboard comes back here, also where no window manager hands it back.
     activateWindow();

@@ -95,6 +95,10 @@ void TestHostOptions::refusedWithTheUsage_data()
                                   << "--xlsx espera o nome de um arquivo";
     QTest::newRow("--catalog with --pdf") << QStringList{"--catalog", "--pdf", "@OUT@"} << "--catalog não se combina";
     QTest::newRow("--catalog with --xlsx") << QStringList{"--xlsx", "@OUT@", "--catalog"} << "--catalog não se combina";
+    QTest::newRow("--grafico without --pdf")
+        << QStringList{"--db", "sqlite:x", "--xlsx", "@OUT@", "--grafico"} << "--grafico acompanha --pdf";
+    QTest::newRow("--como-impresso without --xlsx")
+        << QStringList{"--db", "sqlite:x", "--pdf", "@OUT@", "--como-impresso"} << "--como-impresso acompanha --xlsx";
     QTest::newRow("--empresa out of range")
         << QStringList{"--db", "sqlite:x", "--empresa", "4294967297"} << "--empresa espera";
     for (const char *language : {"0", "-5", "4", "2147483647"})
