@@ -18,7 +18,12 @@ namespace {
 WorkbookFile::WorkbookFile(const QString &caminho) : m_output(caminho)
 {
     m_numbers.emplace();
-    m_book = workbook_new(m_output.temporaryPath().constData());
+    // Each row goes to the library's scratch file as soon as the next one starts, so memory
+    // stays the same whatever the number of rows; rows must then be written in order, and
+    // strings are written in the cells instead of a table shared by the sheet.
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    m_book = workbook_new_opt(m_output.temporaryPath().constData(), &options);
     if (!m_book)
         fail(QStringLiteral("Não foi possível criar a planilha %1.").arg(caminho));
 }
