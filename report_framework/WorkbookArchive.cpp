@@ -14,7 +14,7 @@ constexpr quint32 kDirectoryEntry = 0x02014b50;
 constexpr quint32 kLocalHeader = 0x04034b50;
 constexpr qsizetype kEndRecord = 22;
 constexpr qsizetype kLongestComment = 0xFFFF;
-constexpr qsizetype kChunk = 64 * 1024;
+constexpr qsizetype kChunk = qsizetype(64) * 1024;
 // Enough of a part's end to find its closing element behind any trailing blanks.
 constexpr qsizetype kKeptTail = 256;
 
