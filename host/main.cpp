@@ -1,4 +1,5 @@
 #include "ErpHost.h"
+#include "HeapTuning.h"
 #include "HostOptions.h"
 #include "platform/files/NativeName.h"
 
@@ -34,6 +35,8 @@ void withoutDriverEchoes(QtMsgType type, const QMessageLogContext &context, cons
 int main(int argc, char **argv)
 {
     g_previousHandler = qInstallMessageHandler(withoutDriverEchoes);
+    // Qt's PDF writer takes and frees a large buffer per page: keep it on the heap.
+    HeapTuning::keepLargeBlocks();
     // Past a file-size limit (ulimit -f) the kernel would end the process in the middle of a
     // write, leaving the temporary file and no word; ignored, the write fails with EFBIG and
     // the export reports it like any other failed write.

@@ -128,11 +128,12 @@ void exportarExcel(db::Query &query, const QString &caminho, int numeroTotalColu
     lxw_row_t linha = 0;
     for (query.first(); !query.eof(); query.next()) {
         ++linha;
-        for (int c = 0; c < colunas; ++c) {
-            if (linha == 1)
-                planilha.cabecalho(c, nomes[c]);
+        // The header row is whole before the first record's row begins: the workbook keeps
+        // one row at a time.
+        for (int c = 0; linha == 1 && c < colunas; ++c)
+            planilha.cabecalho(c, nomes[c]);
+        for (int c = 0; c < colunas; ++c)
             planilha.celula(linha, c, query.field(c), tipos.isEmpty() ? TipoCampo::Text : tipos[c]);
-        }
     }
     planilha.aplicarLarguras();
     book.close();

@@ -49,8 +49,12 @@ WorkbookFile::WorkbookFile(const QString &caminho)
 {
     m_numbers.emplace();
     // The scratch files go where the user's TMPDIR says, a folder whose room can be asked.
+    // Each row goes to the library's scratch file as soon as the next one starts, so memory
+    // stays the same whatever the number of rows; rows must then be written in order, and
+    // strings are written in the cells instead of a table shared by the sheet.
     lxw_workbook_options options{};
     options.tmpdir = m_scratchFolder.data();
+    options.constant_memory = LXW_TRUE;
     m_book = workbook_new_opt(m_output.temporaryPath().constData(), &options);
     if (!m_book)
         fail(QStringLiteral("Não foi possível criar a planilha %1.").arg(caminho));

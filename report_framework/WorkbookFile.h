@@ -13,8 +13,9 @@
 // temporary file beside the target under the C number format (its XML must read 1.5, never
 // 1,5, whatever LC_NUMERIC the host runs under); close() checks every call, verifies the
 // finished archive and only then replaces the target. Destroyed without close(), or after a
-// failure, it leaves the target as it was. Reasons of failures are taken outside the C number
-// format, which would also give them in the C library's English.
+// failure, it leaves the target as it was. Rows are kept in memory only until the next one
+// begins: write them in order, each row's cells before the next row's. Reasons of failures are taken outside the C
+// number format, which would also give them in the C library's English.
 class WorkbookFile {
 public:
     explicit WorkbookFile(const QString &caminho);

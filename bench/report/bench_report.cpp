@@ -1,13 +1,17 @@
 // Renders the purchase summary on generated detail lines (40 per date, one date a page).
 //   bench_report engine FILE [DATES]  the engine and the summary's layout: layout, then PDF
-//   bench_report straight FILE        the same pages' items drawn straight onto QPdfWriter
+//   bench_report floor FILE [DATES]   Qt's floor: the same pages' lines and glyph runs, made
+//                                     beforehand, drawn onto QPdfWriter with the engine's calls
 //   bench_report viewer [DATES]       the preview: time until page 1 shows, then every page
 // DATES defaults to 500 (20,000 lines). Each mode prints one line of figures; peak memory
 // is the process's own (run one mode per process). The rows are made as they are read,
-// like a statement's cursor gives them: the database is not what is measured.
+// like a statement's cursor gives them: the database is not what is measured. The heap is
+// set up as erp-host sets it (HeapTuning); BENCH_HEAP=default keeps glibc's defaults, to
+// measure what the setting is worth.
 
 #include "GeneratedPipeline.h"
 
+#include "host/HeapTuning.h"
 #include "platform/report/PagePainter.h"
 #include "platform/report/PdfDevice.h"
 #include "report_framework/TF_Preview.h"
@@ -16,6 +20,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTimer>
@@ -37,11 +44,6 @@ long peakMb()
     return usage.ru_maxrss / 1024;
 }
 
-struct Data {
-    report::MemoryPipeline main, sub;
-    Data() { fixture::fill(main, sub, fixture::lines(Dates, PerDate)); }
-};
-
 struct Generated {
     GeneratedPipeline main;
     report::MemoryPipeline sub;
@@ -51,6 +53,47 @@ struct Generated {
 SummaryParameters parameters(int dates = Dates)
 {
     return SummaryParameters::of(1, QDate(2023, 3, 1), QDate(2023, 3, 1).addDays(dates - 1));
+}
+
+long bytesPerPage(const QString &file, int pages)
+{
+    return pages > 0 ? long(QFileInfo(file).size() / pages) : 0;
+}
+
+const char *heapName()
+{
+    return qgetenv("BENCH_HEAP") == "default" ? "default" : "tuned";
+}
+
+// One page's texts as the engine draws them: a glyph run each, placed by its baseline.
+struct DrawnText {
+    QPointF baseline;
+    int font;
+    QGlyphRun run;
+};
+
+// The engine's own share of the PDF path besides the first layout: each page laid out again
+// from its state and its texts turned into glyph runs, without drawing them.
+qint64 relayoutMs(const report::Document &doc, const QVector<QRawFont> &fonts)
+{
+    QElapsedTimer t;
+    t.start();
+    qint64 glyphs = 0;
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        for (const report::PageText &x : doc.content(i).texts) {
+            double advance = 0;
+            glyphs += report::PagePainter::glyphRun(fonts[x.font], x.text, &advance).glyphIndexes().size();
+        }
+    }
+    return glyphs > 0 ? t.elapsed() : -1;
+}
+
+QVector<QRawFont> rawFonts(const report::Document &doc, QPaintDevice *device)
+{
+    QVector<QRawFont> fonts;
+    for (const report::FontSpec &f : doc.fonts)
+        fonts.append(QRawFont::fromFont(QFont(report::PagePainter::font(f, f.pointSize), device)));
+    return fonts;
 }
 
 int engine(const QString &file, int dates)
@@ -64,57 +107,78 @@ int engine(const QString &file, int dates)
     const qint64 generated = t.elapsed();
     report::PdfDevice::write(doc, file);
     const qint64 total = t.elapsed();
-    std::printf("engine: %lld rows, %d pages, layout %lld ms, total %lld ms, %.0f pages/s, peak %ld MB\n",
-                data.main.rowCount(), doc.pageCount(), generated, total, doc.pageCount() * 1000.0 / total, peakMb());
+    QPdfWriter probe(QStringLiteral("/dev/null"));
+    probe.setResolution(report::PdfDevice::Resolution);
+    const qint64 relayout = relayoutMs(doc, rawFonts(doc, &probe));
+    std::printf("engine: %lld rows, %d pages, layout %lld ms, pdf %lld ms, total %lld ms, %.0f pages/s, "
+                "own relayout %lld ms, own share %.0f %%, %ld bytes/page, peak %ld MB, heap %s\n",
+                data.main.rowCount(), doc.pageCount(), generated, total - generated, total,
+                doc.pageCount() * 1000.0 / total, relayout, 100.0 * double(generated + relayout) / double(total),
+                bytesPerPage(file, doc.pageCount()), peakMb(), heapName());
     return 0;
 }
 
-// The limit: the same texts and lines, already positioned, drawn with the same calls.
-int straight(const QString &file)
+// The floor of the PDF library: the same lines and glyph runs, made before the clock starts,
+// drawn onto QPdfWriter with the calls the engine makes. What is left above it is ours.
+int libraryFloor(const QString &file, int dates)
 {
-    Data data;
+    Generated data(dates);
     PurchaseSummaryReport summary(data.main, data.sub, [](const SummaryParameters &) {});
-    summary.parameters() = parameters();
-    const report::Document &doc = summary.report().generate(); // positions only; not timed
-    std::vector<report::Page> pages;
-    for (int i = 0; i < doc.pageCount(); ++i)
-        pages.push_back(doc.content(i));
-    QElapsedTimer t;
-    t.start();
+    summary.parameters() = parameters(dates);
+    const report::Document &doc = summary.report().generate(); // not timed
     QPdfWriter writer(file);
     writer.setResolution(report::PdfDevice::Resolution);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
-    QPainter painter(&writer);
-    const double k = report::PdfDevice::Resolution / 25.4;
-    QVector<QFont> fonts;
+    writer.setPageLayout(QPageLayout(QPageSize(doc.page.size), doc.page.orientation, QMarginsF()));
+    const QVector<QRawFont> fonts = rawFonts(doc, &writer);
+    QVector<double> ascents;
     for (const report::FontSpec &f : doc.fonts)
-        fonts.append(report::PagePainter::font(f, f.pointSize));
-    QVector<QFontMetricsF> metrics;
-    for (const QFont &f : fonts)
-        metrics.append(QFontMetricsF(f, &writer));
+        ascents.append(QFontMetricsF(report::PagePainter::font(f, f.pointSize), &writer).ascent());
+    const double k = report::PdfDevice::Resolution / 25.4;
+    std::vector<std::vector<report::PageLine>> lines;
+    std::vector<std::vector<DrawnText>> texts;
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        const report::Page page = doc.content(i);
+        lines.emplace_back(page.lines.begin(), page.lines.end());
+        texts.emplace_back();
+        for (const report::PageText &x : page.texts) {
+            if (x.text.isEmpty())
+                continue;
+            double advance = 0;
+            QGlyphRun run = report::PagePainter::glyphRun(fonts[x.font], x.text, &advance);
+            const QRectF r(x.rect.topLeft() * k, x.rect.size() * k);
+            double left = r.left();
+            if (x.flags & (Qt::AlignRight | Qt::AlignHCenter))
+                left = (x.flags & Qt::AlignRight) ? r.right() - advance : r.left() + (r.width() - advance) / 2;
+            texts.back().push_back({QPointF(left, r.top() + ascents[x.font]), x.font, run});
+        }
+    }
+    QElapsedTimer t;
+    t.start();
+    QPainter painter(&writer);
+    painter.setRenderHint(QPainter::Antialiasing, true);
     for (int i = 0; i < doc.pageCount(); ++i) {
         if (i > 0)
             writer.newPage();
-        for (const report::PageLine &l : pages[size_t(i)].lines) {
-            painter.setPen(QPen(Qt::black, l.weight / 72.0 * 25.4 * k));
+        for (const report::PageLine &l : lines[size_t(i)]) {
+            QPen pen(Qt::black, l.weight / 72.0 * 25.4 * k);
+            pen.setCapStyle(Qt::FlatCap);
+            painter.setPen(pen);
             painter.drawLine(QLineF(l.line.p1() * k, l.line.p2() * k));
         }
-        for (const report::PageText &x : pages[size_t(i)].texts) {
-            if (x.text.isEmpty())
-                continue;
-            painter.setFont(fonts[x.font]);
-            painter.setPen(Qt::black);
-            const QFontMetricsF &m = metrics[x.font];
-            double left = x.rect.left() * k;
-            if (x.flags & Qt::AlignRight)
-                left = x.rect.right() * k - m.horizontalAdvance(x.text);
-            painter.drawText(QPointF(left, x.rect.top() * k + m.ascent()), x.text);
+        int current = -1;
+        for (const DrawnText &x : texts[size_t(i)]) {
+            if (x.font != current) {
+                current = x.font;
+                painter.setPen(doc.fonts[current].color);
+            }
+            painter.drawGlyphRun(x.baseline, x.run);
         }
     }
     painter.end();
     const qint64 total = t.elapsed();
-    std::printf("straight QPdfWriter: %d pages, total %lld ms, %.0f pages/s\n", doc.pageCount(), total,
-                doc.pageCount() * 1000.0 / total);
+    std::printf("floor (QPdfWriter, glyph runs): %d pages, total %lld ms, %.0f pages/s, %ld bytes/page, heap %s\n",
+                doc.pageCount(), total, doc.pageCount() * 1000.0 / total, bytesPerPage(file, doc.pageCount()),
+                heapName());
     return 0;
 }
 
@@ -150,16 +214,18 @@ int viewer(int dates)
 
 int main(int argc, char **argv)
 {
+    if (qgetenv("BENCH_HEAP") != "default")
+        HeapTuning::keepLargeBlocks();
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const QString file = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("/tmp/bench-summary.pdf");
     if (mode == QLatin1String("engine"))
         return engine(file, argc > 3 ? std::atoi(argv[3]) : Dates);
-    if (mode == QLatin1String("straight"))
-        return straight(file);
+    if (mode == QLatin1String("floor"))
+        return libraryFloor(file, argc > 3 ? std::atoi(argv[3]) : Dates);
     if (mode == QLatin1String("viewer"))
         return viewer(argc > 2 ? std::atoi(argv[2]) : Dates);
-    std::fprintf(stderr, "usage: bench_report engine FILE [DATES] | straight FILE | viewer [DATES]\n");
+    std::fprintf(stderr, "usage: bench_report engine FILE [DATES] | floor FILE [DATES] | viewer [DATES]\n");
     return 2;
 }

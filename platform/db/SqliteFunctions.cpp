@@ -1,5 +1,6 @@
 #include "SqliteFunctions.h"
 
+#include "DecimalRound.h"
 #include "LetterCase.h"
 
 #include <sqlite3.h>
@@ -7,9 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,33 +17,6 @@
 namespace db {
 
 namespace {
-
-// x rounded half away from zero at `decimals` places, taking x as the decimal it was
-// meant to be: its 15 significant digits, which is all a double holds reliably.
-double decimalRound(double x, int decimals)
-{
-    if (!std::isfinite(x) || x == 0.0)
-        return x;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.14e", x); // d.dddddddddddddde[+-]XX
-    const bool negative = text[0] == '-';
-    const char *p = text + (negative ? 1 : 0);
-    std::string digits;
-    digits += p[0];
-    digits.append(p + 2, 14);
-    const int exponent = std::atoi(p + 17);
-    const int keep = exponent + 1 + decimals; // digits left of the cut
-    if (keep >= int(digits.size()))
-        return std::strtod(text, nullptr);
-    if (keep < 0)
-        return negative ? -0.0 : 0.0;
-    long long kept = keep == 0 ? 0 : std::stoll(digits.substr(0, size_t(keep)));
-    if (digits[size_t(keep)] >= '5')
-        ++kept;
-    char rebuilt[64];
-    std::snprintf(rebuilt, sizeof rebuilt, "%s%llde-%d", negative ? "-" : "", kept, decimals);
-    return std::strtod(rebuilt, nullptr);
-}
 
 void dround(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
@@ -57,7 +29,7 @@ void dround(sqlite3_context *context, int argc, sqlite3_value **argv)
         sqlite3_result_int64(context, sqlite3_value_int64(argv[0]));
         return;
     }
-    sqlite3_result_double(context, decimalRound(sqlite3_value_double(argv[0]), decimals < 0 ? 0 : decimals));
+    sqlite3_result_double(context, DecimalRound::round(sqlite3_value_double(argv[0]), decimals < 0 ? 0 : decimals));
 }
 
 void ddiv(sqlite3_context *context, int, sqlite3_value **argv)

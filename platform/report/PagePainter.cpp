@@ -9,12 +9,10 @@
 
 namespace report {
 
-namespace {
-
 // Our texts are Latin words and numbers in one font each, with kerning off: mapping the
 // characters to glyphs and adding their advances gives exactly what shaping would, at a
 // fraction of the cost; and the advance that right alignment needs comes from the same run.
-QGlyphRun glyphRun(const QRawFont &font, const QString &text, double *advance)
+QGlyphRun PagePainter::glyphRun(const QRawFont &font, const QString &text, double *advance)
 {
     QVector<quint32> glyphs(text.size());
     int count = int(text.size());
@@ -34,8 +32,6 @@ QGlyphRun glyphRun(const QRawFont &font, const QString &text, double *advance)
     run.setPositions(positions);
     return run;
 }
-
-} // namespace
 
 QString PagePainter::family(const QString &requested)
 {

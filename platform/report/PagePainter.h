@@ -5,7 +5,9 @@
 #include <QFont>
 #include <QPointF>
 
+class QGlyphRun;
 class QPainter;
+class QRawFont;
 
 namespace report {
 
@@ -23,6 +25,9 @@ public:
     // The font a spec prints with: "Arial" is printed with its metric twin Liberation Sans.
     static QFont font(const FontSpec &spec, double pointSize);
     static QString family(const QString &requested);
+
+    // text as one run of font's glyphs, placed by their advances; *advance gets its width.
+    static QGlyphRun glyphRun(const QRawFont &font, const QString &text, double *advance);
 };
 
 } // namespace report

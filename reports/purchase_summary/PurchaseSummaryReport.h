@@ -16,11 +16,12 @@ class DataPipeline;
 }
 
 // PP_Relatorio: the printed summary on the rows of Q_Relatorio (pipeline "Relatorio") with
-// the summary by sex of Q_Sub_Relatorio (pipeline "Sub_Relatorio") at its end. The layout is
+// the summary by sex, Q_Sub_Relatorio's rows (pipeline "Sub_Relatorio"), at its end. The layout is
 // the data file PP_Relatorio.layout; this class binds its two band events.
 class PurchaseSummaryReport {
 public:
-    // Closes Q_Sub_Relatorio, binds company and period from the parameters and reopens it.
+    // Makes the summary by sex ready for the summary band: reopens Q_Sub_Relatorio for the
+    // parameters' company and period, or publishes the sums of the rows read (SexSummary).
     using ReopenSubReport = std::function<void(const SummaryParameters &)>;
 
     static constexpr const char *LayoutResource = ":/reports/purchase_summary/PP_Relatorio.layout";

@@ -3,14 +3,15 @@
 #include "PurchaseSummaryQueries.h"
 #include "PurchaseSummaryReport.h"
 #include "PrintedSummary.h"
+#include "SexSummary.h"
 
 #include "report_framework/QueryPipeline.h"
 
 class QDate;
 
 // One summary of a company and a period as the batch exports, the tests and the benchmarks run
-// it: Q_Relatorio open, the printed summary wired to its rows and to the reopening of the
-// summary by sex, the parameters bound. The report window holds the same parts as its own
+// it: Q_Relatorio open, the printed summary wired to its rows and to the summary by sex summed
+// from them, the parameters bound. The report window holds the same parts as its own
 // components, opened through its cancellable statement.
 class SummaryRun {
 public:
@@ -25,6 +26,6 @@ public:
 private:
     PurchaseSummaryQueries m_queries;
     QueryPipeline m_relatorio;
-    QueryPipeline m_subRelatorio;
+    SexSummary m_sexos;
     PurchaseSummaryReport m_summary;
 };

@@ -66,10 +66,9 @@ Field *field(QWidget *parent, const char *name, const Place &at)
 TF_RResumo_Compras_Animais::TF_RResumo_Compras_Animais(QWidget *owner)
     : TF_Print_Form5(owner),
       Relatorio(queries.Q_Relatorio),
-      Sub_Relatorio(queries.Q_Sub_Relatorio),
-      PP_Relatorio(Relatorio, Sub_Relatorio, [this](const SummaryParameters &p) {
-          queries.abrirSubRelatorio(p.codigoEmpresa, p.dataInicial, p.dataFinal);
-      })
+      Sub_Relatorio(Relatorio),
+      PP_Relatorio(Sub_Relatorio, Sub_Relatorio.summary(),
+                   [this](const SummaryParameters &) { Sub_Relatorio.publish(); })
 {
     setObjectName(QStringLiteral("F_RResumo_Compras_Animais"));
     setCaption(Caption);
@@ -202,9 +201,8 @@ void TF_RResumo_Compras_Animais::exportar(db::Query &rows, const QVector<TipoCam
     report::Report &shown = PP_Relatorio.report();
     if (shown.isGenerated() && !shown.document().isComplete())
         shown.document().layOutAll();
-    PurchaseSummaryReport copia(Relatorio, Sub_Relatorio, [this](const SummaryParameters &p) {
-        queries.abrirSubRelatorio(p.codigoEmpresa, p.dataInicial, p.dataFinal);
-    });
+    PurchaseSummaryReport copia(Sub_Relatorio, Sub_Relatorio.summary(),
+                                [this](const SummaryParameters &) { Sub_Relatorio.publish(); });
     copia.setParameters(PP_Relatorio.parameters());
     exportar_relatorio(rows, copia.report(), rows.fieldCount(), tipos);
 }

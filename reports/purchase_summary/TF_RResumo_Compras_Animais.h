@@ -2,6 +2,7 @@
 
 #include "PurchaseSummaryQueries.h"
 #include "PurchaseSummaryReport.h"
+#include "SexSummary.h"
 
 #include "report_framework/QueryPipeline.h"
 #include "report_framework/TF_Print_Form5.h"
@@ -35,7 +36,7 @@ public:
 
     PurchaseSummaryQueries queries; // Q_Empresa, Q_Relatorio, Q_Sub_Relatorio on "Data_Base"
     QueryPipeline Relatorio;
-    QueryPipeline Sub_Relatorio;
+    SexSummary Sub_Relatorio; // the summary by sex, summed from Relatorio's rows as they pass
     PurchaseSummaryReport PP_Relatorio;
 
     void FormShow() override;
