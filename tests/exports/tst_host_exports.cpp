@@ -489,7 +489,10 @@ void TestHostExports::stoppedExportLeavesNothing()
     run.setProcessChannelMode(QProcess::MergedChannels);
     run.start(host, arguments);
     QVERIFY(run.waitForStarted());
-    // Stopped once it holds a file in either folder: the work has begun.
+    // Stopped once it holds a file without a name in either folder: the work has begun. A file
+    // that still has its name may be one of SQLite's sort files in the instant between its
+    // open and its unlink, which no program can close; every file of the module's own is
+    // nameless from its open on.
     const QString fds = QStringLiteral("/proc/%1/fd").arg(run.processId());
     bool stopped = false;
     while (!stopped && run.state() == QProcess::Running) {
@@ -497,7 +500,8 @@ void TestHostExports::stoppedExportLeavesNothing()
             char link[PATH_MAX];
             const ssize_t length
                 = ::readlink(QFile::encodeName(fds + QLatin1Char('/') + fd).constData(), link, sizeof link);
-            if (length > 0 && QString::fromUtf8(link, length).startsWith(folder + QLatin1Char('/'))) {
+            const QString target = length > 0 ? QString::fromUtf8(link, length) : QString();
+            if (target.startsWith(folder + QLatin1Char('/')) && target.endsWith(QLatin1String(" (deleted)"))) {
                 stopped = ::kill(pid_t(run.processId()), signal) == 0;
                 break;
             }
