@@ -88,8 +88,9 @@ void PrintToFileTest::failureSaysWhy()
         PrinterDevice::printTo(doc, printer);
         QFAIL("printed into a folder that does not exist");
     } catch (const std::runtime_error &e) {
-        QCOMPARE(QString::fromStdString(e.what()), QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                                       .arg(file, files::SystemError::text(ENOENT)));
+        QCOMPARE(
+            QString::fromStdString(e.what()),
+            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(file, files::SystemError::text(ENOENT)));
     }
     QVERIFY(!QFile::exists(file));
 }
