@@ -19,7 +19,7 @@
 
 namespace {
 // A pause in the typing long enough to be one, short enough not to be waited for.
-constexpr int TypingPauseMs = 150;
+constexpr int TypingPauseMs = 100;
 constexpr int MarksEveryMs = 200;
 } // namespace
 
