@@ -5,7 +5,9 @@
 #include <QStringList>
 #include <optional>
 
-// erp-host's command line.
+// erp-host's command line. Its own parser, on QCommandLineParser's terms for what it shares
+// (an unknown option or a missing value is an error) and stricter where that one is lenient:
+// an option given twice, or one that does not apply to the action asked for, is refused.
 struct HostOptions {
     QString databaseUrl;
     int language = 1;
@@ -31,6 +33,9 @@ struct HostOptions {
     static HostOptions parse(const QStringList &arguments);
     // A company code: a whole number from 0 (all companies) to the largest 32-bit code.
     static double parseEmpresa(const QString &text);
+    // A whole number from 0 to largest written plainly (no blanks, sign or leading zeros);
+    // otherwise refused with "<option> espera <expects>".
+    static int parseWhole(const QString &option, const QString &text, int largest, const QString &expects);
     static QString usage();
     // How dates are written on the command line and handed to the module's batch exports. The
     // host never links the module, so it spells the module's short date format itself.

@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <climits>
 #include <iterator>
 #include <stdexcept>
 
@@ -96,6 +97,7 @@ TF_Preview::TF_Preview(QWidget *owner) : QDialog(owner)
     body->addWidget(ppViewer1, 1);
     PreviewSearch1 = new PreviewSearch(ppViewer1, this);
     PreviewSearch1->hide();
+    connect(PreviewSearch1, &PreviewSearch::closedByUser, this, [this] { NumEdit1->setFocus(Qt::OtherFocusReason); });
     body->addWidget(PreviewSearch1);
     m_body = body;
     column->addLayout(body, 1);
@@ -121,6 +123,10 @@ TF_Preview::TF_Preview(QWidget *owner) : QDialog(owner)
     ppViewer1->setFailureHandler(
         [](std::exception_ptr failure) { ui::GuardedHandler::run([&] { std::rethrow_exception(failure); }); });
     connect(ppViewer1, &report::ReportViewer::generationFinished, this, [this](bool complete) {
+        NumEdit1->SetLimitToWidth(true);
+        // A page asked for past the end is the last one now, possibly the one already shown.
+        if (complete && NumEdit1->Value() > ppViewer1->pageCount())
+            NumEdit1->SetValue(ppViewer1->absolutePageNo());
         if (!complete)
             Executed = false;
     });
@@ -211,6 +217,8 @@ QWidget *TF_Preview::buildPagingGroup(QWidget *parent)
     f.setBold(true);
     NumEdit1->setFont(f);
     NumEdit1->SetValue(1);
+    // No report has more pages than an int counts.
+    NumEdit1->setMaxLength(int(QString::number(INT_MAX).size()));
     SpeedButton5 = speedButton(Panel2, QStringLiteral("SpeedButton5"), QStringLiteral("Próxima página"), Glyph::Next);
     SpeedButton5->move(98, 20);
     SpeedButton6 = speedButton(Panel2, QStringLiteral("SpeedButton6"), QStringLiteral("Última página"), Glyph::Last);
@@ -459,6 +467,11 @@ void TF_Preview::NumEdit1Exit()
     if (!ok)
         throw std::runtime_error(QStringLiteral("'%1' não é um valor inteiro válido").arg(asText).toStdString());
     ppViewer1->gotoPage(page);
+    if (ppViewer1->isGenerating() && page > ppViewer1->pageCount()) {
+        // The page is on its way: the box keeps the number until the page shows.
+        NumEdit1->SetValue(page);
+        return;
+    }
     // The viewer keeps to its pages (599 of 5 shows page 5, 0 shows page 1) and says nothing
     // when the page stays: the box shows what is on screen, not what was typed.
     NumEdit1->SetValue(ppViewer1->absolutePageNo());
@@ -569,6 +582,9 @@ void TF_Preview::ppViewer1StatusChange()
 {
     L_Status->setText(ppViewer1->status());
     fitPageBox();
+    // While pages are laid out the box is only as wide as the pages so far; it still takes
+    // any page number, which is shown once laid out.
+    NumEdit1->SetLimitToWidth(!ppViewer1->isGenerating());
 }
 
 void TF_Preview::SpeedButton3Click()

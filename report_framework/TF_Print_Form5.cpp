@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -173,8 +174,9 @@ void TF_Print_Form5::imprime_protegido(QToolButton *sender)
 void TF_Print_Form5::protegido(const ClickHandler &saved, QToolButton *sender)
 {
     // The control being edited finishes its edit and runs its exit check before the report.
-    if (QWidget *focused = focusWidget())
-        focused->clearFocus();
+    const QPointer<QWidget> editing = focusWidget();
+    if (editing)
+        editing->clearFocus();
     if (BotaoClicado)
         throw ui::Abort();
     BotaoClicado = true;
@@ -184,6 +186,10 @@ void TF_Print_Form5::protegido(const ClickHandler &saved, QToolButton *sender)
     } clear{BotaoClicado};
     if (saved)
         saved(sender);
+    // Back from the preview or the printer, the user goes on where they were; a refused
+    // field keeps the focus it took, as that path leaves by an exception.
+    if (editing && editing->isVisible() && editing->isEnabled() && editing->window() == this)
+        editing->setFocus(Qt::OtherFocusReason);
 }
 
 void TF_Print_Form5::Show()

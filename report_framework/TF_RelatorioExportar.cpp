@@ -7,8 +7,13 @@
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/MessageBoxes.h"
 
+#include "platform/files/DocumentsFolder.h"
+#include "platform/report/Report.h"
+
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -97,10 +102,42 @@ void TF_RelatorioExportar::FormDestroy()
     F_Print_Form5 = nullptr;
 }
 
+bool TF_RelatorioExportar::pdfChosen() const
+{
+    return cxComboFormaExportar->currentIndex() != 0;
+}
+
+void TF_RelatorioExportar::prepareSaveDialog()
+{
+    const QString suffix = pdfChosen() ? QStringLiteral("pdf") : QStringLiteral("xlsx");
+    SaveDialog1->setNameFilter(pdfChosen() ? QStringLiteral("Documento PDF (*.pdf)")
+                                           : QStringLiteral("Pasta de trabalho do Excel (*.xlsx)"));
+    SaveDialog1->setDefaultSuffix(suffix);
+    // The path typed so far, else the report's name in the documents folder.
+    QString offered = caminho->text().trimmed();
+    if (offered.isEmpty()) {
+        const QString name
+            = ppRelatorio && !ppRelatorio->title().isEmpty() ? ppRelatorio->title() : QStringLiteral("Relatório");
+        offered = QDir(files::DocumentsFolder::path()).filePath(name);
+    }
+    if (!offered.endsWith(QLatin1Char('.') + suffix, Qt::CaseInsensitive))
+        offered += QLatin1Char('.') + suffix;
+    const QFileInfo file(offered);
+    SaveDialog1->setDirectory(file.absolutePath());
+    SaveDialog1->selectFile(file.fileName());
+}
+
 void TF_RelatorioExportar::b_arquivoClick()
 {
-    if (SaveDialog1->exec() == QDialog::Accepted && !SaveDialog1->selectedFiles().isEmpty())
-        caminho->setText(SaveDialog1->selectedFiles().constFirst());
+    prepareSaveDialog();
+    if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty())
+        return;
+    QString chosen = SaveDialog1->selectedFiles().constFirst();
+    // The PDF export adds ".pdf" itself: the chooser's own suffix goes, so "rel" is rel.pdf
+    // and never rel.pdf.pdf.
+    if (pdfChosen() && chosen.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        chosen.chop(4);
+    caminho->setText(chosen);
 }
 
 void TF_RelatorioExportar::B_LocalizaClick()
@@ -112,7 +149,7 @@ void TF_RelatorioExportar::B_LocalizaClick()
         caminho->setFocus();
         return;
     }
-    if (cxComboFormaExportar->currentIndex() != 0)
+    if (pdfChosen())
         F_Print_Form5->exportar_pdf(*ppRelatorio, caminho->text() + QStringLiteral(".pdf"));
     else
         F_Print_Form5->exportar_excel2(*Q_Registro, caminho->text(), TiposRegistro);

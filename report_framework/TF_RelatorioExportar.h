@@ -52,4 +52,8 @@ public:
 
 private:
     void buildControls();
+    bool pdfChosen() const;
+    // The chooser offers the chosen format's suffix and the report's name, in the documents
+    // folder unless a path was typed.
+    void prepareSaveDialog();
 };

@@ -261,7 +261,7 @@ bool windowFocusChange(const QFocusEvent *event)
 bool TNumEdit::fits(QChar key) const
 {
     // Control characters (backspace, clipboard keys) insert nothing.
-    if (key.unicode() < 32)
+    if (key.unicode() < 32 || !FLimitToWidth)
         return true;
     QString after = text();
     if (hasSelectedText())

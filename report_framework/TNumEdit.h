@@ -27,6 +27,11 @@ public:
     long double Value() const;
     void SetValue(long double value);
 
+    // Whether a character the box has no room for is refused (the default). Off, the text
+    // scrolls sideways instead, for a box whose width is not final yet.
+    bool LimitToWidth() const { return FLimitToWidth; }
+    void SetLimitToWidth(bool limit) { FLimitToWidth = limit; }
+
     // Called with the control when the range check fails; without it the box beeps.
     std::function<void(TNumEdit *)> OnOutOfRange;
 
@@ -74,6 +79,7 @@ private:
     long double FMaxValue = 0;
     long double FMinValue = 0;
     bool FShowSeparator = true;
+    bool FLimitToWidth = true;
     QLocale m_locale;
     bool m_selectOnClick = false;
     bool m_activeControl = false; // the window's focused control, even while the window is not active

@@ -3,6 +3,9 @@
 //   bench_report floor FILE [DATES]   Qt's floor: the same pages' lines and glyph runs, made
 //                                     beforehand, drawn onto QPdfWriter with the engine's calls
 //   bench_report viewer [DATES]       the preview: time until page 1 shows, then every page
+//   bench_report search [DATES] [WORD] the preview's search, typed a key at a time while the
+//                                     pages are laid out: the event loop's worst stall, the
+//                                     first hit, the whole search
 // DATES defaults to 500 (20,000 lines). Each mode prints one line of figures; peak memory
 // is the process's own (run one mode per process). The rows are made as they are read,
 // like a statement's cursor gives them: the database is not what is measured. The heap is
@@ -10,10 +13,12 @@
 // measure what the setting is worth.
 
 #include "GeneratedPipeline.h"
+#include "SearchStalls.h"
 
 #include "host/HeapTuning.h"
 #include "platform/report/PagePainter.h"
 #include "platform/report/PdfDevice.h"
+#include "report_framework/PreviewSearch.h"
 #include "report_framework/TF_Preview.h"
 #include "platform/report/ReportViewer.h"
 #include "reports/purchase_summary/PurchaseSummaryReport.h"
@@ -22,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGlyphRun>
+#include <QLineEdit>
 #include <QRawFont>
 #include <QPainter>
 #include <QPdfWriter>
@@ -210,6 +216,71 @@ int viewer(int dates)
     return 0;
 }
 
+// Types word into the search panel, one key every KeyMs, as soon as page 1 shows.
+int search(int dates, const QString &word)
+{
+    constexpr int KeyMs = 120;
+    Generated data(dates);
+    PurchaseSummaryReport summary(data.main, data.sub, [](const SummaryParameters &) {});
+    summary.parameters() = parameters(dates);
+    TF_Preview preview;
+    PreviewSearch &panel = *preview.PreviewSearch1;
+    SearchStalls stalls;
+    QElapsedTimer t;
+    qint64 lastKey = -1, firstHit = -1, searched = -1, typingStall = -1, laidOut = -1;
+    int typed = 0;
+    QTimer keys;
+    keys.setInterval(KeyMs);
+    QObject::connect(&keys, &QTimer::timeout, &preview, [&] {
+        if (typed == int(word.size())) {
+            keys.stop();
+            return;
+        }
+        panel.E_Texto->insert(word.mid(typed++, 1));
+        if (typed == int(word.size()))
+            lastKey = t.elapsed();
+    });
+    QObject::connect(preview.ppViewer1, &report::ReportViewer::pageChanged, &preview, [&] {
+        if (typed > 0 || keys.isActive() || lastKey >= 0)
+            return;
+        panel.start();
+        stalls.restart();
+        // No word: the same window with nothing typed, the layout's own stalls for comparison.
+        if (word.isEmpty())
+            lastKey = t.elapsed();
+        else
+            keys.start();
+    });
+    QObject::connect(preview.ppViewer1, &report::ReportViewer::generationFinished, &preview,
+                     [&] { laidOut = t.elapsed(); });
+    QTimer watch;
+    watch.setInterval(1);
+    QObject::connect(&watch, &QTimer::timeout, &preview, [&] {
+        if (lastKey < 0)
+            return;
+        if (firstHit < 0 && !panel.matches().isEmpty())
+            firstHit = t.elapsed() - lastKey;
+        if (typingStall < 0 && t.elapsed() > lastKey + 1000)
+            typingStall = stalls.worstMs();
+        if (!panel.isSearching() && laidOut >= 0) {
+            searched = t.elapsed() - lastKey;
+            if (typingStall < 0)
+                typingStall = stalls.worstMs();
+            watch.stop();
+            preview.close();
+        }
+    });
+    watch.start();
+    t.start();
+    preview.Execute(summary.report());
+    std::printf("search \"%s\" typed while %d pages were laid out (a key every %d ms): worst event-loop stall "
+                "%lld ms while typing (to 1 s after the last key), %lld ms in all; first hit %lld ms after the "
+                "last key; %lld hits, all pages searched %lld ms after the last key; peak %ld MB\n",
+                qPrintable(word), summary.report().pageCount(), KeyMs, typingStall, stalls.worstMs(), firstHit,
+                qint64(panel.matches().size()), searched, peakMb());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -226,6 +297,10 @@ int main(int argc, char **argv)
         return libraryFloor(file, argc > 3 ? std::atoi(argv[3]) : Dates);
     if (mode == QLatin1String("viewer"))
         return viewer(argc > 2 ? std::atoi(argv[2]) : Dates);
-    std::fprintf(stderr, "usage: bench_report engine FILE [DATES] | floor FILE [DATES] | viewer [DATES]\n");
+    if (mode == QLatin1String("search"))
+        return search(argc > 2 ? std::atoi(argv[2]) : Dates,
+                      argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("femea"));
+    std::fprintf(stderr,
+                 "usage: bench_report engine FILE [DATES] | floor FILE [DATES] | viewer [DATES] | search [DATES] [WORD]\n");
     return 2;
 }

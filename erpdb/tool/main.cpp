@@ -6,7 +6,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTextStream>
+
+#include <limits>
 
 namespace {
 
@@ -23,39 +26,83 @@ bool wantsHelp(const QStringList &args)
     return args.size() == 2 && (args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h"));
 }
 
+// A count written plainly: digits, no blank, sign or leading zero that another reader might
+// take differently.
+bool plainWhole(const QString &text, qulonglong &value)
+{
+    static const QRegularExpression whole(QStringLiteral("^(0|[1-9][0-9]{0,18})$"));
+    bool ok = whole.match(text).hasMatch();
+    value = ok ? text.toULongLong(&ok) : 0;
+    return ok;
+}
+
+bool positiveInt(const QString &text, int &value)
+{
+    qulonglong n = 0;
+    if (!plainWhole(text, n) || n == 0 || n > qulonglong(std::numeric_limits<int>::max()))
+        return false;
+    value = int(n);
+    return true;
+}
+
+bool readOption(const QString &arg, const QString &value, erpdb::BuildOptions &options)
+{
+    if (arg == QLatin1String("--scale"))
+        return positiveInt(value, options.data.scale);
+    if (arg == QLatin1String("--months"))
+        return positiveInt(value, options.data.months);
+    if (arg == QLatin1String("--seed")) {
+        qulonglong seed = 0;
+        const bool ok = plainWhole(value, seed);
+        options.data.seed = seed;
+        return ok;
+    }
+    if (arg == QLatin1String("--from")) {
+        options.data.from = QDate::fromString(value, Qt::ISODate);
+        return options.data.from.isValid();
+    }
+    options.data.until = value == QLatin1String("today") ? QDate::currentDate() : QDate::fromString(value, Qt::ISODate);
+    return options.data.until.isValid();
+}
+
 bool parse(const QStringList &args, QString &url, erpdb::BuildOptions &options, QTextStream &err)
 {
-    if (args.size() < 3 || args[1] != QLatin1String("create"))
+    if (args.size() < 2) {
+        err << "erpdb: falta o comando: create URL\n";
         return false;
+    }
+    if (args[1] != QLatin1String("create")) {
+        err << "erpdb: comando desconhecido: " << args[1] << "\n";
+        return false;
+    }
+    if (args.size() < 3 || args[2].startsWith(QLatin1String("--"))) {
+        err << "erpdb: falta a URL do banco de dados depois de create\n";
+        return false;
+    }
     url = args[2];
+    const QStringList valued{"--scale", "--seed", "--months", "--from", "--until"};
+    QStringList seen;
     for (int i = 3; i < args.size(); ++i) {
         const QString &arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        bool ok = true;
-        if (arg == QLatin1String("--demo")) {
-            options.demo = true;
-        } else if (arg == QLatin1String("--scale") && hasValue) {
-            options.data.scale = args[++i].toInt(&ok);
-            ok = ok && options.data.scale > 0;
-        } else if (arg == QLatin1String("--seed") && hasValue) {
-            options.data.seed = args[++i].toULongLong(&ok);
-        } else if (arg == QLatin1String("--months") && hasValue) {
-            options.data.months = args[++i].toInt(&ok);
-            ok = ok && options.data.months > 0;
-        } else if (arg == QLatin1String("--from") && hasValue) {
-            options.data.from = QDate::fromString(args[++i], Qt::ISODate);
-            ok = options.data.from.isValid();
-        } else if (arg == QLatin1String("--until") && hasValue) {
-            const QString value = args[++i];
-            options.data.until
-                = value == QLatin1String("today") ? QDate::currentDate() : QDate::fromString(value, Qt::ISODate);
-            ok = options.data.until.isValid();
-        } else {
-            err << "erpdb: opção desconhecida ou sem valor: " << arg << "\n";
+        if (arg != QLatin1String("--demo") && !valued.contains(arg)) {
+            err << "erpdb: opção desconhecida: " << arg << "\n";
             return false;
         }
-        if (!ok) {
-            err << "erpdb: valor inválido para " << arg << "\n";
+        if (seen.contains(arg)) {
+            err << "erpdb: a opção " << arg << " foi dada mais de uma vez\n";
+            return false;
+        }
+        seen << arg;
+        if (arg == QLatin1String("--demo")) {
+            options.demo = true;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            err << "erpdb: falta o valor de " << arg << "\n";
+            return false;
+        }
+        if (!readOption(arg, args[++i], options)) {
+            err << "erpdb: valor inválido para " << arg << ": '" << args[i] << "'\n";
             return false;
         }
     }

@@ -17,10 +17,14 @@ class ReportGenerator;
 
 // A page's content: what to draw and where, in millimetres from the paper's top left.
 struct PageText {
+    // In flags beside the alignment: a text wider than its box is narrowed to fit it rather
+    // than drawn over its neighbour (field values and system variables; captions keep their
+    // designed look).
+    static constexpr quint16 ShrinkToFit = 0x4000;
     QRectF rect;
     QString text;
     quint16 font = 0;  // index into Document::fonts
-    quint16 flags = 0; // Qt::Alignment
+    quint16 flags = 0; // Qt::Alignment, and ShrinkToFit
     bool operator==(const PageText &) const = default;
 };
 

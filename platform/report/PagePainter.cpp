@@ -106,10 +106,21 @@ void PagePainter::paint(const Page &page, const QVector<FontSpec> &fontSpecs, QP
         const QRectF r(origin + t.rect.topLeft() * pixelsPerMm, t.rect.size() * pixelsPerMm);
         double advance = 0;
         const QGlyphRun run = glyphRun(rawFonts[current], t.text, &advance);
+        const QPointF baseline(r.left(), r.top() + ascents[current]);
+        if ((t.flags & PageText::ShrinkToFit) && r.width() > 0 && advance > r.width()) {
+            // Narrowed to its box, as report engines shrink a value that does not fit: the
+            // neighbouring column stays readable and every digit is still there.
+            painter.save();
+            painter.translate(baseline);
+            painter.scale(r.width() / advance, 1);
+            painter.drawGlyphRun(QPointF(0, 0), run);
+            painter.restore();
+            continue;
+        }
         double x = r.left();
         if (t.flags & (Qt::AlignRight | Qt::AlignHCenter))
             x = (t.flags & Qt::AlignRight) ? r.right() - advance : r.left() + (r.width() - advance) / 2;
-        painter.drawGlyphRun(QPointF(x, r.top() + ascents[current]), run);
+        painter.drawGlyphRun(QPointF(x, baseline.y()), run);
     }
     painter.restore();
 }

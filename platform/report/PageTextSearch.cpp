@@ -52,17 +52,48 @@ QVector<PageTextSearch::Match> PageTextSearch::find(const Document &doc, const Q
     const QString needle = fold(term.trimmed());
     if (needle.isEmpty())
         return matches;
+    QVector<Hit> hits;
     for (int p = std::max(0, firstPage); p < doc.pageCount(); ++p) {
-        const Page &page = doc.content(p);
-        for (const Line &line : lines(page)) {
-            for (const int index : line.texts) {
-                const PageText &t = page.texts.at(index);
-                if (fold(t.text).contains(needle))
-                    matches.append(Match{p + 1, t.rect, line.text});
-            }
-        }
+        const Page page = doc.content(p);
+        hits.clear();
+        findOnPage(page, p + 1, needle, hits);
+        for (const Hit &hit : hits)
+            matches.append(Match{hit.page, hit.rect, lineOf(page, hit.text)});
     }
     return matches;
+}
+
+void PageTextSearch::findOnPage(const Page &page, int pageNo, const QString &foldedTerm, QVector<Hit> &hits)
+{
+    if (foldedTerm.isEmpty())
+        return;
+    // Most pages hold no match: the texts are folded once, and only a page with a match pays
+    // for sorting its lines.
+    bool any = false;
+    for (const PageText &t : page.texts) {
+        if (fold(t.text).contains(foldedTerm)) {
+            any = true;
+            break;
+        }
+    }
+    if (!any)
+        return;
+    for (const Line &line : lines(page)) {
+        for (const int index : line.texts) {
+            const PageText &t = page.texts.at(index);
+            if (fold(t.text).contains(foldedTerm))
+                hits.append(Hit{pageNo, index, t.rect});
+        }
+    }
+}
+
+QString PageTextSearch::lineOf(const Page &page, int text)
+{
+    for (const Line &line : lines(page)) {
+        if (line.texts.contains(text))
+            return line.text;
+    }
+    return QString();
 }
 
 } // namespace report

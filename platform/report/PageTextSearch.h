@@ -25,6 +25,18 @@ public:
     // to right. Pages from firstPage (0-based) on, so pages laid out later can be added.
     static QVector<Match> find(const Document &doc, const QString &term, int firstPage = 0);
 
+    // A match without its line's text, for searches that may find a match on every line of
+    // ten thousand pages: the line is read again from the page when it is shown.
+    struct Hit {
+        int page = 0; // 1-based
+        int text = 0; // index into the page's texts
+        QRectF rect;
+    };
+    // The hits of one page (1-based pageNo) for an already folded term, in reading order.
+    static void findOnPage(const Page &page, int pageNo, const QString &foldedTerm, QVector<Hit> &hits);
+    // The printed line that holds one of the page's texts.
+    static QString lineOf(const Page &page, int text);
+
     // The printed lines of a page: texts whose tops agree within half a millimetre, left to
     // right, joined by a blank.
     struct Line {

@@ -2,14 +2,21 @@
 
 #include "PagePainter.h"
 
+#include "platform/files/DocumentsFolder.h"
+#include "platform/files/OutputFile.h"
+#include "platform/files/SystemError.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QStandardPaths>
 
+#include <cerrno>
 #include <memory>
 #include <stdexcept>
+
+#include <unistd.h>
 
 namespace report {
 
@@ -32,8 +39,23 @@ void prepare(const Document &doc, const QString &title, QPrinter &printer)
 
 QString PrinterDevice::defaultFileName(const QString &title)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QDir(folder).filePath(title + QStringLiteral(".pdf"));
+    // An account without a documents folder gets the name in its home folder: a name in a
+    // folder that is not there would fail the print, and the dialog's file chooser would open
+    // in the process's folder instead.
+    return QDir(files::DocumentsFolder::path()).filePath(title + QStringLiteral(".pdf"));
+}
+
+QString PrinterDevice::fileFailure(const QString &path)
+{
+    // QPainter says only that it could not begin; the file's folder tells why.
+    const QFileInfo file(path);
+    const QByteArray folder = QFile::encodeName(file.absolutePath());
+    if (::access(folder.constData(), W_OK | X_OK) != 0)
+        return files::SystemError::last();
+    const QByteArray name = QFile::encodeName(file.absoluteFilePath());
+    if (file.exists() && ::access(name.constData(), W_OK) != 0)
+        return files::SystemError::last();
+    return files::SystemError::text(EIO);
 }
 
 bool PrinterDevice::print(const Document &doc, const QString &title, QWidget *parent, QPrinter *given)
@@ -69,9 +91,18 @@ int PrinterDevice::printTo(const Document &doc, QPrinter &printer)
     const bool drawCopies = printer.outputFormat() == QPrinter::PdfFormat || !printer.supportsMultipleCopies();
     const int copies = drawCopies ? std::max(1, printer.copyCount()) : 1;
     const bool collate = printer.collateCopies();
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+    if (toFile)
+        files::OutputFile::check(printer.outputFileName());
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&printer)) {
+        if (toFile) {
+            throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                                         .arg(printer.outputFileName(), fileFailure(printer.outputFileName()))
+                                         .toStdString());
+        }
         throw std::runtime_error("Não foi possível iniciar a impressão");
+    }
     const QRect paper = printer.paperRect(QPrinter::DevicePixel).toRect();
     const double pixelsPerMm = paper.width() / doc.page.paperSize().width();
     int sheets = 0;

@@ -16,8 +16,10 @@ public:
     // title is the report's caption: the print job's name, the PDF's title and the file a
     // print to file offers. Returns false when the user cancelled the dialog.
     static bool print(const Document &doc, const QString &title, QWidget *parent, QPrinter *printer = nullptr);
-    // "<title>.pdf" in the user's documents folder.
+    // "<title>.pdf" in the user's documents folder (files::DocumentsFolder).
     static QString defaultFileName(const QString &title);
+    // Why a PDF could not be started at path, in the system's words.
+    static QString fileFailure(const QString &path);
     // Honours the printer's page range and copy count; returns the number of sheets drawn.
     static int printTo(const Document &doc, QPrinter &printer);
 };

@@ -598,7 +598,9 @@ void ReportGenerator::renderItem(const Item &item, const Record &record, double 
     }
     const double width = d.autoSize ? std::max(d.rect.width(), measure(text, d.font)) : d.rect.width();
     const double height = d.rect.height() > 0 ? d.rect.height() : lineHeight(d.font);
-    page.texts.append(PageText{QRectF(at, QSizeF(width, height)), text, item.font, quint16(d.alignment)});
+    const bool shrinks = d.kind == ItemKind::DataText || d.kind == ItemKind::SystemVariable;
+    const quint16 flags = quint16(d.alignment) | (shrinks ? PageText::ShrinkToFit : quint16(0));
+    page.texts.append(PageText{QRectF(at, QSizeF(width, height)), text, item.font, flags});
 }
 
 double ReportGenerator::measure(const QString &text, const FontSpec &font) const

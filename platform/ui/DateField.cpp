@@ -9,6 +9,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QStyle>
 #include <QToolButton>
@@ -43,6 +44,9 @@ DateField::DateField(QWidget *parent) : QLineEdit(parent)
     connect(m_popup, &DatePopup::picked, this, [this](const QDate &picked) {
         setDate(picked);
         setFocus(Qt::OtherFocusReason);
+        // A full mask takes no typing at its end: the picked date is selected, so what the
+        // user types next replaces it as after entering the field.
+        selectAll();
     });
     m_presets = new PeriodPresetsRow(m_popup);
     m_popup->layout()->addWidget(m_presets);
@@ -93,6 +97,7 @@ QString DateField::refusal() const
 
 bool DateField::confirmDate()
 {
+    completeYear();
     if (hasDate())
         return true;
     if (!m_complained) {
@@ -116,7 +121,42 @@ void DateField::keyPressEvent(QKeyEvent *event)
         showPopup();
         return;
     }
+    if (event->text() == QStringLiteral("/") && closeShortSection())
+        return;
     QLineEdit::keyPressEvent(event);
+}
+
+bool DateField::closeShortSection()
+{
+    // "5/" means day 05, as any date field reads it; so does "2/" for the month.
+    const int caret = cursorPosition();
+    if (hasSelectedText() || (caret != 1 && caret != 4))
+        return false;
+    const QChar digit = displayText().at(caret - 1);
+    if (!digit.isDigit())
+        return false;
+    QString text = displayText();
+    text[caret - 1] = QLatin1Char('0');
+    text[caret] = digit;
+    setText(text);
+    setCursorPosition(caret + 2);
+    return true;
+}
+
+void DateField::completeYear()
+{
+    // "05/02/24": the year of that century nearest to today, as users of two-digit years mean.
+    static const QRegularExpression shortYear(QStringLiteral("^(\\d\\d/\\d\\d/)(\\d\\d)%1%1$").arg(Blank));
+    const QRegularExpressionMatch m = shortYear.match(displayText());
+    if (!m.hasMatch())
+        return;
+    const int thisYear = QDate::currentDate().year();
+    int year = thisYear - thisYear % 100 + m.captured(2).toInt();
+    if (year > thisYear + 50)
+        year -= 100;
+    else if (year <= thisYear - 50)
+        year += 100;
+    setText(m.captured(1) + QString::number(year));
 }
 
 void DateField::focusInEvent(QFocusEvent *event)
@@ -141,6 +181,8 @@ void DateField::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
     m_selectOnClick = false;
+    if (leavesTheField(event->reason()))
+        completeYear();
     if (m_checking || !leavesTheField(event->reason()) || hasDate())
         return;
     QScopedValueRollback<bool> checking(m_checking, true);

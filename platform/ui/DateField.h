@@ -17,7 +17,8 @@ class PeriodPresetsRow;
 // old one whatever the caret did before. The arrow, Alt+Down or F4 drop down the calendar.
 // Leaving the field while it holds no date shows a message naming the text and keeps the
 // focus here: a text that is no date is never replaced by one. Below "Hoje" the calendar
-// offers period presets, which set both fields of a period at once.
+// offers period presets, which set both fields of a period at once. A one-digit day or month
+// closed by "/" and a two-digit year are read as users mean them: 5/2/24 is 05/02/2024.
 class DateField : public QLineEdit {
     Q_OBJECT
 public:
@@ -57,6 +58,8 @@ protected:
 private:
     void complain();
     bool isEmptyMask() const;
+    bool closeShortSection();
+    void completeYear();
 
     DatePopup *m_popup = nullptr;
     PeriodPresetsRow *m_presets = nullptr;

@@ -121,8 +121,10 @@ QString TF_ComprasDoResumo::textoTotais() const
     auto shown = [&](QLatin1String picture, const std::optional<double> &value) {
         return value ? report::DisplayFormat(picture, locale).format(*value) : QString();
     };
-    return QStringLiteral("%1 linhas    Cabeças: %2    Peso: %3    Valor: %4    Frete: %5    Comissão: %6")
-        .arg(m_totais.linhas)
+    const QString linhas
+        = m_totais.linhas == 1 ? QStringLiteral("1 linha") : QStringLiteral("%1 linhas").arg(m_totais.linhas);
+    return QStringLiteral("%1    Cabeças: %2    Peso: %3    Valor: %4    Frete: %5    Comissão: %6")
+        .arg(linhas)
         .arg(shown(Heads, m_totais.cabecas), shown(Weight, m_totais.peso), shown(Money, m_totais.valor),
              shown(Money, m_totais.frete), shown(Money, m_totais.comissao));
 }

@@ -102,7 +102,11 @@ void TF_RResumo_Compras_Animais::FormShow()
 {
     TF_Print_Form5::FormShow();
     fillCompanies();
-    DBLookupComboBox1->setKeyValue(EmpresaAtual());
+    const QVariant empresa = EmpresaAtual();
+    DBLookupComboBox1->setKeyValue(empresa);
+    // No working company (or company 0) is all of them: the field says so instead of
+    // standing blank as for a company that is not permitted.
+    DBLookupComboBox1->setPlaceholderText(empresa.toDouble() <= 0 ? NomeEmpresa(0) : QString());
     const QDate today = QDate::currentDate();
     KelvorDateTimeEdit1->setDate(today);
     KelvorDateTimeEdit2->setDate(today);

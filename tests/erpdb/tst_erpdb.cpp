@@ -72,6 +72,8 @@ private slots:
     void scaleGrowsTheDataLinearly();
     void demoReachesTheRequestedDay_data();
     void demoReachesTheRequestedDay();
+    void badCommandLineSaysWhat_data();
+    void badCommandLineSaysWhat();
 };
 
 void TestErpdb::routinesAnswerThroughTheModuleHandle_data()
@@ -310,6 +312,42 @@ void TestErpdb::demoReachesTheRequestedDay()
         QCOMPARE(days.value(1).toString(), last.toString(Qt::ISODate));
     }
     QSqlDatabase::removeDatabase("reaching");
+}
+
+void TestErpdb::badCommandLineSaysWhat_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // @DIR@: a folder that must stay unmade
+    QTest::addColumn<QString>("message");
+    QTest::newRow("nothing") << QStringList{} << "erpdb: falta o comando: create URL";
+    QTest::newRow("no URL") << QStringList{"create"} << "erpdb: falta a URL do banco de dados";
+    QTest::newRow("an option for a URL") << QStringList{"create", "--demo"} << "erpdb: falta a URL do banco de dados";
+    QTest::newRow("unknown command") << QStringList{"crate", "sqlite:@DIR@"} << "erpdb: comando desconhecido: crate";
+    QTest::newRow("twice") << QStringList{"create", "sqlite:@DIR@", "--months", "2", "--months", "3"}
+                           << "erpdb: a opção --months foi dada mais de uma vez";
+    QTest::newRow("no value") << QStringList{"create", "sqlite:@DIR@", "--scale"} << "erpdb: falta o valor de --scale";
+    for (const char *number : {" 2", "+2", "02", "-2", "0", "2.0"})
+        QTest::newRow(qPrintable(QStringLiteral("--months '%1'").arg(number)))
+            << QStringList{"create", "sqlite:@DIR@", "--months", number}
+            << QStringLiteral("erpdb: valor inválido para --months: '%1'").arg(number);
+    QTest::newRow("--seed with a sign") << QStringList{"create", "sqlite:@DIR@", "--seed", "+7"}
+                                        << "erpdb: valor inválido para --seed: '+7'";
+}
+
+void TestErpdb::badCommandLineSaysWhat()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("erp");
+    arguments.replaceInStrings("@DIR@", folder);
+    QProcess tool;
+    tool.start(QDir(qEnvironmentVariable("COMPRAS_BIN")).filePath("erpdb"), arguments);
+    QVERIFY(tool.waitForFinished(60000));
+    const QString err = QString::fromUtf8(tool.readAllStandardError());
+    QCOMPARE(tool.exitCode(), 2);
+    QVERIFY2(err.startsWith(message), qPrintable(err));
+    QVERIFY2(err.contains("uso: erpdb create URL"), qPrintable(err));
+    QVERIFY(!QFileInfo::exists(folder));
 }
 
 QTEST_GUILESS_MAIN(TestErpdb)

@@ -2,6 +2,7 @@
 // its messages by a recorder: the empty-path message and focus, ".pdf" always appended,
 // the save dialog's default extension, a cancelled save dialog, Esc, the hidden base form.
 #include "platform/db/Database.h"
+#include "platform/files/DocumentsFolder.h"
 #include "platform/report/Report.h"
 #include "platform/ui/MessageBoxes.h"
 #include "report_framework/TF_Print_Form5.h"
@@ -38,6 +39,8 @@ private slots:
     void typedPathsAndFormats_data();
     void typedPathsAndFormats();
     void saveDialogPathAndCancel();
+    void saveDialogOffersTheFormat_data();
+    void saveDialogOffersTheFormat();
     void escapeClosesWithoutExporting();
 
 private:
@@ -172,6 +175,51 @@ void TestExportDialog::saveDialogPathAndCancel()
     dialog->cxComboFormaExportar->setCurrentIndex(1);
     dialog->B_Localiza->click();
     QCOMPARE(files(), QStringList{QStringLiteral("escolhido.xlsx.pdf")});
+}
+
+void TestExportDialog::saveDialogOffersTheFormat_data()
+{
+    QTest::addColumn<int>("format"); // 0 Excel, 1 PDF
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("path"); // what the field shows afterwards
+    QTest::addColumn<QString>("written");
+    QTest::newRow("PDF, a bare name") << 1 << "rel"
+                                      << "rel"
+                                      << "rel.pdf";
+    QTest::newRow("PDF, with its suffix") << 1 << "rel.pdf"
+                                          << "rel"
+                                          << "rel.pdf";
+    QTest::newRow("Excel, a bare name") << 0 << "rel"
+                                        << "rel.xlsx"
+                                        << "rel.xlsx";
+    QTest::newRow("Excel, with its suffix") << 0 << "rel.xlsx"
+                                            << "rel.xlsx"
+                                            << "rel.xlsx";
+}
+
+void TestExportDialog::saveDialogOffersTheFormat()
+{
+    QFETCH(int, format);
+    QFETCH(QString, chosen);
+    QFETCH(QString, path);
+    QFETCH(QString, written);
+    auto dialog = openDialog();
+    dialog->cxComboFormaExportar->setCurrentIndex(format);
+    const QString suffix = format == 1 ? "pdf" : "xlsx";
+    QString offered, filter;
+    QTimer::singleShot(0, dialog.get(), [&] {
+        offered = dialog->SaveDialog1->selectedFiles().value(0);
+        filter = dialog->SaveDialog1->selectedNameFilter();
+        dialog->SaveDialog1->selectFile(m_out.filePath(chosen));
+        static_cast<QDialog *>(dialog->SaveDialog1)->accept();
+    });
+    dialog->b_arquivo->click();
+    // The report's name with the format's suffix, in the documents folder.
+    QCOMPARE(offered, QDir(files::DocumentsFolder::path()).filePath(dialog->ppRelatorio->title() + "." + suffix));
+    QVERIFY2(filter.endsWith("(*." + suffix + ")"), qPrintable(filter));
+    QCOMPARE(dialog->caminho->text(), m_out.filePath(path));
+    dialog->B_Localiza->click();
+    QCOMPARE(files(), QStringList{written});
 }
 
 void TestExportDialog::escapeClosesWithoutExporting()

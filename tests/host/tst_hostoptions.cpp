@@ -45,7 +45,6 @@ void TestHostOptions::empresaAcceptsCompanyCodes_data()
     QTest::addColumn<double>("code");
     QTest::newRow("all companies") << "0" << 0.0;
     QTest::newRow("one") << "1" << 1.0;
-    QTest::newRow("leading zero") << "007" << 7.0;
     QTest::newRow("largest") << "2147483647" << 2147483647.0;
 }
 
@@ -73,6 +72,9 @@ void TestHostOptions::empresaRefusesEverythingElse_data()
     QTest::newRow("fraction") << "1.5";
     QTest::newRow("empty") << "";
     QTest::newRow("spaces") << " 1";
+    QTest::newRow("trailing space") << "2 ";
+    QTest::newRow("leading zero") << "007";
+    QTest::newRow("plus sign") << "+1";
 }
 
 void TestHostOptions::empresaRefusesEverythingElse()
@@ -96,12 +98,35 @@ void TestHostOptions::refusedWithTheUsage_data()
     QTest::newRow("--catalog with --pdf") << QStringList{"--catalog", "--pdf", "@OUT@"} << "--catalog não se combina";
     QTest::newRow("--catalog with --xlsx") << QStringList{"--xlsx", "@OUT@", "--catalog"} << "--catalog não se combina";
     QTest::newRow("--grafico without --pdf")
-        << QStringList{"--db", "sqlite:x", "--xlsx", "@OUT@", "--grafico"} << "--grafico acompanha --pdf";
+        << QStringList{"--db", "sqlite:x", "--xlsx", "@OUT@", "--grafico"} << "A opção --grafico só se aplica a --pdf";
     QTest::newRow("--como-impresso without --xlsx")
-        << QStringList{"--db", "sqlite:x", "--pdf", "@OUT@", "--como-impresso"} << "--como-impresso acompanha --xlsx";
+        << QStringList{"--db", "sqlite:x", "--pdf", "@OUT@", "--como-impresso"} << "A opção --como-impresso só se aplica a --xlsx";
     QTest::newRow("--empresa out of range")
         << QStringList{"--db", "sqlite:x", "--empresa", "4294967297"} << "--empresa espera";
-    for (const char *language : {"0", "-5", "4", "2147483647"})
+    const QString twice("foi dada mais de uma vez"), onlyFor("só se aplica");
+    QTest::newRow("--pdf twice") << QStringList{"--db", "sqlite:x", "--pdf", "@OUT@", "--pdf", "@OUT@"}
+                                 << "A opção --pdf " + twice;
+    QTest::newRow("--empresa twice") << QStringList{"--db", "sqlite:x", "--empresa", "1", "--empresa", "2"}
+                                     << "A opção --empresa " + twice;
+    QTest::newRow("--modeless twice") << QStringList{"--db", "sqlite:x", "--modeless", "--modeless"}
+                                      << "A opção --modeless " + twice;
+    QTest::newRow("--campo without --pesquisa")
+        << QStringList{"--db", "sqlite:x", "--campo", "3"} << "A opção --campo " + onlyFor + " a --pesquisa";
+    QTest::newRow("--ordem with --falha") << QStringList{"--db", "sqlite:x", "--falha", "x", "--ordem", "a"}
+                                          << "A opção --ordem " + onlyFor + " a --pesquisa";
+    QTest::newRow("--de with --catalog") << QStringList{"--catalog", "--de", "01/01/2024"}
+                                         << "A opção --de " + onlyFor + " a --pdf, --xlsx e --exportar";
+    QTest::newRow("--db with --catalog") << QStringList{"--catalog", "--db", "sqlite:x"} << "A opção --db " + onlyFor;
+    QTest::newRow("--de with the window")
+        << QStringList{"--db", "sqlite:x", "--de", "01/01/2024"} << "A opção --de " + onlyFor;
+    QTest::newRow("--modeless with --pdf") << QStringList{"--db", "sqlite:x", "--pdf", "@OUT@", "--modeless"}
+                                           << "A opção --modeless " + onlyFor + " à janela do relatório";
+    QTest::newRow("--empresa with a blank") << QStringList{"--db", "sqlite:x", "--empresa", " 2"} << "--empresa espera";
+    QTest::newRow("--empresa 007") << QStringList{"--db", "sqlite:x", "--empresa", "007"} << "--empresa espera";
+    for (const char *column : {" 3", "+3", "03", "-1", "3.0"})
+        QTest::newRow(qPrintable(QStringLiteral("--campo '%1'").arg(column)))
+            << QStringList{"--db", "sqlite:x", "--pesquisa", "select 1", "--campo", column} << "--campo espera";
+    for (const char *language : {"0", "-5", "4", "2147483647", " 2", "+2", "02"})
         QTest::newRow(qPrintable(QStringLiteral("--language %1").arg(language)))
             << QStringList{"--db", "sqlite:x", "--language", language} << "--language espera 1 (português)";
 }

@@ -7,7 +7,9 @@
 #include "platform/report/ReportViewer.h"
 
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 
 #include <memory>
@@ -31,6 +33,25 @@ ReportLayout onePerPage()
     return l;
 }
 
+// Rows that take their time, as a long statement's do: the pages come a few at a time.
+class SlowRows final : public DataPipeline {
+public:
+    explicit SlowRows(DataPipeline &rows) : m_rows(rows) {}
+    QStringList fieldNames() const override { return m_rows.fieldNames(); }
+    void first() override { m_rows.first(); }
+    void next() override
+    {
+        QThread::usleep(150);
+        m_rows.next();
+    }
+    bool eof() const override { return m_rows.eof(); }
+    QVariant value(const QString &field) const override { return m_rows.value(field); }
+    QVariant value(int fieldIndex) const override { return m_rows.value(fieldIndex); }
+
+private:
+    DataPipeline &m_rows;
+};
+
 } // namespace
 
 class PageBoxTest : public QObject {
@@ -38,6 +59,8 @@ class PageBoxTest : public QObject {
 private slots:
     void typedPageIsThePageShown_data();
     void typedPageIsThePageShown();
+    void pageTypedWhileLaidOut_data();
+    void pageTypedWhileLaidOut();
 };
 
 void PageBoxTest::typedPageIsThePageShown_data()
@@ -87,6 +110,55 @@ void PageBoxTest::typedPageIsThePageShown()
     QVERIFY(box->widthFor(box->groupedText(pages)) <= box->width());
     // The buttons after the box are not covered by it.
     QVERIFY(preview->SpeedButton5->x() > box->geometry().right());
+}
+
+void PageBoxTest::pageTypedWhileLaidOut_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("4 digits") << "1050" << 1050;
+    QTest::newRow("5 digits") << "10000" << 10000;
+    QTest::newRow("past the end") << "99999" << 12000;
+    QTest::newRow("0") << "0" << 1;
+}
+
+void PageBoxTest::pageTypedWhileLaidOut()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, shown);
+    const int pages = 12000;
+    MemoryPipeline rows;
+    rows.setFields({"N"});
+    for (int n = 1; n <= pages; ++n)
+        rows.addRow({n});
+    SlowRows main(rows);
+    Report report(onePerPage());
+    report.setPipeline("main", &main);
+    std::unique_ptr<TF_Preview> preview(new TF_Preview);
+    preview->attach(report);
+    preview->show();
+    preview->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(preview.get()));
+    TNumEdit *box = preview->NumEdit1;
+    QTRY_VERIFY(box->hasFocus());
+    QTRY_VERIFY(preview->ppViewer1->pageCount() > 0);
+    // The box is still narrower than the number typed: it has room for the pages so far.
+    QVERIFY(preview->ppViewer1->isGenerating());
+    QVERIFY(box->widthFor(typed) > box->width() || typed.size() < 4);
+
+    QSignalSpy moves(preview->ppViewer1, &ReportViewer::pageChanged);
+    box->selectAll();
+    QTest::keyClicks(box, typed);
+    QCOMPARE(box->text(), typed); // every digit was taken
+    QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY(preview->ppViewer1->isGenerating());
+    QTRY_VERIFY_WITH_TIMEOUT(!preview->ppViewer1->isGenerating(), 60000);
+    // Never another page meanwhile: from page 1 straight to the one asked for.
+    for (const QList<QVariant> &move : moves)
+        QCOMPARE(move.at(0).toInt(), shown);
+    QCOMPARE(preview->ppViewer1->absolutePageNo(), shown);
+    QCOMPARE(box->Value(), (long double)shown);
+    QCOMPARE(preview->L_Status->text(), QString("Página %1 de %2").arg(shown).arg(pages));
 }
 
 QTEST_MAIN(PageBoxTest)

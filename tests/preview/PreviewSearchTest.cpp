@@ -12,7 +12,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -72,6 +72,7 @@ void PreviewSearchTest::search(const QString &text)
     QTRY_VERIFY(m_preview->PreviewSearch1->E_Texto->hasFocus());
     // As typed; QTest types ASCII only, so the text goes in as one input.
     m_preview->PreviewSearch1->E_Texto->insert(text);
+    QTRY_VERIFY(!m_preview->PreviewSearch1->isSearching());
 }
 
 void PreviewSearchTest::folding_data()
@@ -134,9 +135,9 @@ void PreviewSearchTest::matchesAreOnThePagesThatPrintThem()
         pages << m.page;
     QCOMPARE(pages, expected);
     QVERIFY(expected.last() > 3);
-    QCOMPARE(m_preview->PreviewSearch1->L_Ocorrencias->count(), expected.size());
-    QVERIFY(
-        m_preview->PreviewSearch1->L_Ocorrencias->item(0)->text().startsWith(QStringLiteral("Pág. 1: %1 ").arg(sexo)));
+    const QAbstractItemModel *list = m_preview->PreviewSearch1->L_Ocorrencias->model();
+    QCOMPARE(list->rowCount(), expected.size());
+    QVERIFY(list->index(0, 0).data().toString().startsWith(QStringLiteral("Pág. 1: %1 ").arg(sexo)));
     QCOMPARE(m_preview->PreviewSearch1->L_Contagem->text(), QStringLiteral("%1 ocorrências").arg(expected.size()));
 }
 
@@ -147,6 +148,7 @@ void PreviewSearchTest::f3AndShiftF3MoveThroughTheMatches()
     QCOMPARE(matches.size(), 1);
     m_preview->PreviewSearch1->E_Texto->clear();
     QTest::keyClicks(m_preview->PreviewSearch1->E_Texto, QStringLiteral("macho"));
+    QTRY_VERIFY(!m_preview->PreviewSearch1->isSearching());
     QVERIFY(matches.size() > 20);
     report::ReportViewer *viewer = m_preview->ppViewer1;
     auto *canvas = static_cast<report::PageCanvas *>(viewer->widget());
@@ -161,7 +163,7 @@ void PreviewSearchTest::f3AndShiftF3MoveThroughTheMatches()
         QCOMPARE(m_preview->PreviewSearch1->current(), step.expected);
         QCOMPARE(viewer->absolutePageNo(), matches.at(step.expected).page);
         QCOMPARE(canvas->marks().current, matches.at(step.expected).rect);
-        QCOMPARE(m_preview->PreviewSearch1->L_Ocorrencias->currentRow(), step.expected);
+        QCOMPARE(m_preview->PreviewSearch1->L_Ocorrencias->currentIndex().row(), step.expected);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -152,9 +153,14 @@ void TestPrintForm::pendingEditExitsBeforeTheHandler()
     m_form->first->setFocus();
     QTRY_VERIFY(m_form->first->hasFocus());
     QTest::keyClicks(m_form->first, "12");
+    QWidget *focusedWhileRunning = m_form->first;
+    m_form->whileRunning = [&] { focusedWhileRunning = QApplication::focusWidget(); };
     click(m_form->B_Imprime);
     QCOMPARE(m_form->events, (QStringList{"exit 12", "run B_Imprime"}));
-    QVERIFY(!m_form->focusWidget() || !m_form->focusWidget()->hasFocus());
+    m_form->whileRunning = nullptr;
+    QCOMPARE(focusedWhileRunning, nullptr);
+    // Once the report is done the user goes on typing where they were.
+    QTRY_VERIFY(m_form->first->hasFocus());
 }
 
 void TestPrintForm::oneHandlerServesBothButtons()

@@ -10,6 +10,7 @@
 #include "platform/ui/CreateForm.h"
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/LookupComboBox.h"
+#include "platform/files/DocumentsFolder.h"
 #include "platform/ui/DateField.h"
 #include "platform/ui/DatePopup.h"
 #include "platform/ui/MessageBoxes.h"
@@ -166,6 +167,8 @@ private slots:
     void typedPeriodReachesHeaderAndStatement_data();
     void typedPeriodReachesHeaderAndStatement();
     void printToFileNamesTheReport();
+    void focusComesBackAfterThePreview_data();
+    void focusComesBackAfterThePreview();
     void labelsClearOfTheirFieldsAndListShowsFocus();
 
 private:
@@ -306,7 +309,8 @@ void TestReportWindow::noWorkingCompanyMeansAll()
     QFETCH_GLOBAL(QString, backend);
     open(backend, QString());
     QCOMPARE(m_form->DBLookupComboBox1->keyValue().toDouble(), 0.0);
-    QCOMPARE(m_form->DBLookupComboBox1->currentText(), QString());
+    QCOMPARE(m_form->DBLookupComboBox1->currentIndex(), -1);
+    QCOMPARE(m_form->DBLookupComboBox1->placeholderText(), QString("<Todas>"));
     setPeriod(QDate(2024, 3, 4), QDate(2024, 3, 5));
     PreviewSeen seen;
     const auto watch = closePreviewWhenShown(seen);
@@ -425,6 +429,18 @@ void TestReportWindow::typedDate_data()
     QTest::newRow("caret on the month, slash steps over")
         << dec15 << Entry::CaretAt << 3 << "01/2025" << tab << "15/01/2025"
         << "";
+    QTest::newRow("d/m/yyyy") << dec15 << Entry::Tab << 0 << "5/2/2024" << tab << "05/02/2024"
+                              << "";
+    QTest::newRow("dd/m/yyyy") << dec15 << Entry::Tab << 0 << "29/2/2024" << enter << "29/02/2024"
+                               << "";
+    QTest::newRow("d/mm/yyyy, clicked") << dec15 << Entry::Click << 3 << "1/12/2025" << tab << "01/12/2025"
+                                        << "";
+    QTest::newRow("d/m/yy") << dec15 << Entry::Tab << 0 << "5/2/24" << tab << "05/02/2024"
+                            << "";
+    QTest::newRow("dd/mm/yy, last century") << dec15 << Entry::Tab << 0 << "31/12/99" << enter << "31/12/1999"
+                                            << "";
+    QTest::newRow("d/m/yy, no such day") << dec15 << Entry::Tab << 0 << "30/2/24" << tab << "30/02/2024"
+                                         << notADate.arg("30/02/2024");
     QTest::newRow("no such day") << dec15 << Entry::Tab << 0 << "31/02/2024" << tab << "31/02/2024"
                                  << notADate.arg("31/02/2024");
     QTest::newRow("zeros") << dec15 << Entry::Click << 4 << "00000000" << enter << "00/00/0000"
@@ -523,6 +539,10 @@ void TestReportWindow::calendarDropsDown()
     QTest::keyClick(popup->calendar()->focusWidget(), Qt::Key_Return);
     QTRY_VERIFY(!popup->isVisible());
     QCOMPARE(field->date(), QDate(2024, 1, 31));
+    // The picked date is selected: a correction typed right after replaces it.
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClicks(field, "02/02/2024");
+    QCOMPARE(field->date(), QDate(2024, 2, 2));
     QVERIFY(m_messages.isEmpty());
 }
 
@@ -603,10 +623,36 @@ void TestReportWindow::printToFileNamesTheReport()
     poll.start(10);
     QTest::mouseClick(m_form->B_Imprime, Qt::LeftButton);
     QVERIFY(m_failures.isEmpty());
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QCOMPARE(offered, QDir(documents).filePath("Resumo de Compra de Animais.pdf"));
+    QCOMPARE(offered, QDir(files::DocumentsFolder::path()).filePath("Resumo de Compra de Animais.pdf"));
     const QString info = tools::pdfInfo(pdf);
     QVERIFY2(info.contains(QRegularExpression("Title: +Resumo de Compra de Animais\\n")), qPrintable(info));
+}
+
+void TestReportWindow::focusComesBackAfterThePreview_data()
+{
+    QTest::addColumn<int>("field"); // 0: company, 1 and 2: the dates
+    QTest::newRow("company") << 0;
+    QTest::newRow("initial date") << 1;
+    QTest::newRow("final date") << 2;
+}
+
+void TestReportWindow::focusComesBackAfterThePreview()
+{
+    QFETCH(int, field);
+    QFETCH_GLOBAL(QString, backend);
+    open(backend, "1");
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    setPeriod(QDate(2024, 3, 4), QDate(2024, 3, 4));
+    QWidget *const fields[] = {m_form->DBLookupComboBox1, m_form->KelvorDateTimeEdit1, m_form->KelvorDateTimeEdit2};
+    fields[field]->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(fields[field]->hasFocus());
+    PreviewSeen seen;
+    const auto watch = closePreviewWhenShown(seen);
+    // The tool bar's buttons take no focus: the field typed in keeps it up to the click.
+    QTest::mouseClick(m_form->B_Visualiza, Qt::LeftButton);
+    QVERIFY(seen.opened);
+    QTRY_COMPARE(QApplication::focusWidget(), fields[field]);
 }
 
 // With the fallback font the labels end left of their fields, and the list that has the

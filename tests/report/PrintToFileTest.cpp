@@ -1,0 +1,99 @@
+// Printing to a file: the name offered lies in the desktop's documents folder, or in the
+// home folder when that folder is not there, and a print that cannot write its file says why.
+#include "Tools.h"
+
+#include "platform/files/SystemError.h"
+#include "platform/report/MemoryPipeline.h"
+#include "platform/report/PrinterDevice.h"
+#include "platform/report/Report.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <stdexcept>
+
+using namespace report;
+
+class PrintToFileTest : public QObject {
+    Q_OBJECT
+private slots:
+    void offeredName_data();
+    void offeredName();
+    void failureSaysWhy();
+};
+
+void PrintToFileTest::offeredName_data()
+{
+    QTest::addColumn<QString>("userDirs"); // the account's user-dirs.dirs, or none
+    QTest::addColumn<bool>("created");     // the documents folder exists
+    QTest::addColumn<QString>("folder");   // where the name lies, from the home folder
+    QTest::newRow("Documentos, there") << "XDG_DOCUMENTS_DIR=\"$HOME/Documentos\"\n" << true << "Documentos";
+    QTest::newRow("Documentos, missing") << "XDG_DOCUMENTS_DIR=\"$HOME/Documentos\"\n" << false << "";
+    QTest::newRow("no user dirs, Documents there") << "" << true << "Documents";
+    QTest::newRow("fresh account") << "" << false << "";
+}
+
+void PrintToFileTest::offeredName()
+{
+    QFETCH(QString, userDirs);
+    QFETCH(bool, created);
+    QFETCH(QString, folder);
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(".config")));
+    QDir(home.path()).mkpath(".config");
+    if (!userDirs.isEmpty()) {
+        QFile dirs(home.filePath(".config/user-dirs.dirs"));
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write(userDirs.toUtf8());
+    }
+    const QString documents = userDirs.isEmpty() ? "Documents" : "Documentos";
+    if (created)
+        QVERIFY(QDir(home.path()).mkdir(documents));
+    const QString offered = PrinterDevice::defaultFileName("Resumo de Compra de Animais");
+    qputenv("HOME", oldHome);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    const QString name = "Resumo de Compra de Animais.pdf";
+    QCOMPARE(offered, home.filePath(folder.isEmpty() ? name : folder + "/" + name));
+}
+
+void PrintToFileTest::failureSaysWhy()
+{
+    MemoryPipeline main;
+    main.setFields({"N"});
+    main.addRow({1});
+    ReportLayout l;
+    l.name = "one";
+    l.pipeline = "main";
+    ItemDef n;
+    n.kind = ItemKind::DataText;
+    n.name = "n";
+    n.field = "N";
+    n.rect = QRectF(0, 0, 40, 0);
+    l.detail = BandDef{"detail", 10, {}, {n}};
+    Report r(l);
+    r.setPipeline("main", &main);
+    const Document &doc = r.generate();
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString file = dir.filePath("não existe/resumo.pdf");
+    printer.setOutputFileName(file);
+    try {
+        PrinterDevice::printTo(doc, printer);
+        QFAIL("printed into a folder that does not exist");
+    } catch (const std::runtime_error &e) {
+        QCOMPARE(
+            QString::fromStdString(e.what()),
+            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(file, files::SystemError::text(ENOENT)));
+    }
+    QVERIFY(!QFile::exists(file));
+}
+
+QTEST_MAIN(PrintToFileTest)
+#include "PrintToFileTest.moc"
