@@ -82,10 +82,11 @@ QStringList printedTotals(const report::Document &doc, int pageIndex, const repo
     return out;
 }
 
-// A preview is ready once it runs modally and has laid out every page.
+// A preview is ready once it runs modally, has laid out every page and is the active
+// window: its keys (Ctrl+D) are shortcuts of the window, which reach it only then.
 bool previewReady(TF_Preview *p)
 {
-    return p->executed() && !p->ppViewer1->isGenerating();
+    return p->executed() && !p->ppViewer1->isGenerating() && p->isActiveWindow();
 }
 
 } // namespace
