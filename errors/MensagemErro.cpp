@@ -1,81 +1,24 @@
 #include "MensagemErro.h"
 
-#include "platform/db/Query.h"
-
-#include <QFile>
-#include <QList>
-#include <QRegularExpression>
+#include "platform/db/DatabaseWording.h"
 
 namespace {
 
-struct Wording {
-    QRegularExpression pattern; // the SQL LIKE pattern, as the database matches it
-    QString sentence;
-};
-
-// "%server closed%" as a case-insensitive expression: % any text, _ one character.
-QRegularExpression fromLike(const QString &like)
-{
-    QString expression;
-    for (const QChar c : like) {
-        if (c == QLatin1Char('%'))
-            expression += QStringLiteral(".*");
-        else if (c == QLatin1Char('_'))
-            expression += QLatin1Char('.');
-        else
-            expression += QRegularExpression::escape(QString(c));
-    }
-    return QRegularExpression(QStringLiteral("\\A") + expression + QStringLiteral("\\z"),
-                              QRegularExpression::CaseInsensitiveOption
-                                  | QRegularExpression::DotMatchesEverythingOption);
-}
-
-const QList<Wording> &withoutDatabase()
-{
-    static const QList<Wording> table = [] {
-        QList<Wording> rows;
-        QFile file(QStringLiteral(":/errors/FalhasSemBanco.tsv"));
-        if (!file.open(QIODevice::ReadOnly))
-            return rows;
-        for (const QByteArray &line : file.readAll().split('\n')) {
-            const QList<QByteArray> cells = line.split('\t');
-            if (cells.size() == 2 && !line.startsWith('#'))
-                rows.append({fromLike(QString::fromUtf8(cells.at(0))), QString::fromUtf8(cells.at(1))});
-        }
-        return rows;
-    }();
-    return table;
-}
+const QString Connection = QStringLiteral("Data_Base");
 
 } // namespace
 
 QString MensagemErro::doBanco(const QString &text)
 {
-    db::Query query(QStringLiteral("Data_Base"));
-    query.setStatement(QStringLiteral(":/errors/MensagemErro"));
-    query.setText(QStringLiteral("1"), text);
-    query.open();
-    return query.isEmpty() ? QString() : query.field(QStringLiteral("mensagem")).asString();
+    return db::DatabaseWording::byDatabase(Connection, text);
 }
 
 QString MensagemErro::semBanco(const QString &text)
 {
-    for (const Wording &row : withoutDatabase())
-        if (row.pattern.match(text).hasMatch())
-            return row.sentence;
-    return QString();
+    return db::DatabaseWording::withoutDatabase(text);
 }
 
 QString MensagemErro::palavras(const QString &text)
 {
-    QString worded;
-    try {
-        worded = doBanco(text);
-    } catch (...) {
-        // The database that words it is the one that failed: the module's words, below.
-    }
-    if (!worded.isEmpty() && worded != text)
-        return worded;
-    const QString own = semBanco(text);
-    return own.isEmpty() ? text : own;
+    return db::DatabaseWording::words(Connection, text);
 }

@@ -2,10 +2,11 @@
 
 #include <QString>
 
-// The words a user reads for a failure. The ERP's database words them
+// The words a user reads for a failure, on the module's session (db::DatabaseWording, which
+// the host shares for its own statements). The ERP's database words them
 // (pkg_erro.mensagem_erro); when that statement cannot run because the failure took the
-// database away (the server stopped, the session ended, the file damaged), the module's
-// own table of those few failures, worded as the reference database words them, stands in.
+// database away (the server stopped, the session ended, the file damaged), the table of
+// those few failures, worded as the reference database words them, stands in.
 class MensagemErro {
 public:
     // The database's wording; throws the failure of the wording statement itself.

@@ -7,6 +7,7 @@
 #include "TerminalProgress.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/DatabaseWording.h"
 #include "platform/db/Handle.h"
 #include "platform/db/Query.h"
 
@@ -87,12 +88,29 @@ void ErpHost::prepareSession(db::Handle &handle)
     // client of the layer does; it shares the handle and is gone before the module loads.
     db::Database hostDatabase(QStringLiteral("ERP_Host"));
     hostDatabase.attach(&handle);
-    db::Query query(QStringLiteral("ERP_Host"));
-    if (m_options.empresa) {
-        setWorkingCompany(query, *m_options.empresa);
-        m_log << "erp-host: empresa de trabalho da sessão: " << companyCode(*m_options.empresa) << Qt::endl;
+    try {
+        db::Query query(QStringLiteral("ERP_Host"));
+        if (m_options.empresa) {
+            setWorkingCompany(query, *m_options.empresa);
+            m_log << "erp-host: empresa de trabalho da sessão: " << companyCode(*m_options.empresa) << Qt::endl;
+        }
+        writeHandOffRows(query, handle);
+    } catch (const db::DatabaseError &e) {
+        // Worded as the module words its own failures, while the database is still there to
+        // word them; the driver's text is not for the terminal.
+        throw db::DatabaseError(db::DatabaseWording::words(QStringLiteral("ERP_Host"), e.text()));
     }
-    writeHandOffRows(query, handle);
+}
+
+std::unique_ptr<db::Handle> ErpHost::openDatabase() const
+{
+    try {
+        return std::unique_ptr<db::Handle>(db::Handle::open(m_options.databaseUrl));
+    } catch (const db::DatabaseError &e) {
+        // No session yet to ask: only the failures that keep a database away have words here.
+        const QString worded = db::DatabaseWording::withoutDatabase(e.text());
+        throw db::DatabaseError(worded.isEmpty() ? e.text() : worded);
+    }
 }
 
 void ErpHost::requireDisplay()
@@ -177,7 +195,7 @@ void ErpHost::runBatchExport(ModuleLibrary &module, const db::Handle &handle, co
 
 void ErpHost::runWithDatabase()
 {
-    std::unique_ptr<db::Handle> handle(db::Handle::open(m_options.databaseUrl));
+    const std::unique_ptr<db::Handle> handle = openDatabase();
     m_log << "erp-host: banco de dados aberto (" << db::dialectName(handle->dialect()) << ")" << Qt::endl;
     prepareSession(*handle);
 

@@ -4,6 +4,8 @@
 
 #include <QTextStream>
 
+#include <memory>
+
 class ModuleLibrary;
 
 namespace db {
@@ -24,6 +26,7 @@ public:
 
 private:
     void runWithDatabase();
+    std::unique_ptr<db::Handle> openDatabase() const;
     void runCatalog();
     void requireDisplay();
     void showReport(ModuleLibrary &module);

@@ -26,6 +26,7 @@
 #include "report_framework/TNumEdit.h"
 #include "reports/purchase_summary/TF_RResumo_Compras_Animais.h"
 #include "../report/Tools.h"
+#include "tests/support/ModalWatch.h"
 #include "tests/support/TestErp.h"
 #include "tests/support/WorkbookReader.h"
 
@@ -36,13 +37,14 @@
 #include <QTemporaryDir>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
 #include <memory>
 
+using testsupport::ModalWatch;
 using testsupport::TestErp;
+using testsupport::whenModal;
 
 namespace {
 
@@ -78,6 +80,13 @@ QStringList printedTotals(const report::Document &doc, int pageIndex, const repo
     for (qsizetype i = captioned ? 1 : 0; i < texts.size() && out.size() < 5; ++i)
         out << texts.at(i)->text;
     return out;
+}
+
+// A preview is ready once it runs modally, has laid out every page and is the active
+// window: its keys (Ctrl+D) are shortcuts of the window, which reach it only then.
+bool previewReady(TF_Preview *p)
+{
+    return p->executed() && !p->ppViewer1->isGenerating() && p->isActiveWindow();
 }
 
 } // namespace
@@ -200,30 +209,16 @@ void TestDrillDown::doubleClickOpensThePurchasesAndEscapeComesBack()
         QString title;
         QStringList totals, printed;
         report::ReportViewer::Position before, after;
-        bool done = false;
     } seen;
-    QTimer drill;
-    connect(&drill, &QTimer::timeout, [&] {
-        auto *window = qobject_cast<TF_ComprasDoResumo *>(QApplication::activeModalWidget());
-        if (!window)
-            return;
-        drill.stop();
-        seen.title = window->windowTitle();
-        seen.totals = shownTotals(window->totais());
-        QTest::keyClick(window, Qt::Key_Escape);
-    });
-    QTimer preview;
-    connect(&preview, &QTimer::timeout, [&] {
-        auto *p = qobject_cast<TF_Preview *>(QApplication::activeModalWidget());
-        if (!p || !p->executed() || p->ppViewer1->isGenerating())
-            return;
-        preview.stop();
+    std::unique_ptr<ModalWatch> drill;
+    const auto preview = whenModal<TF_Preview>(QStringLiteral("the preview"), previewReady, [&](TF_Preview *p) {
         p->setWindowState(Qt::WindowNoState);
         p->resize(979, 692);
         report::ReportViewer *viewer = p->ppViewer1;
         viewer->setZoomPercentage(100);
         viewer->gotoPage(2);
         const report::Document &doc = viewer->report()->document();
+        QVERIFY(doc.pageCount() >= 2 && doc.content(1).bands.size() > 3);
         const report::PageBand band = doc.content(1).bands.at(3);
         QScrollBar *v = viewer->verticalScrollBar();
         v->setValue(std::min(v->maximum(), int(band.top * viewer->pixelsPerMm()) - 100));
@@ -231,15 +226,19 @@ void TestDrillDown::doubleClickOpensThePurchasesAndEscapeComesBack()
         seen.before = viewer->position();
         const QPoint at = viewer->viewportPoint(QPointF(100, (band.top + band.bottom) / 2));
         auto *canvas = viewer->widget();
-        drill.start(10);
+        drill = whenModal<TF_ComprasDoResumo>(QStringLiteral("\"Compras do Resumo\""), nullptr,
+                                              [&](TF_ComprasDoResumo *window) {
+                                                  seen.title = window->windowTitle();
+                                                  seen.totals = shownTotals(window->totais());
+                                                  QTest::keyClick(window, Qt::Key_Escape);
+                                              });
         QTest::mouseDClick(canvas, Qt::LeftButton, {}, canvas->mapFrom(viewer->viewport(), at));
+        QVERIFY2(drill->done(), qPrintable(drill->failure()));
         seen.after = viewer->position();
-        seen.done = true;
         p->B_Sair->click();
     });
-    preview.start(10);
     form->B_Visualiza->click();
-    QTRY_VERIFY(seen.done);
+    QVERIFY2(preview->done(), qPrintable(preview->failure()));
     QVERIFY2(m_failures.isEmpty(), qPrintable(m_failures.join(QLatin1Char('\n'))));
     QVERIFY(seen.title.startsWith(QStringLiteral("Compras do Resumo - ")));
     QCOMPARE(seen.totals, seen.printed);
@@ -250,19 +249,15 @@ void TestDrillDown::doubleClickOpensThePurchasesAndEscapeComesBack()
 }
 
 // Answers the next export dialog: the format, the path, "&Salvar", then "&Sair".
-static void exportWhenShown(QTimer &timer, int format, const QString &path)
+static std::unique_ptr<ModalWatch> exportWhenShown(int format, const QString &path)
 {
-    QObject::connect(&timer, &QTimer::timeout, [&timer, format, path] {
-        auto *dialog = qobject_cast<TF_RelatorioExportar *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        timer.stop();
-        dialog->cxComboFormaExportar->setCurrentIndex(format);
-        dialog->caminho->setText(path);
-        dialog->B_Localiza->click();
-        dialog->B_Sair->click();
-    });
-    timer.start(10);
+    return whenModal<TF_RelatorioExportar>(QStringLiteral("the export dialog"), nullptr,
+                                           [format, path](TF_RelatorioExportar *dialog) {
+                                               dialog->cxComboFormaExportar->setCurrentIndex(format);
+                                               dialog->caminho->setText(path);
+                                               dialog->B_Localiza->click();
+                                               dialog->B_Sair->click();
+                                           });
 }
 
 void TestDrillDown::purchasesSortAndExportAndTheReportExportsFromThePreview()
@@ -280,32 +275,10 @@ void TestDrillDown::purchasesSortAndExportAndTheReportExportsFromThePreview()
     form->KelvorDateTimeEdit1->setDate(From);
     form->KelvorDateTimeEdit2->setDate(From.addDays(6));
 
-    QTimer purchasesExport, reportExport, drill, preview;
+    std::unique_ptr<ModalWatch> purchasesExport, reportExport, drill;
     int lines = 0, previewPages = 0;
     QVector<double> values;
-    bool done = false;
-    connect(&drill, &QTimer::timeout, [&] {
-        auto *window = qobject_cast<TF_ComprasDoResumo *>(QApplication::activeModalWidget());
-        if (!window)
-            return;
-        drill.stop();
-        lines = window->totais().linhas;
-        const int valor = window->DS_Compras->fieldIndex(QStringLiteral("VALOR"));
-        window->DBGrid1->scrollTo(window->DS_Compras->index(0, valor));
-        QHeaderView *titles = window->DBGrid1->horizontalHeader();
-        QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
-                          QPoint(titles->sectionViewportPosition(valor) + 5, titles->height() / 2));
-        for (int r = 0; r < window->DS_Compras->rowCount(); ++r)
-            values << window->DS_Compras->value(r, valor).toDouble();
-        exportWhenShown(purchasesExport, 0, out.filePath(QStringLiteral("compras.xlsx")));
-        window->B_Exportar->click();
-        QTest::keyClick(window, Qt::Key_Escape);
-    });
-    connect(&preview, &QTimer::timeout, [&] {
-        auto *p = qobject_cast<TF_Preview *>(QApplication::activeModalWidget());
-        if (!p || !p->executed() || p->ppViewer1->isGenerating())
-            return;
-        preview.stop();
+    const auto preview = whenModal<TF_Preview>(QStringLiteral("the preview"), previewReady, [&](TF_Preview *p) {
         previewPages = p->ppViewer1->pageCount();
         // The keyboard path: a click marks the grand total's line, Ctrl+D opens it.
         const report::Document &doc = p->ppViewer1->report()->document();
@@ -315,16 +288,30 @@ void TestDrillDown::purchasesSortAndExportAndTheReportExportsFromThePreview()
             if (band.kind == report::PageBand::Summary)
                 QVERIFY(p->pickLineAt(QPointF(50, (band.top + band.bottom) / 2)));
         }
-        drill.start(10);
+        drill = whenModal<TF_ComprasDoResumo>(
+            QStringLiteral("\"Compras do Resumo\""), nullptr, [&](TF_ComprasDoResumo *window) {
+                lines = window->totais().linhas;
+                const int valor = window->DS_Compras->fieldIndex(QStringLiteral("VALOR"));
+                window->DBGrid1->scrollTo(window->DS_Compras->index(0, valor));
+                QHeaderView *titles = window->DBGrid1->horizontalHeader();
+                QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                                  QPoint(titles->sectionViewportPosition(valor) + 5, titles->height() / 2));
+                for (int r = 0; r < window->DS_Compras->rowCount(); ++r)
+                    values << window->DS_Compras->value(r, valor).toDouble();
+                purchasesExport = exportWhenShown(0, out.filePath(QStringLiteral("compras.xlsx")));
+                window->B_Exportar->click();
+                QVERIFY2(purchasesExport->done(), qPrintable(purchasesExport->failure()));
+                QTest::keyClick(window, Qt::Key_Escape);
+            });
         QTest::keyClick(p->NumEdit1, Qt::Key_D, Qt::ControlModifier);
-        exportWhenShown(reportExport, 1, out.filePath(QStringLiteral("resumo")));
+        QVERIFY2(drill->done(), qPrintable(drill->failure()));
+        reportExport = exportWhenShown(1, out.filePath(QStringLiteral("resumo")));
         p->Exportar1->trigger();
-        done = true;
+        QVERIFY2(reportExport->done(), qPrintable(reportExport->failure()));
         p->B_Sair->click();
     });
-    preview.start(10);
     form->B_Visualiza->click();
-    QTRY_VERIFY(done);
+    QVERIFY2(preview->done(), qPrintable(preview->failure()));
     ui::MessageBoxes::setInterceptor(nullptr);
     QVERIFY2(m_failures.isEmpty(), qPrintable(m_failures.join(QLatin1Char('\n'))));
 

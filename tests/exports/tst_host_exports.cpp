@@ -14,6 +14,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -167,6 +169,8 @@ private slots:
     void databaseFailureReadsAsOneSentence_data();
     void databaseFailureReadsAsOneSentence();
     void sessionEndedByTheServerReadsAsOneSentence();
+    void lockedDatabaseReadsAsOneSentence_data();
+    void lockedDatabaseReadsAsOneSentence();
     void cleanupTestCase();
 
 private:
@@ -599,6 +603,51 @@ void TestHostExports::sessionEndedByTheServerReadsAsOneSentence()
     QVERIFY2(text.contains(QStringLiteral("A conexão com o servidor do banco de dados foi perdida")), qPrintable(text));
     for (const char *echo : {"Unable to free statement", "database not open", "server closed", "terminating"})
         QVERIFY2(!text.contains(QLatin1String(echo)), qPrintable(text));
+}
+
+void TestHostExports::lockedDatabaseReadsAsOneSentence_data()
+{
+    QTest::addColumn<QString>("lock");
+    QTest::addColumn<QStringList>("options");
+    // Another program writing: the host can still read, so the database words its failure.
+    QTest::newRow("writer, hand-off rows") << "BEGIN IMMEDIATE" << QStringList();
+    QTest::newRow("writer, working company")
+        << "BEGIN IMMEDIATE" << QStringList{QStringLiteral("--empresa"), QStringLiteral("1")};
+    // Another program holding the file alone: nothing can be read, the host's table words it.
+    QTest::newRow("exclusive") << "BEGIN EXCLUSIVE" << QStringList();
+}
+
+// The host's own statements, before the module runs, fail on a SQLite database another
+// program holds: the same sentence the module prints, never the driver's text.
+void TestHostExports::lockedDatabaseReadsAsOneSentence()
+{
+    QFETCH(QString, lock);
+    QFETCH(QStringList, options);
+    TestErp erp(QStringLiteral("sqlite"));
+    QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
+    const QString connection = QStringLiteral("other-program");
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        other.setDatabaseName(sqliteFolder(erp) + QStringLiteral("/norva.db"));
+        QVERIFY(other.open());
+        QSqlQuery holder(other);
+        QVERIFY2(holder.exec(lock), qPrintable(holder.lastError().text()));
+        // Written, so that the lock is held on the file (not only promised).
+        QVERIFY2(holder.exec(QStringLiteral("CREATE TABLE outro_programa (x)")), qPrintable(holder.lastError().text()));
+        const Run run = runHost(QStringList{QStringLiteral("--db"), erp.url(), QStringLiteral("--pdf"),
+                                            m_dir.filePath(QStringLiteral("bloqueado.pdf"))}
+                                    + options + kPeriod,
+                                QStringLiteral("pt_BR.UTF-8"));
+        QVERIFY(holder.exec(QStringLiteral("ROLLBACK")));
+        QVERIFY2(run.exitCode != 0, qPrintable(run.output));
+        QVERIFY2(
+            run.output.contains(QStringLiteral(
+                "erp-host: O banco de dados está ocupado por outro programa ou usuário; tente novamente em instantes.")),
+            qPrintable(run.output));
+        QVERIFY2(!run.output.contains(QStringLiteral("locked")), qPrintable(run.output));
+        QVERIFY2(!run.output.contains(QStringLiteral("módulo carregado")), qPrintable(run.output));
+    }
+    QSqlDatabase::removeDatabase(connection);
 }
 
 void TestHostExports::cleanupTestCase()

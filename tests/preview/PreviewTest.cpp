@@ -4,6 +4,7 @@
 #include "report_framework/TNumEdit.h"
 #include "platform/report/ReportViewer.h"
 #include "reports/purchase_summary/PurchaseSummaryReport.h"
+#include "tests/support/ModalWatch.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -11,7 +12,6 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QToolButton>
 #include <QTest>
 
@@ -204,19 +204,16 @@ void PreviewTest::executeRunsModallyAndGeneratesOnce()
     m_summary->report().discardPages(); // pages of the window init() showed
     TF_Preview preview;
     int pagesSeen = 0;
-    QTimer closer;
-    int ticks = 0;
-    connect(&closer, &QTimer::timeout, &preview, [&] {
-        // Closes the window once its first entry into the page box has generated the pages.
-        if ((preview.executed() && !preview.ppViewer1->isGenerating() && preview.ppViewer1->pageCount() > 0)
-            || ++ticks > 500) {
-            closer.stop();
-            pagesSeen = preview.ppViewer1->pageCount();
-            preview.B_Sair->click();
-        }
-    });
-    closer.start(10);
+    // Closes the window once its first entry into the page box has generated the pages.
+    const auto closer = testsupport::whenModal<TF_Preview>(
+        QStringLiteral("the preview"),
+        [](TF_Preview *p) { return p->executed() && !p->ppViewer1->isGenerating() && p->ppViewer1->pageCount() > 0; },
+        [&](TF_Preview *p) {
+            pagesSeen = p->ppViewer1->pageCount();
+            p->B_Sair->click();
+        });
     preview.Execute(m_summary->report());
+    QVERIFY2(closer->done(), qPrintable(closer->failure()));
     QVERIFY(pagesSeen > 3);
     QCOMPARE(m_generations, 1);
 }

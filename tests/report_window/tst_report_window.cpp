@@ -16,6 +16,7 @@
 #include "platform/ui/MessageBoxes.h"
 #include "report_framework/TF_Preview.h"
 #include "reports/purchase_summary/TF_RResumo_Compras_Animais.h"
+#include "tests/support/ModalWatch.h"
 #include "tests/support/PurchaseFixture.h"
 #include "tests/support/TestErp.h"
 
@@ -39,7 +40,9 @@
 
 #include <memory>
 
+using testsupport::ModalWatch;
 using testsupport::TestErp;
+using testsupport::whenModal;
 
 namespace {
 
@@ -60,23 +63,19 @@ struct PreviewSeen {
 };
 
 // Closes the next preview once it has generated its pages, noting what it showed. The
-// watch ends with the returned timer.
-std::unique_ptr<QTimer> closePreviewWhenShown(PreviewSeen &seen)
+// watch ends with the returned object.
+std::unique_ptr<ModalWatch> closePreviewWhenShown(PreviewSeen &seen)
 {
-    auto poll = std::make_unique<QTimer>();
-    QObject::connect(poll.get(), &QTimer::timeout, [timer = poll.get(), &seen] {
-        auto *preview = qobject_cast<TF_Preview *>(QApplication::activeModalWidget());
-        if (!preview || !preview->executed() || preview->ppViewer1->isGenerating())
-            return;
-        timer->stop();
-        seen.opened = true;
-        seen.page = preview->ppViewer1->absolutePageNo();
-        seen.pages = preview->ppViewer1->pageCount();
-        seen.period = preview->ppViewer1->report()->caption("ppLabel16");
-        preview->B_Sair->click();
-    });
-    poll->start(10);
-    return poll;
+    return whenModal<TF_Preview>(
+        QStringLiteral("the preview"),
+        [](TF_Preview *preview) { return preview->executed() && !preview->ppViewer1->isGenerating(); },
+        [&seen](TF_Preview *preview) {
+            seen.opened = true;
+            seen.page = preview->ppViewer1->absolutePageNo();
+            seen.pages = preview->ppViewer1->pageCount();
+            seen.period = preview->ppViewer1->report()->caption("ppLabel16");
+            preview->B_Sair->click();
+        });
 }
 
 // Many more priced lines on the first order, so that its statement runs long.
@@ -115,18 +114,10 @@ std::unique_ptr<QTimer> cancelWhenOffered(TF_RResumo_Compras_Animais *form, Whil
 }
 
 // Answers the next print dialog: accept prints, reject cancels.
-std::unique_ptr<QTimer> answerPrintDialog(bool accept)
+std::unique_ptr<ModalWatch> answerPrintDialog(bool accept)
 {
-    auto poll = std::make_unique<QTimer>();
-    QObject::connect(poll.get(), &QTimer::timeout, [timer = poll.get(), accept] {
-        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        timer->stop();
-        accept ? dialog->accept() : dialog->reject();
-    });
-    poll->start(10);
-    return poll;
+    return whenModal<QPrintDialog>(QStringLiteral("the print dialog"), nullptr,
+                                   [accept](QPrintDialog *dialog) { accept ? dialog->accept() : dialog->reject(); });
 }
 
 // How the keyboard reaches the initial date field before typing.
@@ -262,7 +253,7 @@ void TestReportWindow::equalDatesCoverOneDay()
     PreviewSeen seen;
     const auto watch = closePreviewWhenShown(seen);
     QTest::mouseClick(m_form->B_Visualiza, Qt::LeftButton);
-    QVERIFY(seen.opened);
+    QVERIFY2(seen.opened, qPrintable(watch->failure()));
     QCOMPARE(seen.page, 1);
     QCOMPARE(seen.period, QString("04/03/2024 a 04/03/2024"));
     QCOMPARE(reportColumn("DATA_EMISSAO"), QSet<QString>{"2024-03-04"});
@@ -299,7 +290,7 @@ void TestReportWindow::companyNotPermittedRunsForItsCode()
     PreviewSeen seen;
     const auto watch = closePreviewWhenShown(seen);
     QTest::mouseClick(m_form->B_Visualiza, Qt::LeftButton);
-    QVERIFY(seen.opened);
+    QVERIFY2(seen.opened, qPrintable(watch->failure()));
     QCOMPARE(reportColumn("P_EMPRESA"), QSet<QString>{"2 - COMPRA POR QUILO"});
     QCOMPARE(reportColumn("QUANTIDADE"), QSet<QString>{"7"});
 }
@@ -315,7 +306,7 @@ void TestReportWindow::noWorkingCompanyMeansAll()
     PreviewSeen seen;
     const auto watch = closePreviewWhenShown(seen);
     QTest::mouseClick(m_form->B_Visualiza, Qt::LeftButton);
-    QVERIFY(seen.opened);
+    QVERIFY2(seen.opened, qPrintable(watch->failure()));
     QCOMPARE(reportColumn("P_EMPRESA"), QSet<QString>{"<Todas>"});
     QCOMPARE(reportColumn("DATA_EMISSAO").size(), 2);
 }
@@ -328,7 +319,7 @@ void TestReportWindow::printAfterPreviewPrintsTheSameParameters()
     PreviewSeen seen;
     const auto watch = closePreviewWhenShown(seen);
     QTest::mouseClick(m_form->B_Visualiza, Qt::LeftButton);
-    QVERIFY(seen.opened);
+    QVERIFY2(seen.opened, qPrintable(watch->failure()));
 
     QTemporaryDir out;
     const QString pdf = out.filePath("impresso.pdf");
@@ -337,10 +328,12 @@ void TestReportWindow::printAfterPreviewPrintsTheSameParameters()
     printer.setOutputFileName(pdf);
     auto answer = answerPrintDialog(false);
     QTest::mouseClick(m_form->B_Imprime, Qt::LeftButton);
+    QVERIFY2(answer->done(), qPrintable(answer->failure()));
     QVERIFY2(!QFile::exists(pdf), "a cancelled print dialog prints nothing");
 
     answer = answerPrintDialog(true);
     QTest::mouseClick(m_form->B_Imprime, Qt::LeftButton);
+    QVERIFY2(answer->done(), qPrintable(answer->failure()));
     QVERIFY(m_failures.isEmpty());
     QCOMPARE(tools::pdfPages(pdf), seen.pages);
     const QString text = tools::pdfText(pdf);
@@ -392,7 +385,7 @@ void TestReportWindow::cancelledStatementLeavesTheWindowAsItWas()
     setPeriod(QDate(2024, 3, 5), QDate(2024, 3, 5));
     const auto watch = closePreviewWhenShown(seen);
     QTest::mouseClick(m_form->B_Visualiza, Qt::LeftButton);
-    QVERIFY(seen.opened);
+    QVERIFY2(seen.opened, qPrintable(watch->failure()));
     QVERIFY(m_failures.isEmpty() && m_messages.isEmpty());
 }
 
@@ -609,19 +602,17 @@ void TestReportWindow::printToFileNamesTheReport()
     QTemporaryDir out;
     const QString pdf = out.filePath("impresso.pdf");
     QString offered;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&] {
-        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
-        auto *fileName = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("filename")) : nullptr;
-        if (!fileName)
-            return;
-        poll.stop();
-        offered = fileName->text();
-        fileName->setText(pdf);
-        dialog->accept();
-    });
-    poll.start(10);
+    const auto answer = whenModal<QPrintDialog>(
+        QStringLiteral("the print dialog"),
+        [](QPrintDialog *dialog) { return dialog->findChild<QLineEdit *>(QStringLiteral("filename")) != nullptr; },
+        [&](QPrintDialog *dialog) {
+            auto *fileName = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+            offered = fileName->text();
+            fileName->setText(pdf);
+            dialog->accept();
+        });
     QTest::mouseClick(m_form->B_Imprime, Qt::LeftButton);
+    QVERIFY2(answer->done(), qPrintable(answer->failure()));
     QVERIFY(m_failures.isEmpty());
     QCOMPARE(offered, QDir(files::DocumentsFolder::path()).filePath("Resumo de Compra de Animais.pdf"));
     const QString info = tools::pdfInfo(pdf);
