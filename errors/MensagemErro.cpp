@@ -4,13 +4,17 @@
 
 namespace {
 
-const QString Connection = QStringLiteral("Data_Base");
+// Nothing of the module is built at load but its data files: the alias is made when asked.
+QString connection()
+{
+    return QStringLiteral("Data_Base");
+}
 
 } // namespace
 
 QString MensagemErro::doBanco(const QString &text)
 {
-    return db::DatabaseWording::byDatabase(Connection, text);
+    return db::DatabaseWording::byDatabase(connection(), text);
 }
 
 QString MensagemErro::semBanco(const QString &text)
@@ -20,5 +24,5 @@ QString MensagemErro::semBanco(const QString &text)
 
 QString MensagemErro::palavras(const QString &text)
 {
-    return db::DatabaseWording::words(Connection, text);
+    return db::DatabaseWording::words(connection(), text);
 }

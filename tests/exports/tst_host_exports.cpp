@@ -323,7 +323,9 @@ void TestHostExports::failedWriteKeepsTheOldFile()
         QVERIFY2(good.exitCode == 0, qPrintable(good.output));
     }
     if (disk)
-        QVERIFY(fileSystem == QStringLiteral("read-only") ? disk->makeReadOnly() : disk->fill(4096));
+        // A full temporary folder has no room at all: the library's scratch files of a month,
+        // streamed a row at a time, fit in the few blocks a full file system keeps.
+        QVERIFY(fileSystem == QStringLiteral("read-only") ? disk->makeReadOnly() : disk->fill(scratchOnly ? 0 : 4096));
     // A device is never read: /dev/full would never end.
     auto fingerprint = [&] { return path.startsWith(QStringLiteral("/dev/")) ? QByteArray() : digest(path); };
     const QByteArray before = fingerprint();

@@ -61,6 +61,37 @@
     </message>
 </context>
 <context>
+    <name>PeriodComparison</name>
+    <message>
+        <source>Cabeças</source>
+        <translation>Head</translation>
+    </message>
+    <message>
+        <source>Peso (kg)</source>
+        <translation>Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Valor Compra</source>
+        <translation>Purchase Value</translation>
+    </message>
+    <message>
+        <source>R$/@</source>
+        <translation>R$/@</translation>
+    </message>
+    <message>
+        <source>R$/kg</source>
+        <translation>R$/kg</translation>
+    </message>
+    <message>
+        <source>Frete por cabeça</source>
+        <translation>Freight per head</translation>
+    </message>
+    <message>
+        <source>Comissão por cabeça</source>
+        <translation>Commission per head</translation>
+    </message>
+</context>
+<context>
     <name>PeriodPresets</name>
     <message>
         <source>Este mês</source>
@@ -77,6 +108,167 @@
     <message>
         <source>Ano até hoje</source>
         <translation>Year to date</translation>
+    </message>
+</context>
+<context>
+    <name>PrintedWorkbook</name>
+    <message>
+        <source>Total do dia</source>
+        <translation>Day total</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Empresa:</source>
+        <translation>Company:</translation>
+    </message>
+    <message>
+        <source>Período:</source>
+        <translation>Period:</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>R$/@ %1</source>
+        <translation>R$/@ %1</translation>
+    </message>
+    <message>
+        <source>R$/@ média do período</source>
+        <translation>R$/@ period average</translation>
+    </message>
+    <message>
+        <source>Cabeças</source>
+        <translation>Head</translation>
+    </message>
+    <message>
+        <source>Cabeças, média por dia</source>
+        <translation>Head, average per day</translation>
+    </message>
+    <message>
+        <source>Preço médio por arroba (R$/@) por data de abate</source>
+        <translation>Average price per arroba (R$/@) by slaughter date</translation>
+    </message>
+    <message>
+        <source>R$/@</source>
+        <translation>R$/@</translation>
+    </message>
+    <message>
+        <source>Cabeças por data de abate</source>
+        <translation>Head by slaughter date</translation>
+    </message>
+    <message>
+        <source>Comparação de períodos</source>
+        <translation>Period comparison</translation>
+    </message>
+    <message>
+        <source>Sexo</source>
+        <translation>Sex</translation>
+    </message>
+    <message>
+        <source>Medida</source>
+        <translation>Measure</translation>
+    </message>
+    <message>
+        <source>Período do relatório (%1)</source>
+        <translation>Report period (%1)</translation>
+    </message>
+    <message>
+        <source>Período anterior (%1)</source>
+        <translation>Previous period (%1)</translation>
+    </message>
+    <message>
+        <source>Um ano antes (%1)</source>
+        <translation>One year earlier (%1)</translation>
+    </message>
+    <message>
+        <source>Diferença sobre o anterior</source>
+        <translation>Difference from the previous</translation>
+    </message>
+    <message>
+        <source>Diferença sobre um ano antes</source>
+        <translation>Difference from one year earlier</translation>
+    </message>
+    <message>
+        <source>Resumo</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <source>Gráfico</source>
+        <translation>Chart</translation>
+    </message>
+    <message>
+        <source>Comparação</source>
+        <translation>Comparison</translation>
+    </message>
+    <message>
+        <source>(sem sexo)</source>
+        <translation>(no sex)</translation>
+    </message>
+</context>
+<context>
+    <name>PurchaseChartPainter</name>
+    <message>
+        <source>Preço médio por arroba e cabeças por data de abate</source>
+        <translation>Average price per arroba and head by slaughter date</translation>
+    </message>
+    <message>
+        <source>Nenhuma compra no período.</source>
+        <translation>No purchases in the period.</translation>
+    </message>
+    <message>
+        <source>R$/@</source>
+        <translation>R$/@</translation>
+    </message>
+    <message>
+        <source>Média do período: %1</source>
+        <translation>Period average: %1</translation>
+    </message>
+    <message>
+        <source>Cabeças</source>
+        <translation>Head</translation>
+    </message>
+    <message>
+        <source>Média por dia: %1</source>
+        <translation>Average per day: %1</translation>
+    </message>
+</context>
+<context>
+    <name>PurchaseChartPanel</name>
+    <message>
+        <source>Comparar</source>
+        <translation>Compare</translation>
+    </message>
+    <message>
+        <source>O resumo por sexo do período ao lado do período anterior e do mesmo período um ano antes</source>
+        <translation>The period&apos;s summary by sex beside the previous period and the same period one year earlier</translation>
+    </message>
+    <message>
+        <source>O gráfico aparece quando todas as páginas estiverem geradas.</source>
+        <translation>The chart appears when every page has been generated.</translation>
+    </message>
+    <message>
+        <source>Sexo</source>
+        <translation>Sex</translation>
+    </message>
+    <message>
+        <source>Medida</source>
+        <translation>Measure</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Gráfico</source>
+        <translation>Chart</translation>
+    </message>
+    <message>
+        <source>Preço por arroba e cabeças por data de abate</source>
+        <translation>Price per arroba and head by slaughter date</translation>
     </message>
 </context>
 <context>

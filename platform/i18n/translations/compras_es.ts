@@ -61,6 +61,37 @@
     </message>
 </context>
 <context>
+    <name>PeriodComparison</name>
+    <message>
+        <source>Cabeças</source>
+        <translation>Cabezas</translation>
+    </message>
+    <message>
+        <source>Peso (kg)</source>
+        <translation>Peso (kg)</translation>
+    </message>
+    <message>
+        <source>Valor Compra</source>
+        <translation>Valor Compra</translation>
+    </message>
+    <message>
+        <source>R$/@</source>
+        <translation>R$/@</translation>
+    </message>
+    <message>
+        <source>R$/kg</source>
+        <translation>R$/kg</translation>
+    </message>
+    <message>
+        <source>Frete por cabeça</source>
+        <translation>Flete por cabeza</translation>
+    </message>
+    <message>
+        <source>Comissão por cabeça</source>
+        <translation>Comisión por cabeza</translation>
+    </message>
+</context>
+<context>
     <name>PeriodPresets</name>
     <message>
         <source>Este mês</source>
@@ -77,6 +108,167 @@
     <message>
         <source>Ano até hoje</source>
         <translation>Año hasta hoy</translation>
+    </message>
+</context>
+<context>
+    <name>PrintedWorkbook</name>
+    <message>
+        <source>Total do dia</source>
+        <translation>Total del día</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Empresa:</source>
+        <translation>Empresa:</translation>
+    </message>
+    <message>
+        <source>Período:</source>
+        <translation>Período:</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>R$/@ %1</source>
+        <translation>R$/@ %1</translation>
+    </message>
+    <message>
+        <source>R$/@ média do período</source>
+        <translation>R$/@ promedio del período</translation>
+    </message>
+    <message>
+        <source>Cabeças</source>
+        <translation>Cabezas</translation>
+    </message>
+    <message>
+        <source>Cabeças, média por dia</source>
+        <translation>Cabezas, promedio por día</translation>
+    </message>
+    <message>
+        <source>Preço médio por arroba (R$/@) por data de abate</source>
+        <translation>Precio promedio por arroba (R$/@) por fecha de faena</translation>
+    </message>
+    <message>
+        <source>R$/@</source>
+        <translation>R$/@</translation>
+    </message>
+    <message>
+        <source>Cabeças por data de abate</source>
+        <translation>Cabezas por fecha de faena</translation>
+    </message>
+    <message>
+        <source>Comparação de períodos</source>
+        <translation>Comparación de períodos</translation>
+    </message>
+    <message>
+        <source>Sexo</source>
+        <translation>Sexo</translation>
+    </message>
+    <message>
+        <source>Medida</source>
+        <translation>Medida</translation>
+    </message>
+    <message>
+        <source>Período do relatório (%1)</source>
+        <translation>Período del informe (%1)</translation>
+    </message>
+    <message>
+        <source>Período anterior (%1)</source>
+        <translation>Período anterior (%1)</translation>
+    </message>
+    <message>
+        <source>Um ano antes (%1)</source>
+        <translation>Un año antes (%1)</translation>
+    </message>
+    <message>
+        <source>Diferença sobre o anterior</source>
+        <translation>Diferencia sobre el anterior</translation>
+    </message>
+    <message>
+        <source>Diferença sobre um ano antes</source>
+        <translation>Diferencia sobre un año antes</translation>
+    </message>
+    <message>
+        <source>Resumo</source>
+        <translation>Resumen</translation>
+    </message>
+    <message>
+        <source>Gráfico</source>
+        <translation>Gráfico</translation>
+    </message>
+    <message>
+        <source>Comparação</source>
+        <translation>Comparación</translation>
+    </message>
+    <message>
+        <source>(sem sexo)</source>
+        <translation>(sin sexo)</translation>
+    </message>
+</context>
+<context>
+    <name>PurchaseChartPainter</name>
+    <message>
+        <source>Preço médio por arroba e cabeças por data de abate</source>
+        <translation>Precio promedio por arroba y cabezas por fecha de faena</translation>
+    </message>
+    <message>
+        <source>Nenhuma compra no período.</source>
+        <translation>Ninguna compra en el período.</translation>
+    </message>
+    <message>
+        <source>R$/@</source>
+        <translation>R$/@</translation>
+    </message>
+    <message>
+        <source>Média do período: %1</source>
+        <translation>Promedio del período: %1</translation>
+    </message>
+    <message>
+        <source>Cabeças</source>
+        <translation>Cabezas</translation>
+    </message>
+    <message>
+        <source>Média por dia: %1</source>
+        <translation>Promedio por día: %1</translation>
+    </message>
+</context>
+<context>
+    <name>PurchaseChartPanel</name>
+    <message>
+        <source>Comparar</source>
+        <translation>Comparar</translation>
+    </message>
+    <message>
+        <source>O resumo por sexo do período ao lado do período anterior e do mesmo período um ano antes</source>
+        <translation>El resumen por sexo del período junto al período anterior y al mismo período un año antes</translation>
+    </message>
+    <message>
+        <source>O gráfico aparece quando todas as páginas estiverem geradas.</source>
+        <translation>El gráfico aparece cuando todas las páginas estén generadas.</translation>
+    </message>
+    <message>
+        <source>Sexo</source>
+        <translation>Sexo</translation>
+    </message>
+    <message>
+        <source>Medida</source>
+        <translation>Medida</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Gráfico</source>
+        <translation>Gráfico</translation>
+    </message>
+    <message>
+        <source>Preço por arroba e cabeças por data de abate</source>
+        <translation>Precio por arroba y cabezas por fecha de faena</translation>
     </message>
 </context>
 <context>
