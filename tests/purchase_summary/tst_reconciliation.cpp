@@ -41,26 +41,28 @@ struct Totals {
     int linhas = 0;
 };
 
-// The report's grand totals, as the summary prints them, and the same sums over its lines.
-Totals printed(db::Query &q)
+struct Printed {
+    Totals grand;            // the grand totals, as the summary prints them
+    bool linesAddUp = false; // the sums over the report's lines equal them
+};
+
+Printed printed(db::Query &q)
 {
-    Totals t;
+    Printed p;
     q.first();
     if (q.eof())
-        return t;
-    t.cabecas = q.field(QStringLiteral("QUANTIDADE_GERAL")).asFloat();
-    t.peso = q.field(QStringLiteral("PESO_GERAL")).asFloat();
-    t.valor = q.field(QStringLiteral("VALOR_TOTAL_GERAL")).asFloat();
-    t.frete = q.field(QStringLiteral("FRETE_GERAL")).asFloat();
+        return p;
+    p.grand.cabecas = q.field(QStringLiteral("QUANTIDADE_GERAL")).asFloat();
+    p.grand.peso = q.field(QStringLiteral("PESO_GERAL")).asFloat();
+    p.grand.valor = q.field(QStringLiteral("VALOR_TOTAL_GERAL")).asFloat();
+    p.grand.frete = q.field(QStringLiteral("FRETE_GERAL")).asFloat();
     Totals lines;
     for (; !q.eof(); q.next()) {
         lines.cabecas += q.field(QStringLiteral("QUANTIDADE")).asFloat();
         lines.peso += q.field(QStringLiteral("PESO")).asFloat();
-        ++t.linhas;
     }
-    if (grams(lines.cabecas) != grams(t.cabecas) || grams(lines.peso) != grams(t.peso))
-        t.linhas = -1; // the lines do not add up to the grand totals
-    return t;
+    p.linesAddUp = grams(lines.cabecas) == grams(p.grand.cabecas) && grams(lines.peso) == grams(p.grand.peso);
+    return p;
 }
 
 // What "Compras do Resumo" lists for the whole report.
@@ -213,8 +215,9 @@ void TestReconciliation::printedNumbersAreTheBookedOnes()
 
     PurchaseSummaryQueries q;
     q.abrirRelatorio(0, kMarch1, kMarch31);
-    const Totals report = printed(q.Q_Relatorio);
-    QVERIFY2(report.linhas > 0, "the report's lines must add up to its grand totals");
+    const Printed shown = printed(q.Q_Relatorio);
+    QVERIFY2(shown.linesAddUp, "the report's lines must add up to its grand totals");
+    const Totals &report = shown.grand;
     QCOMPARE(report.cabecas, heads);
     QCOMPARE(grams(report.peso), grams(kg));
     QCOMPARE(cents(report.valor), cents(value));
