@@ -6,6 +6,8 @@
 //   bench_report search [DATES] [WORD] the preview's search, typed a key at a time while the
 //                                     pages are laid out: the event loop's worst stall, the
 //                                     first hit, the whole search
+//   bench_report thumbnails [DATES] open|closed  the preview read through to the last page,
+//                                     with the miniatures panel open or closed
 // DATES defaults to 500 (20,000 lines). Each mode prints one line of figures; peak memory
 // is the process's own (run one mode per process). The rows are made as they are read,
 // like a statement's cursor gives them: the database is not what is measured. The heap is
@@ -14,6 +16,7 @@
 
 #include "GeneratedPipeline.h"
 #include "SearchStalls.h"
+#include "ThumbnailsMemory.h"
 
 #include "host/HeapTuning.h"
 #include "platform/report/PagePainter.h"
@@ -281,6 +284,17 @@ int search(int dates, const QString &word)
     return 0;
 }
 
+int thumbnails(int dates, bool open)
+{
+    Generated data(dates);
+    PurchaseSummaryReport summary(data.main, data.sub, [](const SummaryParameters &) {});
+    summary.parameters() = parameters(dates);
+    const ThumbnailsRun run = previewWithThumbnails(summary.report(), open);
+    std::printf("thumbnails %s: %d pages, %d visited, %lld miniatures drawn, %lld ms, peak %ld MB\n",
+                open ? "open" : "closed", run.pages, run.visited, run.drawings, run.ms, peakMb());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -300,7 +314,9 @@ int main(int argc, char **argv)
     if (mode == QLatin1String("search"))
         return search(argc > 2 ? std::atoi(argv[2]) : Dates,
                       argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("femea"));
-    std::fprintf(stderr,
-                 "usage: bench_report engine FILE [DATES] | floor FILE [DATES] | viewer [DATES] | search [DATES] [WORD]\n");
+    if (mode == QLatin1String("thumbnails"))
+        return thumbnails(argc > 2 ? std::atoi(argv[2]) : Dates, argc > 3 && qstrcmp(argv[3], "open") == 0);
+    std::fprintf(stderr, "usage: bench_report engine FILE [DATES] | floor FILE [DATES] | viewer [DATES] | "
+                         "search [DATES] [WORD] | thumbnails [DATES] open|closed\n");
     return 2;
 }
