@@ -2,6 +2,7 @@
 
 #include "DrillDown.h"
 #include "PurchaseChartPanel.h"
+#include "SummaryExportFormats.h"
 #include "TF_ComprasDoResumo.h"
 
 #include "platform/ui/Abort.h"
@@ -182,6 +183,7 @@ void TF_RResumo_Compras_Animais::preview()
     F_Preview->addSidePanel(new PurchaseChartPanel(PP_Relatorio, F_Preview->ppViewer1), QStringLiteral("B_Grafico"),
                             PurchaseChartPanel::tr("Gráfico"),
                             PurchaseChartPanel::tr("Preço por arroba e cabeças por data de abate"));
+    SummaryMail::addButton(shown, [this, shown](SummaryMail::Kind kind) { enviarPorEmail(kind, shown); });
     F_Preview->Execute(PP_Relatorio.report());
     // The keyboard comes back here, also where no window manager hands it back.
     activateWindow();
@@ -198,15 +200,28 @@ void TF_RResumo_Compras_Animais::abrirCompras(const report::PageBand &band, TF_P
     F_ComprasDoResumo->exec();
 }
 
-void TF_RResumo_Compras_Animais::exportar(db::Query &rows, const QVector<TipoCampo> &tipos)
+void TF_RResumo_Compras_Animais::finishShownPages()
 {
-    // The export reads the summary's statement from its start, and the preview may still be
+    // An export reads the summary's statement from its start, and the preview may still be
     // laying pages out from that very cursor: those pages are finished first.
     report::Report &shown = PP_Relatorio.report();
     if (shown.isGenerated() && !shown.document().isComplete())
         shown.document().layOutAll();
+}
+
+void TF_RResumo_Compras_Animais::enviarPorEmail(SummaryMail::Kind kind, QWidget *preview)
+{
+    finishShownPages();
+    SummaryMail::send(preview, PP_Relatorio.parameters(), kind);
+}
+
+void TF_RResumo_Compras_Animais::exportar(db::Query &rows, const QVector<TipoCampo> &tipos)
+{
+    finishShownPages();
     PurchaseSummaryReport copia(Sub_Relatorio, Sub_Relatorio.summary(),
                                 [this](const SummaryParameters &) { Sub_Relatorio.publish(); });
     copia.setParameters(PP_Relatorio.parameters());
-    exportar_relatorio(rows, copia.report(), rows.fieldCount(), tipos);
+    const SummaryParameters &p = PP_Relatorio.parameters();
+    exportar_relatorio(rows, copia.report(), rows.fieldCount(), tipos,
+                       SummaryExportFormats::of(p.codigoEmpresa, p.dataInicial, p.dataFinal));
 }
