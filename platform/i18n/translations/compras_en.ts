@@ -61,6 +61,17 @@
     </message>
 </context>
 <context>
+    <name>PageThumbnails</name>
+    <message>
+        <source>Miniaturas</source>
+        <translation>Thumbnails</translation>
+    </message>
+    <message>
+        <source>Miniaturas das páginas</source>
+        <translation>Page thumbnails</translation>
+    </message>
+</context>
+<context>
     <name>PeriodComparison</name>
     <message>
         <source>Cabeças</source>
@@ -269,6 +280,52 @@
     <message>
         <source>Preço por arroba e cabeças por data de abate</source>
         <translation>Price per arroba and head by slaughter date</translation>
+    </message>
+</context>
+<context>
+    <name>SummaryExportFormats</name>
+    <message>
+        <source>Excel (como impresso)</source>
+        <translation>Excel (as printed)</translation>
+    </message>
+    <message>
+        <source>PDF com gráfico</source>
+        <translation>PDF with chart</translation>
+    </message>
+</context>
+<context>
+    <name>SummaryMail</name>
+    <message>
+        <source>Resumo de Compra de Animais — %1 a %2</source>
+        <translation>Cattle Purchase Summary — %1 to %2</translation>
+    </message>
+    <message>
+        <source>Resumo de Compra de Animais %1 a %2</source>
+        <translation>Cattle Purchase Summary %1 to %2</translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir o programa de e-mail deste computador (xdg-email). O relatório foi gravado em:
+%1
+Anexe este arquivo à mensagem pelo seu programa de e-mail.</source>
+        <translation>Could not open this computer&apos;s e-mail program (xdg-email). The report was saved to:
+%1
+Attach this file to the message in your e-mail program.</translation>
+    </message>
+    <message>
+        <source>Enviar por e-mail…</source>
+        <translation>Send by e-mail…</translation>
+    </message>
+    <message>
+        <source>Enviar o relatório por e-mail</source>
+        <translation>Send the report by e-mail</translation>
+    </message>
+    <message>
+        <source>Em PDF</source>
+        <translation>As PDF</translation>
+    </message>
+    <message>
+        <source>Em planilha (como impresso)</source>
+        <translation>As workbook (as printed)</translation>
     </message>
 </context>
 <context>

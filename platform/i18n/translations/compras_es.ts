@@ -61,6 +61,17 @@
     </message>
 </context>
 <context>
+    <name>PageThumbnails</name>
+    <message>
+        <source>Miniaturas</source>
+        <translation>Miniaturas</translation>
+    </message>
+    <message>
+        <source>Miniaturas das páginas</source>
+        <translation>Miniaturas de las páginas</translation>
+    </message>
+</context>
+<context>
     <name>PeriodComparison</name>
     <message>
         <source>Cabeças</source>
@@ -269,6 +280,52 @@
     <message>
         <source>Preço por arroba e cabeças por data de abate</source>
         <translation>Precio por arroba y cabezas por fecha de faena</translation>
+    </message>
+</context>
+<context>
+    <name>SummaryExportFormats</name>
+    <message>
+        <source>Excel (como impresso)</source>
+        <translation>Excel (como impreso)</translation>
+    </message>
+    <message>
+        <source>PDF com gráfico</source>
+        <translation>PDF con gráfico</translation>
+    </message>
+</context>
+<context>
+    <name>SummaryMail</name>
+    <message>
+        <source>Resumo de Compra de Animais — %1 a %2</source>
+        <translation>Resumen de Compra de Animales — %1 a %2</translation>
+    </message>
+    <message>
+        <source>Resumo de Compra de Animais %1 a %2</source>
+        <translation>Resumen de Compra de Animales %1 a %2</translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir o programa de e-mail deste computador (xdg-email). O relatório foi gravado em:
+%1
+Anexe este arquivo à mensagem pelo seu programa de e-mail.</source>
+        <translation>No fue posible abrir el programa de correo electrónico de esta computadora (xdg-email). El informe se guardó en:
+%1
+Adjunte este archivo al mensaje desde su programa de correo electrónico.</translation>
+    </message>
+    <message>
+        <source>Enviar por e-mail…</source>
+        <translation>Enviar por correo electrónico…</translation>
+    </message>
+    <message>
+        <source>Enviar o relatório por e-mail</source>
+        <translation>Enviar el informe por correo electrónico</translation>
+    </message>
+    <message>
+        <source>Em PDF</source>
+        <translation>En PDF</translation>
+    </message>
+    <message>
+        <source>Em planilha (como impresso)</source>
+        <translation>En planilla (como impreso)</translation>
     </message>
 </context>
 <context>
