@@ -17,7 +17,7 @@ class ThumbnailModel : public QAbstractListModel {
 
 public:
     static constexpr int Width = 120; // pixels of a miniature's paper
-    static constexpr int Kept = 48;   // miniatures kept drawn
+    static constexpr int Kept = 24;   // miniatures kept drawn: a few screens of the panel
 
     explicit ThumbnailModel(report::ReportViewer *viewer, QObject *parent = nullptr);
 
