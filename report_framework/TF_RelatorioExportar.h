@@ -33,8 +33,8 @@ public:
     // Set by the opener before the dialog is shown.
     db::Query *Q_Registro = nullptr;
     report::Report *ppRelatorio = nullptr;
-    qint32 NumeroTotalColunas = 0;    // handed over; no export of this dialog reads it
-    QVector<TipoCampo> TiposRegistro; // field types of Q_Registro for untyped drivers
+    qint32 NumeroTotalColunas = 0;             // handed over; no export of this dialog reads it
+    QVector<TipoCampo> TiposRegistro;          // field types of Q_Registro for untyped drivers
     QVector<FormatoExportacao> FormatosExtras; // listed after "Excel" and "PDF"
 
     QLabel *Label1 = nullptr;

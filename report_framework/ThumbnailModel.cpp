@@ -9,8 +9,7 @@
 
 ThumbnailModel::ThumbnailModel(report::ReportViewer *viewer, QObject *parent)
     : QAbstractListModel(parent), m_viewer(viewer), m_drawn(Kept)
-{
-}
+{}
 
 int ThumbnailModel::rowCount(const QModelIndex &parent) const
 {

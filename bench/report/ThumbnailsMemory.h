@@ -11,7 +11,7 @@ class Report;
 // same pages shown); the peak memory of the two runs is what the panel costs.
 struct ThumbnailsRun {
     int pages = 0;
-    int visited = 0;    // pages the viewer was taken to after the layout
+    int visited = 0;     // pages the viewer was taken to after the layout
     qint64 drawings = 0; // miniatures drawn
     qint64 ms = 0;
 };

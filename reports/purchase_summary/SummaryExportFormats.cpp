@@ -14,8 +14,7 @@ QVector<FormatoExportacao> SummaryExportFormats::of(double empresa, const QDate 
     };
 }
 
-void SummaryExportFormats::writePrintedWorkbook(const QString &file, double empresa, const QDate &de,
-                                                const QDate &ate)
+void SummaryExportFormats::writePrintedWorkbook(const QString &file, double empresa, const QDate &de, const QDate &ate)
 {
     SummaryRun run(empresa, de, ate);
     const PrintedSummary printed = run.printed();

@@ -24,8 +24,7 @@ QString SummaryMail::subject(const SummaryParameters &p)
 QString SummaryMail::fileName(const SummaryParameters &p, Kind kind)
 {
     const QString format = QStringLiteral("dd-MM-yyyy");
-    return tr("Resumo de Compra de Animais %1 a %2")
-               .arg(p.dataInicial.toString(format), p.dataFinal.toString(format))
+    return tr("Resumo de Compra de Animais %1 a %2").arg(p.dataInicial.toString(format), p.dataFinal.toString(format))
            + (kind == Kind::Pdf ? QStringLiteral(".pdf") : QStringLiteral(".xlsx"));
 }
 
@@ -42,8 +41,8 @@ QString SummaryMail::send(QWidget *parent, const SummaryParameters &p, Kind kind
 {
     const QString file = files::AttachmentFolder::filePath(fileName(p, kind));
     write(file, p, kind);
-    const bool started = MailComposer::compose(subject(p), file, parent,
-                                               [window = QPointer<QWidget>(parent), file] { noComposer(window, file); });
+    const bool started = MailComposer::compose(
+        subject(p), file, parent, [window = QPointer<QWidget>(parent), file] { noComposer(window, file); });
     if (!started)
         noComposer(parent, file);
     return file;
@@ -63,8 +62,8 @@ QToolButton *SummaryMail::addButton(TF_Preview *preview, const std::function<voi
                                                  tr("Enviar o relatório por e-mail"));
     auto *menu = new QMenu(button);
     menu->setObjectName(QStringLiteral("EmailMenu"));
-    const std::pair<QString, Kind> choices[] = {{tr("Em PDF"), Kind::Pdf},
-                                                {tr("Em planilha (como impresso)"), Kind::Workbook}};
+    const std::pair<QString, Kind> choices[]
+        = {{tr("Em PDF"), Kind::Pdf}, {tr("Em planilha (como impresso)"), Kind::Workbook}};
     for (const auto &[caption, kind] : choices) {
         QAction *action = menu->addAction(caption);
         ui::connectGuarded(action, &QAction::triggered, preview, [send, kind = kind] { send(kind); });

@@ -269,10 +269,12 @@ void TestExportDialog::summaryFormatsWriteTheirFiles_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
     QTest::addColumn<QString>("message");
-    QTest::newRow("as printed, the name as typed")
-        << 2 << "impresso.xlsx" << "impresso.xlsx" << "Exportação concluída! \r\nDeseja visualizar a planilha?";
-    QTest::newRow("with the chart, .pdf appended")
-        << 3 << "grafico" << "grafico.pdf" << "Relatório exportado com sucesso";
+    QTest::newRow("as printed, the name as typed") << 2 << "impresso.xlsx"
+                                                   << "impresso.xlsx"
+                                                   << "Exportação concluída! \r\nDeseja visualizar a planilha?";
+    QTest::newRow("with the chart, .pdf appended") << 3 << "grafico"
+                                                   << "grafico.pdf"
+                                                   << "Relatório exportado com sucesso";
 }
 
 void TestExportDialog::summaryFormatsWriteTheirFiles()

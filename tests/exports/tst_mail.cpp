@@ -91,9 +91,8 @@ void TestMail::installComposer(int status)
     QDir().mkpath(bin);
     QFile script(bin + QStringLiteral("/xdg-email"));
     QVERIFY(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$COMPOSER_LOG\"\nexit %1\n")
-                     .arg(status)
-                     .toUtf8());
+    script.write(
+        QStringLiteral("#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$COMPOSER_LOG\"\nexit %1\n").arg(status).toUtf8());
     script.close();
     script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("PATH", (bin + QLatin1Char(':') + m_path).toLocal8Bit());
