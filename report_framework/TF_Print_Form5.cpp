@@ -289,7 +289,7 @@ void TF_Print_Form5::exportar_excel(db::Query &Q_Registro, const QString &caminh
 }
 
 void TF_Print_Form5::exportar_relatorio(db::Query &Q_Registro, report::Report &ppRelatorio, int NumeroTotalColunas,
-                                        const QVector<TipoCampo> &tipos)
+                                        const QVector<TipoCampo> &tipos, std::function<void()> preparar)
 {
     // Released also when showing fails.
     const std::unique_ptr<TF_RelatorioExportar> dialog(ui::createForm<TF_RelatorioExportar>());
@@ -297,5 +297,6 @@ void TF_Print_Form5::exportar_relatorio(db::Query &Q_Registro, report::Report &p
     dialog->ppRelatorio = &ppRelatorio;
     dialog->NumeroTotalColunas = NumeroTotalColunas;
     dialog->TiposRegistro = tipos;
+    dialog->Preparar = std::move(preparar);
     dialog->exec();
 }

@@ -68,9 +68,11 @@ public:
     // True exactly while a guarded click handler runs.
     bool botaoClicado() const { return BotaoClicado; }
 
-    // The export dialog for these inputs, modal; released when it closes.
+    // The export dialog for these inputs, modal; released when it closes. `preparar` runs
+    // when the user saves, before the export, under its progress dialog (the pages a
+    // preview still lays out from the same cursor, say).
     void exportar_relatorio(db::Query &Q_Registro, report::Report &ppRelatorio, int NumeroTotalColunas,
-                            const QVector<TipoCampo> &tipos = {});
+                            const QVector<TipoCampo> &tipos = {}, std::function<void()> preparar = {});
     // The export operations, with their questions and messages (ExportacaoRelatorio).
     // `tipos`: field types of Q_Registro for drivers that return untyped values.
     void exportar_excel2(db::Query &Q_Registro, const QString &caminho, const QVector<TipoCampo> &tipos = {});

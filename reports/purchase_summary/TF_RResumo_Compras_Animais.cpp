@@ -10,7 +10,9 @@
 #include "platform/ui/HourglassGuard.h"
 #include "platform/ui/LookupComboBox.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/files/WriteProgress.h"
 #include "report_framework/LongStatement.h"
+#include "report_framework/OutputProgress.h"
 #include "report_framework/TF_Preview.h"
 #include "session/SessionUtilities.h"
 
@@ -200,13 +202,18 @@ void TF_RResumo_Compras_Animais::abrirCompras(const report::PageBand &band, TF_P
 
 void TF_RResumo_Compras_Animais::exportar(db::Query &rows, const QVector<TipoCampo> &tipos)
 {
-    // The export reads the summary's statement from its start, and the preview may still be
-    // laying pages out from that very cursor: those pages are finished first.
-    report::Report &shown = PP_Relatorio.report();
-    if (shown.isGenerated() && !shown.document().isComplete())
-        shown.document().layOutAll();
     PurchaseSummaryReport copia(Sub_Relatorio, Sub_Relatorio.summary(),
                                 [this](const SummaryParameters &) { Sub_Relatorio.publish(); });
     copia.setParameters(PP_Relatorio.parameters());
-    exportar_relatorio(rows, copia.report(), rows.fieldCount(), tipos);
+    copia.report().setProgressHandler(
+        [](int page) { files::WriteProgress::step(files::WriteProgress::Unit::PageLaidOut, page); });
+    // The export reads the summary's statement from its start, and the preview may still be
+    // laying pages out from that very cursor: once the user saves, those pages are finished
+    // first, under the export's progress. The dialog itself opens at once.
+    auto terminarPaginas = [this] {
+        report::Report &shown = PP_Relatorio.report();
+        if (shown.isGenerated() && !shown.document().isComplete())
+            OutputProgress::layOutRemaining(shown.document());
+    };
+    exportar_relatorio(rows, copia.report(), rows.fieldCount(), tipos, terminarPaginas);
 }

@@ -61,6 +61,37 @@
     </message>
 </context>
 <context>
+    <name>OutputProgress</name>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Lendo os dados</source>
+        <translation>Reading the data</translation>
+    </message>
+    <message>
+        <source>Gerando página %1</source>
+        <translation>Laying out page %1</translation>
+    </message>
+    <message>
+        <source>Gravando página %1 de %2</source>
+        <translation>Writing page %1 of %2</translation>
+    </message>
+    <message>
+        <source>Gravando linha %1</source>
+        <translation>Writing row %1</translation>
+    </message>
+    <message>
+        <source>Gravando linha %1 de %2</source>
+        <translation>Writing row %1 of %2</translation>
+    </message>
+    <message>
+        <source>Imprimir</source>
+        <translation>Print</translation>
+    </message>
+</context>
+<context>
     <name>PeriodComparison</name>
     <message>
         <source>Cabeças</source>

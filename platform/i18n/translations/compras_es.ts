@@ -61,6 +61,37 @@
     </message>
 </context>
 <context>
+    <name>OutputProgress</name>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Lendo os dados</source>
+        <translation>Leyendo los datos</translation>
+    </message>
+    <message>
+        <source>Gerando página %1</source>
+        <translation>Generando página %1</translation>
+    </message>
+    <message>
+        <source>Gravando página %1 de %2</source>
+        <translation>Grabando página %1 de %2</translation>
+    </message>
+    <message>
+        <source>Gravando linha %1</source>
+        <translation>Grabando línea %1</translation>
+    </message>
+    <message>
+        <source>Gravando linha %1 de %2</source>
+        <translation>Grabando línea %1 de %2</translation>
+    </message>
+    <message>
+        <source>Imprimir</source>
+        <translation>Imprimir</translation>
+    </message>
+</context>
+<context>
     <name>PeriodComparison</name>
     <message>
         <source>Cabeças</source>
