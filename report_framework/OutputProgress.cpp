@@ -33,6 +33,9 @@ OutputProgress::OutputProgress(QWidget *window, const QString &caption, const db
     m_dialog->setAutoClose(false);
     m_dialog->setRange(0, 0);
     m_dialog->setMinimumWidth(360);
+    // The dialog's own timer, started when it was made, would show it after four seconds
+    // whatever the run is doing (over a question the run asks, say): reset stops it.
+    m_dialog->reset();
     m_dialog->hide();
     // Esc rejects the dialog; that is "Cancelar" too.
     QObject::connect(m_dialog, &QDialog::rejected, m_dialog, &QProgressDialog::cancel);

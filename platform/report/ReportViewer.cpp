@@ -19,7 +19,7 @@ namespace {
 // How long one turn of the event loop lays out pages: with the search's share of the same turn
 // it stays under 30 ms, so a key typed meanwhile is seen at once; a page takes about a
 // millisecond, so the turns themselves still cost little.
-constexpr int SliceMs = 20;
+constexpr int SliceMs = 15;
 } // namespace
 
 ReportViewer::ReportViewer(QWidget *parent) : QScrollArea(parent)
