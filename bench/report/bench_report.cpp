@@ -297,6 +297,47 @@ int search(int dates, const QString &word)
     return 0;
 }
 
+// The event loop's worst stall since the last restart: wall time and the thread's own.
+struct Stall {
+    qint64 wall = -1, cpu = -1;
+    static Stall of(const SearchStalls &stalls) { return Stall{stalls.worstMs(), stalls.worstCpuMs()}; }
+};
+
+// An export to PDF of a copy of the report from over the preview, as "Exportar…" runs it,
+// cancelled after cancelAfterMs as "Cancelar" does.
+struct CancelledExport {
+    Stall stall;
+    QString reached;       // the progress text when cancelled
+    qint64 stoppedMs = -1; // from "Cancelar" to the export's end
+};
+
+CancelledExport cancelledExport(TF_Preview &preview, Generated &data, int dates, const QString &file,
+                                SearchStalls &stalls, int cancelAfterMs)
+{
+    PurchaseSummaryReport copy(data.main, data.sub, [](const SummaryParameters &) {});
+    copy.parameters() = parameters(dates);
+    copy.report().setProgressHandler(
+        [&](int page) { files::WriteProgress::step(files::WriteProgress::Unit::PageLaidOut, page); });
+    ui::MessageBoxes::setInterceptor([](const ui::MessageBoxes::Shown &) { return QMessageBox::Yes; });
+    QFile::remove(file);
+    CancelledExport run;
+    QElapsedTimer sinceCancel;
+    stalls.restart();
+    try {
+        OutputProgress progress(&preview, QStringLiteral("Exportar"));
+        QTimer::singleShot(cancelAfterMs, &preview, [&] {
+            sinceCancel.start();
+            run.reached = progress.dialog()->labelText();
+            progress.dialog()->cancel();
+        });
+        ExportacaoRelatorio(&preview).exportar_pdf(copy.report(), file);
+    } catch (const ui::Abort &) {
+        run.stoppedMs = sinceCancel.elapsed();
+    }
+    run.stall = Stall::of(stalls);
+    return run;
+}
+
 // The preview's long actions on DATES dates, with the event loop's worst stall for each:
 // the page box typed while pages are laid out ("10000" and Enter, a key every KeyMs), the end
 // of the layout, and an export to PDF from the preview, cancelled after CancelAfterMs.
@@ -312,13 +353,10 @@ int actions(int dates, const QString &file)
     SearchStalls stalls;
     QElapsedTimer t;
     const QString typed = QString::number(std::min(10000, dates));
-    struct Stall {
-        qint64 wall = -1, cpu = -1;
-    } layoutStall, endStall, exportStall;
-    auto worst = [&stalls] { return Stall{stalls.worstMs(), stalls.worstCpuMs()}; };
-    qint64 enter = -1, shown = -1, finished = -1, cancelledAt = -1, stoppedAfter = -1;
+    Stall layoutStall, endStall;
+    CancelledExport exported;
+    qint64 enter = -1, shown = -1, finished = -1;
     int keys = 0;
-    QString reached;
     QTimer typing;
     typing.setInterval(KeyMs);
     QObject::connect(&typing, &QTimer::timeout, &preview, [&] {
@@ -343,29 +381,11 @@ int actions(int dates, const QString &file)
     });
     QObject::connect(preview.ppViewer1, &report::ReportViewer::generationFinished, &preview, [&] {
         finished = t.elapsed();
-        layoutStall = worst();
+        layoutStall = Stall::of(stalls);
         stalls.restart();
         QTimer::singleShot(EndWindowMs, &preview, [&] {
-            endStall = worst();
-            PurchaseSummaryReport copy(copyData.main, copyData.sub, [](const SummaryParameters &) {});
-            copy.parameters() = parameters(dates);
-            copy.report().setProgressHandler(
-                [&](int page) { files::WriteProgress::step(files::WriteProgress::Unit::PageLaidOut, page); });
-            ui::MessageBoxes::setInterceptor([](const ui::MessageBoxes::Shown &) { return QMessageBox::Yes; });
-            QFile::remove(file);
-            stalls.restart();
-            try {
-                OutputProgress progress(&preview, QStringLiteral("Exportar"));
-                QTimer::singleShot(CancelAfterMs, &preview, [&] {
-                    cancelledAt = t.elapsed();
-                    reached = progress.dialog()->labelText();
-                    progress.dialog()->cancel();
-                });
-                ExportacaoRelatorio(&preview).exportar_pdf(copy.report(), file);
-            } catch (const ui::Abort &) {
-                stoppedAfter = t.elapsed() - cancelledAt;
-            }
-            exportStall = worst();
+            endStall = Stall::of(stalls);
+            exported = cancelledExport(preview, copyData, dates, file, stalls, CancelAfterMs);
             preview.close();
         });
     });
@@ -377,8 +397,9 @@ int actions(int dates, const QString &file)
                 "ms in an export to PDF (cancelled at \"%s\", stopped %lld ms after Cancelar, file %s); peak %ld "
                 "MB\n",
                 summary.report().pageCount(), layoutStall.wall, layoutStall.cpu, qPrintable(typed), shown - enter,
-                shown - finished, endStall.wall, endStall.cpu, EndWindowMs, exportStall.wall, exportStall.cpu,
-                qPrintable(reached), stoppedAfter, QFile::exists(file) ? "written" : "not written", peakMb());
+                shown - finished, endStall.wall, endStall.cpu, EndWindowMs, exported.stall.wall, exported.stall.cpu,
+                qPrintable(exported.reached), exported.stoppedMs, QFile::exists(file) ? "written" : "not written",
+                peakMb());
     return 0;
 }
 

@@ -20,6 +20,25 @@
 
 using namespace report;
 
+namespace {
+
+// One number a line, from the field N of the pipeline "main"; lines lineHeight mm tall.
+ReportLayout numbersLayout(double lineHeight)
+{
+    ReportLayout l;
+    l.name = "numbers";
+    l.pipeline = "main";
+    ItemDef n;
+    n.kind = ItemKind::DataText;
+    n.name = "n";
+    n.field = "N";
+    n.rect = QRectF(0, 0, 40, 0);
+    l.detail = BandDef{"detail", lineHeight, {}, {n}};
+    return l;
+}
+
+} // namespace
+
 class PrintToFileTest : public QObject {
     Q_OBJECT
 private slots:
@@ -71,16 +90,7 @@ void PrintToFileTest::failureSaysWhy()
     MemoryPipeline main;
     main.setFields({"N"});
     main.addRow({1});
-    ReportLayout l;
-    l.name = "one";
-    l.pipeline = "main";
-    ItemDef n;
-    n.kind = ItemKind::DataText;
-    n.name = "n";
-    n.field = "N";
-    n.rect = QRectF(0, 0, 40, 0);
-    l.detail = BandDef{"detail", 10, {}, {n}};
-    Report r(l);
+    Report r(numbersLayout(10));
     r.setPipeline("main", &main);
     const Document &doc = r.generate();
     QTemporaryDir dir;
@@ -113,18 +123,9 @@ void PrintToFileTest::stoppedPrintKeepsThePreviousFile()
     QFETCH(int, stopAt);
     MemoryPipeline main;
     main.setFields({"N"});
-    ReportLayout l;
-    l.name = "five";
-    l.pipeline = "main";
-    ItemDef n;
-    n.kind = ItemKind::DataText;
-    n.name = "n";
-    n.field = "N";
-    n.rect = QRectF(0, 0, 40, 0);
-    l.detail = BandDef{"detail", 200, {}, {n}}; // one line a page
     for (int i = 0; i < 5; ++i)
         main.addRow({i});
-    Report r(l);
+    Report r(numbersLayout(200)); // one line a page
     r.setPipeline("main", &main);
     const Document &doc = r.generate();
     QCOMPARE(doc.pageCount(), 5);
