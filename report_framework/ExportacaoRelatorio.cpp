@@ -2,12 +2,14 @@
 
 #include "AplicativoPlanilha.h"
 #include "ExportarExcel.h"
+#include "OutputProgress.h"
 #include "ProgramaIniciado.h"
 #include "platform/files/NativeName.h"
 #include "platform/files/OutputFile.h"
 #include "platform/report/PdfDevice.h"
 #include "platform/report/Report.h"
 #include "platform/ui/HourglassGuard.h"
+#include "platform/ui/Abort.h"
 #include "platform/ui/MessageBoxes.h"
 
 #include <QPointer>
@@ -65,6 +67,9 @@ void ExportacaoRelatorio::exportar_excel2(db::Query &Q_Registro, const QString &
         if (perguntarVisualizar())
             abrir_planilha(caminho);
     } catch (const std::exception &e) {
+        // The user stopped it: no error to tell.
+        if (OutputProgress::cancelling())
+            throw ui::Abort();
         // The one message of this operation, and below it the reason the user can act on
         // (a full disk, a folder without permission), which that message does not give.
         MessageBoxes::information(

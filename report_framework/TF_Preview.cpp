@@ -1,5 +1,6 @@
 #include "TF_Preview.h"
 
+#include "OutputProgress.h"
 #include "PageFlowWheel.h"
 #include "PageThumbnails.h"
 #include "PreviewSearch.h"
@@ -634,6 +635,14 @@ void TF_Preview::KelvorComboBox1Change()
 
 void TF_Preview::B_ImprimeClick()
 {
+    // The pages still to come, then the print dialog and the sheets: each long part with its
+    // progress and "Cancelar", the window repainting meanwhile.
+    const QString caption = OutputProgress::tr("Imprimir");
+    if (report::Report *r = ppViewer1->report(); r && r->isGenerated() && !r->document().isComplete()) {
+        const OutputProgress pages(this, caption);
+        OutputProgress::layOutRemaining(r->document());
+    }
+    const OutputProgress sheets(this, caption);
     ppViewer1->print();
 }
 

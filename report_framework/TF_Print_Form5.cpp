@@ -294,7 +294,8 @@ void TF_Print_Form5::exportar_excel(db::Query &Q_Registro, const QString &caminh
 }
 
 void TF_Print_Form5::exportar_relatorio(db::Query &Q_Registro, report::Report &ppRelatorio, int NumeroTotalColunas,
-                                        const QVector<TipoCampo> &tipos, const QVector<FormatoExportacao> &extras)
+                                        const QVector<TipoCampo> &tipos, const QVector<FormatoExportacao> &extras,
+                                        std::function<void()> preparar)
 {
     // Released also when showing fails.
     const std::unique_ptr<TF_RelatorioExportar> dialog(ui::createForm<TF_RelatorioExportar>());
@@ -303,5 +304,6 @@ void TF_Print_Form5::exportar_relatorio(db::Query &Q_Registro, report::Report &p
     dialog->NumeroTotalColunas = NumeroTotalColunas;
     dialog->TiposRegistro = tipos;
     dialog->FormatosExtras = extras;
+    dialog->Preparar = std::move(preparar);
     dialog->exec();
 }

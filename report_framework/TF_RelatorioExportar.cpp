@@ -1,6 +1,10 @@
 #include "TF_RelatorioExportar.h"
 
+#include "OutputProgress.h"
 #include "TF_Print_Form5.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Abort.h"
 #include "platform/ui/ConnectGuarded.h"
 #include "platform/ui/CreateForm.h"
 #include "platform/ui/Glyphs.h"
@@ -160,11 +164,26 @@ void TF_RelatorioExportar::B_LocalizaClick()
         caminho->setFocus();
         return;
     }
-    const QString pdf = caminho->text() + QStringLiteral(".pdf");
-    if (const FormatoExportacao *extra = extraChosen())
-        F_Print_Form5->exportar_formato(*extra, extra->pdf ? pdf : caminho->text());
-    else if (pdfChosen())
-        F_Print_Form5->exportar_pdf(*ppRelatorio, pdf);
-    else
-        F_Print_Form5->exportar_excel2(*Q_Registro, caminho->text(), TiposRegistro);
+    exportarEscolhido();
+}
+
+void TF_RelatorioExportar::exportarEscolhido()
+{
+    OutputProgress progress(this, windowTitle(), Q_Registro ? Q_Registro->database() : nullptr);
+    try {
+        if (Preparar)
+            Preparar();
+        const QString pdf = caminho->text() + QStringLiteral(".pdf");
+        if (const FormatoExportacao *extra = extraChosen())
+            F_Print_Form5->exportar_formato(*extra, extra->pdf ? pdf : caminho->text());
+        else if (pdfChosen())
+            F_Print_Form5->exportar_pdf(*ppRelatorio, pdf);
+        else
+            F_Print_Form5->exportar_excel2(*Q_Registro, caminho->text(), TiposRegistro);
+    } catch (const db::DatabaseError &) {
+        // A statement stopped by "Cancelar" fails; that is no error to tell.
+        if (progress.cancelled())
+            throw ui::Abort();
+        throw;
+    }
 }

@@ -6,6 +6,8 @@
 
 #include <QVector>
 
+#include <functional>
+
 class QComboBox;
 class QFileDialog;
 class QLabel;
@@ -36,6 +38,7 @@ public:
     qint32 NumeroTotalColunas = 0;             // handed over; no export of this dialog reads it
     QVector<TipoCampo> TiposRegistro;          // field types of Q_Registro for untyped drivers
     QVector<FormatoExportacao> FormatosExtras; // listed after "Excel" and "PDF"
+    std::function<void()> Preparar;            // runs before each export, under its progress
 
     QLabel *Label1 = nullptr;
     QComboBox *cxComboFormaExportar = nullptr;
@@ -60,4 +63,5 @@ private:
     // The chooser offers the chosen format's suffix and the report's name, in the documents
     // folder unless a path was typed.
     void prepareSaveDialog();
+    void exportarEscolhido();
 };

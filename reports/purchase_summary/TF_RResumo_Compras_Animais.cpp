@@ -11,7 +11,9 @@
 #include "platform/ui/HourglassGuard.h"
 #include "platform/ui/LookupComboBox.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/files/WriteProgress.h"
 #include "report_framework/LongStatement.h"
+#include "report_framework/OutputProgress.h"
 #include "report_framework/TF_Preview.h"
 #include "session/SessionUtilities.h"
 
@@ -202,11 +204,12 @@ void TF_RResumo_Compras_Animais::abrirCompras(const report::PageBand &band, TF_P
 
 void TF_RResumo_Compras_Animais::finishShownPages()
 {
-    // An export reads the summary's statement from its start, and the preview may still be
-    // laying pages out from that very cursor: those pages are finished first.
+    // An export or a mail reads the summary's statement from its start, and the preview may
+    // still be laying pages out from that very cursor: those pages are finished first, a page
+    // at a time, under the caller's progress.
     report::Report &shown = PP_Relatorio.report();
     if (shown.isGenerated() && !shown.document().isComplete())
-        shown.document().layOutAll();
+        OutputProgress::layOutRemaining(shown.document());
 }
 
 void TF_RResumo_Compras_Animais::enviarPorEmail(SummaryMail::Kind kind, QWidget *preview)
@@ -217,11 +220,15 @@ void TF_RResumo_Compras_Animais::enviarPorEmail(SummaryMail::Kind kind, QWidget 
 
 void TF_RResumo_Compras_Animais::exportar(db::Query &rows, const QVector<TipoCampo> &tipos)
 {
-    finishShownPages();
     PurchaseSummaryReport copia(Sub_Relatorio, Sub_Relatorio.summary(),
                                 [this](const SummaryParameters &) { Sub_Relatorio.publish(); });
     copia.setParameters(PP_Relatorio.parameters());
+    copia.report().setProgressHandler(
+        [](int page) { files::WriteProgress::step(files::WriteProgress::Unit::PageLaidOut, page); });
+    // The dialog itself opens at once; the preview's remaining pages are finished once the
+    // user saves, under the export's progress.
     const SummaryParameters &p = PP_Relatorio.parameters();
     exportar_relatorio(rows, copia.report(), rows.fieldCount(), tipos,
-                       SummaryExportFormats::of(p.codigoEmpresa, p.dataInicial, p.dataFinal));
+                       SummaryExportFormats::of(p.codigoEmpresa, p.dataInicial, p.dataFinal),
+                       [this] { finishShownPages(); });
 }

@@ -1,5 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
-<!DOCTYPE TS>
+<?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="en_US" sourcelanguage="pt_BR">
 <context>
     <name>MessageBoxes</name>
@@ -255,7 +254,7 @@
     </message>
     <message>
         <source>O resumo por sexo do período ao lado do período anterior e do mesmo período um ano antes</source>
-        <translation>The period&apos;s summary by sex beside the previous period and the same period one year earlier</translation>
+        <translation>The period's summary by sex beside the previous period and the same period one year earlier</translation>
     </message>
     <message>
         <source>O gráfico aparece quando todas as páginas estiverem geradas.</source>
@@ -307,7 +306,7 @@
         <source>Não foi possível abrir o programa de e-mail deste computador (xdg-email). O relatório foi gravado em:
 %1
 Anexe este arquivo à mensagem pelo seu programa de e-mail.</source>
-        <translation>Could not open this computer&apos;s e-mail program (xdg-email). The report was saved to:
+        <translation>Could not open this computer's e-mail program (xdg-email). The report was saved to:
 %1
 Attach this file to the message in your e-mail program.</translation>
     </message>
@@ -373,6 +372,37 @@ Attach this file to the message in your e-mail program.</translation>
     <message>
         <source>Fechar a janela</source>
         <translation>Close the window</translation>
+    </message>
+</context>
+<context>
+    <name>OutputProgress</name>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Lendo os dados</source>
+        <translation>Reading the data</translation>
+    </message>
+    <message>
+        <source>Gerando página %1</source>
+        <translation>Laying out page %1</translation>
+    </message>
+    <message>
+        <source>Gravando página %1 de %2</source>
+        <translation>Writing page %1 of %2</translation>
+    </message>
+    <message>
+        <source>Gravando linha %1</source>
+        <translation>Writing row %1</translation>
+    </message>
+    <message>
+        <source>Gravando linha %1 de %2</source>
+        <translation>Writing row %1 of %2</translation>
+    </message>
+    <message>
+        <source>Imprimir</source>
+        <translation>Print</translation>
     </message>
 </context>
 </TS>

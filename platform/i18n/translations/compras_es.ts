@@ -1,5 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
-<!DOCTYPE TS>
+<?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="es_ES" sourcelanguage="pt_BR">
 <context>
     <name>MessageBoxes</name>
@@ -373,6 +372,37 @@ Adjunte este archivo al mensaje desde su programa de correo electrónico.</trans
     <message>
         <source>Fechar a janela</source>
         <translation>Cierre la ventana</translation>
+    </message>
+</context>
+<context>
+    <name>OutputProgress</name>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Lendo os dados</source>
+        <translation>Leyendo los datos</translation>
+    </message>
+    <message>
+        <source>Gerando página %1</source>
+        <translation>Generando página %1</translation>
+    </message>
+    <message>
+        <source>Gravando página %1 de %2</source>
+        <translation>Grabando página %1 de %2</translation>
+    </message>
+    <message>
+        <source>Gravando linha %1</source>
+        <translation>Grabando línea %1</translation>
+    </message>
+    <message>
+        <source>Gravando linha %1 de %2</source>
+        <translation>Grabando línea %1 de %2</translation>
+    </message>
+    <message>
+        <source>Imprimir</source>
+        <translation>Imprimir</translation>
     </message>
 </context>
 </TS>
