@@ -39,7 +39,7 @@ void SummaryMail::write(const QString &file, const SummaryParameters &p, Kind ki
 
 QString SummaryMail::send(QWidget *parent, const SummaryParameters &p, Kind kind)
 {
-    const QString file = files::AttachmentFolder::filePath(fileName(p, kind));
+    QString file = files::AttachmentFolder::filePath(fileName(p, kind));
     write(file, p, kind);
     const bool started = MailComposer::compose(
         subject(p), file, parent, [window = QPointer<QWidget>(parent), file] { noComposer(window, file); });

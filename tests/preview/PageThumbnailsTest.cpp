@@ -11,8 +11,32 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 #include <QWheelEvent>
+
+namespace {
+
+// Rows that take a moment each, so the pages are still being laid out when the panel opens.
+class UnhurriedRows final : public report::DataPipeline {
+public:
+    explicit UnhurriedRows(report::DataPipeline &rows) : m_rows(rows) {}
+    QStringList fieldNames() const override { return m_rows.fieldNames(); }
+    void first() override { m_rows.first(); }
+    void next() override
+    {
+        QThread::usleep(1000);
+        m_rows.next();
+    }
+    bool eof() const override { return m_rows.eof(); }
+    QVariant value(const QString &field) const override { return m_rows.value(field); }
+    QVariant value(int fieldIndex) const override { return m_rows.value(fieldIndex); }
+
+private:
+    report::DataPipeline &m_rows;
+};
+
+} // namespace
 
 // The miniatures panel and the wheel that reads on across pages: miniatures follow the pages
 // laid out, are drawn from the pages' own state (the same drawing as the page, nothing kept
@@ -32,6 +56,7 @@ private:
     void wheel(int delta);
 
     report::MemoryPipeline m_main, m_sub;
+    std::unique_ptr<UnhurriedRows> m_rows;
     std::unique_ptr<PurchaseSummaryReport> m_summary;
     TF_Preview *m_preview = nullptr;
 };
@@ -44,7 +69,8 @@ void PageThumbnailsTest::initTestCase()
 
 void PageThumbnailsTest::init()
 {
-    m_summary = std::make_unique<PurchaseSummaryReport>(m_main, m_sub, [](const SummaryParameters &) {});
+    m_rows = std::make_unique<UnhurriedRows>(m_main);
+    m_summary = std::make_unique<PurchaseSummaryReport>(*m_rows, m_sub, [](const SummaryParameters &) {});
     m_summary->parameters() = SummaryParameters::of(1, QDate(2023, 3, 1), QDate(2023, 7, 28));
     m_preview = new TF_Preview;
     m_preview->resize(1000, 700);
@@ -58,6 +84,7 @@ void PageThumbnailsTest::cleanup()
     delete m_preview;
     m_preview = nullptr;
     m_summary.reset();
+    m_rows.reset();
 }
 
 void PageThumbnailsTest::followsThePagesAndAClickNavigates()
