@@ -6,12 +6,15 @@
 //   bench_report search [DATES] [WORD] the preview's search, typed a key at a time while the
 //                                     pages are laid out: the event loop's worst stall, the
 //                                     first hit, the whole search
+//   bench_report drilldown URL DE ATE "Compras do Resumo" of the grand total on that database:
+//                                     the worst stalls reading, sorting, grouping, filtering
 // DATES defaults to 500 (20,000 lines). Each mode prints one line of figures; peak memory
 // is the process's own (run one mode per process). The rows are made as they are read,
 // like a statement's cursor gives them: the database is not what is measured. The heap is
 // set up as erp-host sets it (HeapTuning); BENCH_HEAP=default keeps glibc's defaults, to
 // measure what the setting is worth.
 
+#include "DrillDownStalls.h"
 #include "GeneratedPipeline.h"
 #include "SearchStalls.h"
 
@@ -297,10 +300,12 @@ int main(int argc, char **argv)
         return libraryFloor(file, argc > 3 ? std::atoi(argv[3]) : Dates);
     if (mode == QLatin1String("viewer"))
         return viewer(argc > 2 ? std::atoi(argv[2]) : Dates);
+    if (mode == QLatin1String("drilldown"))
+        return drillDownStalls(app.arguments().mid(2));
     if (mode == QLatin1String("search"))
         return search(argc > 2 ? std::atoi(argv[2]) : Dates,
                       argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("femea"));
     std::fprintf(stderr,
-                 "usage: bench_report engine FILE [DATES] | floor FILE [DATES] | viewer [DATES] | search [DATES] [WORD]\n");
+                 "usage: bench_report engine FILE [DATES] | floor FILE [DATES] | viewer [DATES] | search [DATES] [WORD] | drilldown URL DE ATE\n");
     return 2;
 }

@@ -36,6 +36,10 @@ public:
     bool isGenerating() const;
     void stopGeneration();   // drops the pages of an unfinished generation
     void finishGeneration(); // lays out the remaining pages now
+    // While held, the event loop lays out no page: a statement that lets the event loop run
+    // from inside the database (a cooperative drill-down) must not have the report's cursor
+    // read on the same connection meanwhile.
+    void holdGeneration(bool held) { m_held = held; }
     void print();            // the printer, through its dialog
 
     int absolutePageNo() const { return m_page; }
@@ -123,6 +127,7 @@ private:
     int m_wheelRemainder = 0;
     QTimer *m_generation = nullptr;
     int m_wanted = 0; // the page asked for while it is not laid out yet
+    bool m_held = false;
     std::function<void(std::exception_ptr)> m_failureHandler;
 };
 

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QThread;
+class QTimer;
+
+// Puts the drill-down's rows in the order asked for without running its statement again and
+// without holding the window: the rows are looked at a slice at a time from the event loop
+// (each one read back from the row spool, kept or dropped by the filter, given its keys), then
+// sorted on a thread of their own, so a million rows never stall the window. Dropping the
+// arrangement abandons it; a sort under way finishes on its thread and is discarded.
+class PurchaseArrangement {
+public:
+    static constexpr int Sums = 5;
+
+    // One row kept, with what ordering it and adding it up need.
+    struct Entry {
+        qint32 row = 0;
+        QString group;        // empty when not grouped
+        bool hasNumber = false;
+        double number = 0;    // the sort key of a number or date column
+        QString text;         // the sort key of a text column
+        std::array<double, Sums> sums{};
+        quint8 present = 0;   // bit i: sums[i] was not null
+    };
+
+    // Fills the entry for a row; false drops the row (the filter).
+    using Describe = std::function<bool(qint64 row, Entry &entry)>;
+    // Fraction of the rows looked at, 0 to 1.
+    using Progress = std::function<void(double done)>;
+    // The kept rows: ordered by group, then by key (descending when asked), then as the
+    // statement gave them. The arrangement must not be dropped from inside it.
+    using Done = std::function<void(std::vector<Entry> entries)>;
+
+    PurchaseArrangement(qint64 rows, bool descending, Describe describe, Progress progress, Done done);
+    ~PurchaseArrangement();
+    PurchaseArrangement(const PurchaseArrangement &) = delete;
+    PurchaseArrangement &operator=(const PurchaseArrangement &) = delete;
+
+    void start();
+
+private:
+    struct Shared;
+    void slice();
+    void sortAway();
+
+    qint64 m_rows;
+    qint64 m_next = 0;
+    bool m_descending;
+    Describe m_describe;
+    Progress m_progress;
+    Done m_done;
+    std::unique_ptr<QTimer> m_timer;
+    std::shared_ptr<Shared> m_shared;
+};
