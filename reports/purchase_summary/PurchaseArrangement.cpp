@@ -13,30 +13,51 @@
 
 namespace {
 
-// A slice leaves the event loop well inside a frame; a keystroke waits at most this long.
-constexpr int SliceMs = 15;
+// A slice leaves the event loop well inside a frame, also on a machine so loaded that a
+// slice's few milliseconds of work take several times as long by the clock.
+constexpr int SliceMs = 5;
 
 struct Abandoned {};
 
-// Null keys first, then numbers, then texts by the module's collation.
-int compareKeys(const PurchaseArrangement::Entry &a, const QCollatorSortKey *ka,
-                const PurchaseArrangement::Entry &b, const QCollatorSortKey *kb)
+// Null keys first, then numbers, then texts by their place in the module's collation.
+int compareKeys(const PurchaseArrangement::Entry &a, const PurchaseArrangement::Entry &b,
+                const std::vector<qint32> &textRank)
 {
-    const int rankA = a.hasNumber ? 1 : (a.text.isEmpty() ? 0 : 2);
-    const int rankB = b.hasNumber ? 1 : (b.text.isEmpty() ? 0 : 2);
+    const int rankA = a.hasNumber ? 1 : (a.text == 0 ? 0 : 2);
+    const int rankB = b.hasNumber ? 1 : (b.text == 0 ? 0 : 2);
     if (rankA != rankB)
         return rankA < rankB ? -1 : 1;
     if (rankA == 1)
         return a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
-    if (rankA == 2)
-        return ka->compare(*kb);
+    if (rankA == 2) {
+        const qint32 x = textRank[size_t(a.text)], y = textRank[size_t(b.text)];
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
     return 0;
+}
+
+// The place of each text in the collation of the module's language (numbers inside texts
+// compared as numbers, case ignored).
+std::vector<qint32> ranks(const QStringList &texts, const QLocale &locale)
+{
+    QCollator collator(locale);
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<qint32> order(size_t(texts.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qint32 a, qint32 b) { return collator.compare(texts[a], texts[b]) < 0; });
+    std::vector<qint32> rank(order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        rank[size_t(order[i])] = qint32(i);
+    return rank;
 }
 
 } // namespace
 
 struct PurchaseArrangement::Shared {
     std::vector<Entry> entries;
+    QStringList groups{QString()}, texts{QString()};
     std::atomic<bool> abandoned{false};
     QThread *thread = nullptr;
 };
@@ -72,16 +93,34 @@ void PurchaseArrangement::start()
     m_timer->start();
 }
 
+qint32 PurchaseArrangement::number(QHash<QString, qint32> &ids, QStringList &texts, const QString &text)
+{
+    if (text.isEmpty())
+        return 0;
+    const auto found = ids.constFind(text);
+    if (found != ids.cend())
+        return *found;
+    texts.append(text);
+    return *ids.insert(text, qint32(texts.size() - 1));
+}
+
 void PurchaseArrangement::slice()
 {
     QElapsedTimer spent;
     spent.start();
+    Keys keys;
     Entry entry;
     while (m_next < m_rows && spent.elapsed() < SliceMs) {
+        keys = Keys{};
         entry = Entry{};
         entry.row = qint32(m_next);
-        if (m_describe(m_next, entry))
-            m_shared->entries.push_back(std::move(entry));
+        if (m_describe(m_next, keys, entry)) {
+            entry.group = number(m_groupIds, m_shared->groups, keys.group);
+            entry.text = number(m_textIds, m_shared->texts, keys.text);
+            entry.hasNumber = keys.hasNumber;
+            entry.number = keys.number;
+            m_shared->entries.push_back(entry);
+        }
         ++m_next;
     }
     if (m_next < m_rows) {
@@ -90,6 +129,9 @@ void PurchaseArrangement::slice()
         return;
     }
     m_timer->stop();
+    // The numbering is of no more use; the thread reads the texts it gathered.
+    m_groupIds = {};
+    m_textIds = {};
     sortAway();
 }
 
@@ -100,37 +142,20 @@ void PurchaseArrangement::sortAway()
     const QLocale locale = i18n::ModuleLocale::locale();
     shared->thread = QThread::create([shared, descending, locale] {
         std::vector<Entry> &e = shared->entries;
-        QCollator collator(locale);
-        collator.setNumericMode(true);
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
         try {
-            std::vector<QCollatorSortKey> groups, texts;
-            groups.reserve(e.size());
-            texts.reserve(e.size());
-            for (const Entry &x : e) {
-                if (shared->abandoned)
-                    throw Abandoned{};
-                groups.push_back(collator.sortKey(x.group));
-                texts.push_back(collator.sortKey(x.text));
-            }
-            std::vector<qint32> order(e.size());
-            std::iota(order.begin(), order.end(), 0);
+            const std::vector<qint32> groupRank = ranks(shared->groups, locale);
+            const std::vector<qint32> textRank = ranks(shared->texts, locale);
             unsigned looks = 0;
-            std::sort(order.begin(), order.end(), [&](qint32 a, qint32 b) {
+            std::sort(e.begin(), e.end(), [&](const Entry &a, const Entry &b) {
                 if ((++looks & 0xfff) == 0 && shared->abandoned)
                     throw Abandoned{};
-                if (const int c = groups[size_t(a)].compare(groups[size_t(b)]))
-                    return c < 0;
-                int c = compareKeys(e[size_t(a)], &texts[size_t(a)], e[size_t(b)], &texts[size_t(b)]);
+                if (a.group != b.group)
+                    return groupRank[size_t(a.group)] < groupRank[size_t(b.group)];
+                int c = compareKeys(a, b, textRank);
                 if (descending)
                     c = -c;
-                return c != 0 ? c < 0 : e[size_t(a)].row < e[size_t(b)].row;
+                return c != 0 ? c < 0 : a.row < b.row;
             });
-            std::vector<Entry> sorted;
-            sorted.reserve(e.size());
-            for (qint32 i : order)
-                sorted.push_back(std::move(e[size_t(i)]));
-            e = std::move(sorted);
         } catch (const Abandoned &) {
             e.clear();
         }
@@ -142,7 +167,7 @@ void PurchaseArrangement::sortAway()
         m_shared->thread = nullptr;
         if (m_progress)
             m_progress(1);
-        m_done(std::move(m_shared->entries));
+        m_done(std::move(m_shared->entries), m_shared->groups);
     });
     thread->start(QThread::LowPriority);
 }

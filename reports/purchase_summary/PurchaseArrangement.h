@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -19,24 +21,34 @@ class PurchaseArrangement {
 public:
     static constexpr int Sums = 5;
 
-    // One row kept, with what ordering it and adding it up need.
+    // What a row is ordered and grouped by, as the describer gives it.
+    struct Keys {
+        QString group;     // empty when not grouped
+        bool hasNumber = false;
+        double number = 0; // the sort key of a number or date column
+        QString text;      // the sort key of a text column; empty with a number or a null
+    };
+    // One row kept, with what ordering it and adding it up need: plain values, so that a
+    // million of them are a few tens of megabytes and are sorted by moving bytes. Texts are
+    // numbered once each (a seller's name is on thousands of rows) and ordered as numbers.
     struct Entry {
         qint32 row = 0;
-        QString group;        // empty when not grouped
+        qint32 group = 0; // index into the group texts
+        qint32 text = 0;  // index into the key texts; 0 is the empty text
         bool hasNumber = false;
-        double number = 0;    // the sort key of a number or date column
-        QString text;         // the sort key of a text column
+        quint8 present = 0; // bit i: sums[i] was not null
+        double number = 0;
         std::array<double, Sums> sums{};
-        quint8 present = 0;   // bit i: sums[i] was not null
     };
 
-    // Fills the entry for a row; false drops the row (the filter).
-    using Describe = std::function<bool(qint64 row, Entry &entry)>;
+    // Fills the keys and sums of a row; false drops the row (the filter).
+    using Describe = std::function<bool(qint64 row, Keys &keys, Entry &entry)>;
     // Fraction of the rows looked at, 0 to 1.
     using Progress = std::function<void(double done)>;
     // The kept rows: ordered by group, then by key (descending when asked), then as the
-    // statement gave them. The arrangement must not be dropped from inside it.
-    using Done = std::function<void(std::vector<Entry> entries)>;
+    // statement gave them; and the group texts their group indexes stand for. The
+    // arrangement must not be dropped from inside it.
+    using Done = std::function<void(std::vector<Entry> entries, const QStringList &groups)>;
 
     PurchaseArrangement(qint64 rows, bool descending, Describe describe, Progress progress, Done done);
     ~PurchaseArrangement();
@@ -49,6 +61,7 @@ private:
     struct Shared;
     void slice();
     void sortAway();
+    static qint32 number(QHash<QString, qint32> &ids, QStringList &texts, const QString &text);
 
     qint64 m_rows;
     qint64 m_next = 0;
@@ -58,4 +71,5 @@ private:
     Done m_done;
     std::unique_ptr<QTimer> m_timer;
     std::shared_ptr<Shared> m_shared;
+    QHash<QString, qint32> m_groupIds, m_textIds;
 };

@@ -325,7 +325,7 @@ QString PurchaseRows::groupLabel(const QString &key) const
     return key;
 }
 
-bool PurchaseRows::describe(qint64 row, PurchaseArrangement::Entry &entry) const
+bool PurchaseRows::describe(qint64 row, PurchaseArrangement::Keys &keys, PurchaseArrangement::Entry &entry) const
 {
     const Record &r = record(row);
     if (!m_foldedFilter.isEmpty()) {
@@ -335,14 +335,14 @@ bool PurchaseRows::describe(qint64 row, PurchaseArrangement::Entry &entry) const
         if (!report::PageTextSearch::fold(shown).contains(m_foldedFilter))
             return false;
     }
-    entry.group = groupKey(r);
+    keys.group = groupKey(r);
     const int c = m_pending.coluna;
     if (c >= 0 && c < ColumnCount && !r.at(c).isNull()) {
         if (Columns[c].kind == Kind::Text) {
-            entry.text = r.at(c).toString();
+            keys.text = r.at(c).toString();
         } else {
-            entry.hasNumber = true;
-            entry.number = Columns[c].kind == Kind::Date ? double(r.at(c).toDate().toJulianDay()) : r.at(c).toDouble();
+            keys.hasNumber = true;
+            keys.number = Columns[c].kind == Kind::Date ? double(r.at(c).toDate().toJulianDay()) : r.at(c).toDouble();
         }
     }
     for (int k = 0; k < ColumnCount; ++k) {
@@ -378,12 +378,17 @@ void PurchaseRows::arrange(const Arranjo &arranjo, std::function<void(double)> p
     }
     m_job = std::make_unique<PurchaseArrangement>(
         m_spool->count(), arranjo.ordem == Qt::DescendingOrder,
-        [this](qint64 row, PurchaseArrangement::Entry &entry) { return describe(row, entry); }, std::move(progress),
-        [this](std::vector<PurchaseArrangement::Entry> entries) { arranged(std::move(entries)); });
+        [this](qint64 row, PurchaseArrangement::Keys &keys, PurchaseArrangement::Entry &entry) {
+            return describe(row, keys, entry);
+        },
+        std::move(progress),
+        [this](std::vector<PurchaseArrangement::Entry> entries, const QStringList &groups) {
+            arranged(std::move(entries), groups);
+        });
     m_job->start();
 }
 
-void PurchaseRows::arranged(std::vector<PurchaseArrangement::Entry> entries)
+void PurchaseRows::arranged(std::vector<PurchaseArrangement::Entry> entries, const QStringList &groups)
 {
     beginResetModel();
     m_view.clear();
@@ -400,7 +405,7 @@ void PurchaseRows::arranged(std::vector<PurchaseArrangement::Entry> entries)
             current = Subtotal{};
         }
         if (grouped && current.totais.linhas == 0)
-            current.rotulo = groupLabel(e.group);
+            current.rotulo = groupLabel(groups.at(e.group));
         m_view.push_back(e.row);
         add(current.totais, e.sums, e.present);
         add(m_listados, e.sums, e.present);

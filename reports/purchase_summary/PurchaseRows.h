@@ -92,8 +92,8 @@ private:
     QString show(int column, const QVariant &value) const;
     QString subtotalText(const Subtotal &s, int column) const;
     QString groupKey(const Record &r) const;
-    bool describe(qint64 row, PurchaseArrangement::Entry &entry) const;
-    void arranged(std::vector<PurchaseArrangement::Entry> entries);
+    bool describe(qint64 row, PurchaseArrangement::Keys &keys, PurchaseArrangement::Entry &entry) const;
+    void arranged(std::vector<PurchaseArrangement::Entry> entries, const QStringList &groups);
     QString groupLabel(const QString &key) const;
 
     std::unique_ptr<report::RowSpool> m_spool;
