@@ -3,7 +3,9 @@
 #include "SearchStalls.h"
 
 #include "platform/db/Database.h"
+#include "forms/TDBGrid.h"
 #include "platform/db/Handle.h"
+#include "platform/ui/Abort.h"
 #include "reports/purchase_summary/DrillDown.h"
 #include "reports/purchase_summary/PurchaseRowsBar.h"
 #include "reports/purchase_summary/TF_ComprasDoResumo.h"
@@ -116,14 +118,32 @@ int drillDownStalls(const QStringList &args)
         w->show();
         DrillDown::Filter all;
         all.descricao = QStringLiteral("Total Geral");
-        stalls.restart();
-        QElapsedTimer t;
+        // The reading's stalls before the first row (the statement's own work in the database)
+        // and after it (the rows read into the spool and shown), apart.
+        QElapsedTimer t, tick;
+        qint64 last = 0, beforeRows = 0, whileRows = 0, firstRow = -1;
+        QTimer monitor;
+        monitor.setTimerType(Qt::PreciseTimer);
+        monitor.setInterval(5);
+        QObject::connect(&monitor, &QTimer::timeout, [&] {
+            const qint64 now = tick.elapsed();
+            qint64 &worst = w->DS_Compras->loaded() > 0 ? whileRows : beforeRows;
+            worst = std::max(worst, now - last - 5);
+            if (firstRow < 0 && w->DS_Compras->loaded() > 0)
+                firstRow = t.elapsed();
+            last = now;
+        });
         t.start();
+        tick.start();
+        monitor.start();
         w->abrir(SummaryParameters::of(0, de, ate), all);
-        std::printf("drill-down of \"Total Geral\" %s to %s (%s): %d lines read in %lld ms, worst event-loop stall "
-                    "%lld ms, peak %ld MB (%ld MB before)\n",
+        monitor.stop();
+        std::printf("drill-down of \"Total Geral\" %s to %s (%s): %d lines read in %lld ms (first row seen after %lld "
+                    "ms), worst event-loop stall %lld ms before the first row, %lld ms after it, peak %ld MB (%ld MB "
+                    "before)\n",
                     qPrintable(args.value(1)), qPrintable(args.value(2)), qPrintable(args.at(0).section(':', 0, 0)),
-                    w->totais().linhas, qint64(t.elapsed()), stalls.worstMs(), peakMb(), before);
+                    w->totais().linhas, qint64(t.elapsed()), firstRow, beforeRows, whileRows, peakMb(), before);
+        std::fflush(stdout);
         const int valor = w->DS_Compras->fieldIndex(QStringLiteral("VALOR"));
         const int vendedor = w->DS_Compras->fieldIndex(QStringLiteral("VENDEDOR"));
         const Step steps[] = {
@@ -145,6 +165,21 @@ int drillDownStalls(const QStringList &args)
         };
         for (const Step &step : steps)
             measure(*w, stalls, step);
+        // Esc a few seconds into the same statement again: how long until it has stopped.
+        QElapsedTimer escaped;
+        QTimer::singleShot(3000, [&] {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            escaped.start();
+            QApplication::sendEvent(w->DBGrid1, &esc);
+        });
+        bool cancelled = false;
+        try {
+            w->abrir(SummaryParameters::of(0, de, ate), all);
+        } catch (const ui::Abort &) {
+            cancelled = true;
+        }
+        std::printf("  Esc 3 s into the statement: %s %lld ms after the key\n",
+                    cancelled ? "stopped" : "NOT stopped, ended", escaped.isValid() ? qint64(escaped.elapsed()) : -1);
         w.reset();
         std::printf("peak %ld MB; resident after closing %ld MB\n", peakMb(), residentMb());
         QCoreApplication::exit(status);

@@ -53,19 +53,52 @@ std::vector<qint32> ranks(const QStringList &texts, const QLocale &locale)
     return rank;
 }
 
+// The view of the sorted rows, with a subtotal after each group when grouped.
+void buildView(const std::vector<PurchaseArrangement::Entry> &e, bool grouped, PurchaseArrangement::Result &out)
+{
+    out.view.reserve(e.size() + (grouped ? 1024 : 0));
+    PurchaseArrangement::Sum group;
+    for (size_t i = 0; i < e.size(); ++i) {
+        if (grouped && i > 0 && e[i].group != e[i - 1].group) {
+            out.groups.emplace_back(e[i - 1].group, group);
+            out.view.push_back(-qint32(out.groups.size()));
+            group = {};
+        }
+        out.view.push_back(e[i].row);
+        group.add(e[i]);
+        out.listed.add(e[i]);
+    }
+    if (grouped && !e.empty()) {
+        out.groups.emplace_back(e.back().group, group);
+        out.view.push_back(-qint32(out.groups.size()));
+    }
+}
+
 } // namespace
+
+void PurchaseArrangement::Sum::add(const Entry &e)
+{
+    ++lines;
+    for (int i = 0; i < Sums; ++i) {
+        if (e.present & (1u << i))
+            sums[size_t(i)] += e.sums[size_t(i)];
+    }
+    present |= e.present;
+}
 
 struct PurchaseArrangement::Shared {
     std::vector<Entry> entries;
     QStringList groups{QString()}, texts{QString()};
+    Result result;
     std::atomic<bool> abandoned{false};
     QThread *thread = nullptr;
 };
 
-PurchaseArrangement::PurchaseArrangement(qint64 rows, bool descending, Describe describe, Progress progress,
-                                         Done done)
+PurchaseArrangement::PurchaseArrangement(qint64 rows, bool descending, bool grouped, Describe describe,
+                                         Progress progress, Done done)
     : m_rows(rows),
       m_descending(descending),
+      m_grouped(grouped),
       m_describe(std::move(describe)),
       m_progress(std::move(progress)),
       m_done(std::move(done)),
@@ -89,7 +122,8 @@ PurchaseArrangement::~PurchaseArrangement()
 
 void PurchaseArrangement::start()
 {
-    m_shared->entries.reserve(size_t(std::min<qint64>(m_rows, 1 << 16)));
+    // Reserved whole, so that the vector never grows by copying tens of megabytes inside a slice.
+    m_shared->entries.reserve(size_t(m_rows));
     m_timer->start();
 }
 
@@ -139,8 +173,9 @@ void PurchaseArrangement::sortAway()
 {
     std::shared_ptr<Shared> shared = m_shared;
     const bool descending = m_descending;
+    const bool grouped = m_grouped;
     const QLocale locale = i18n::ModuleLocale::locale();
-    shared->thread = QThread::create([shared, descending, locale] {
+    shared->thread = QThread::create([shared, descending, grouped, locale] {
         std::vector<Entry> &e = shared->entries;
         try {
             const std::vector<qint32> groupRank = ranks(shared->groups, locale);
@@ -156,9 +191,13 @@ void PurchaseArrangement::sortAway()
                     c = -c;
                 return c != 0 ? c < 0 : a.row < b.row;
             });
+            buildView(e, grouped, shared->result);
         } catch (const Abandoned &) {
-            e.clear();
+            shared->result = Result{};
         }
+        // Tens of megabytes, given back here rather than on the window's thread.
+        std::vector<Entry>().swap(e);
+        shared->result.groupTexts = shared->groups;
     });
     QThread *thread = shared->thread;
     QObject::connect(thread, &QThread::finished, m_timer.get(), [this] {
@@ -167,7 +206,7 @@ void PurchaseArrangement::sortAway()
         m_shared->thread = nullptr;
         if (m_progress)
             m_progress(1);
-        m_done(std::move(m_shared->entries), m_shared->groups);
+        m_done(m_shared->result);
     });
     thread->start(QThread::LowPriority);
 }

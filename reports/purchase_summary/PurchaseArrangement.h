@@ -45,12 +45,26 @@ public:
     using Describe = std::function<bool(qint64 row, Keys &keys, Entry &entry)>;
     // Fraction of the rows looked at, 0 to 1.
     using Progress = std::function<void(double done)>;
-    // The kept rows: ordered by group, then by key (descending when asked), then as the
-    // statement gave them; and the group texts their group indexes stand for. The
-    // arrangement must not be dropped from inside it.
-    using Done = std::function<void(std::vector<Entry> entries, const QStringList &groups)>;
+    // Lines and sums of the rows of a group or of all those kept.
+    struct Sum {
+        int lines = 0;
+        std::array<double, Sums> sums{};
+        quint8 present = 0; // bit i: some row had sums[i]
+        void add(const Entry &e);
+    };
+    // The kept rows ordered by group, then by key (descending when asked), then as the
+    // statement gave them, each group followed by its subtotal when grouped: all of it made
+    // on the sorting thread, so the window only swaps it in.
+    struct Result {
+        std::vector<qint32> view; // a row, or -(k + 1) for the subtotal of groups[k]
+        std::vector<std::pair<qint32, Sum>> groups; // the group's text index and its sums
+        Sum listed;
+        QStringList groupTexts;
+    };
+    // The arrangement must not be dropped from inside it.
+    using Done = std::function<void(Result &result)>;
 
-    PurchaseArrangement(qint64 rows, bool descending, Describe describe, Progress progress, Done done);
+    PurchaseArrangement(qint64 rows, bool descending, bool grouped, Describe describe, Progress progress, Done done);
     ~PurchaseArrangement();
     PurchaseArrangement(const PurchaseArrangement &) = delete;
     PurchaseArrangement &operator=(const PurchaseArrangement &) = delete;
@@ -66,6 +80,7 @@ private:
     qint64 m_rows;
     qint64 m_next = 0;
     bool m_descending;
+    bool m_grouped;
     Describe m_describe;
     Progress m_progress;
     Done m_done;

@@ -377,43 +377,35 @@ void PurchaseRows::arrange(const Arranjo &arranjo, std::function<void(double)> p
         return;
     }
     m_job = std::make_unique<PurchaseArrangement>(
-        m_spool->count(), arranjo.ordem == Qt::DescendingOrder,
+        m_spool->count(), arranjo.ordem == Qt::DescendingOrder, arranjo.grupo != Agrupamento::Nenhum,
         [this](qint64 row, PurchaseArrangement::Keys &keys, PurchaseArrangement::Entry &entry) {
             return describe(row, keys, entry);
         },
         std::move(progress),
-        [this](std::vector<PurchaseArrangement::Entry> entries, const QStringList &groups) {
-            arranged(std::move(entries), groups);
-        });
+        [this](PurchaseArrangement::Result &result) { arranged(result); });
     m_job->start();
 }
 
-void PurchaseRows::arranged(std::vector<PurchaseArrangement::Entry> entries, const QStringList &groups)
+PurchaseRows::Totais PurchaseRows::totaisOf(const PurchaseArrangement::Sum &sum)
+{
+    Totais t;
+    t.linhas = sum.lines;
+    for (int i = 0; i < PurchaseArrangement::Sums; ++i) {
+        if (sum.present & (1u << i))
+            t.*SumMembers[i] = sum.sums[size_t(i)];
+    }
+    return t;
+}
+
+void PurchaseRows::arranged(PurchaseArrangement::Result &result)
 {
     beginResetModel();
-    m_view.clear();
-    m_view.reserve(entries.size());
+    m_view = std::move(result.view);
     m_subtotals.clear();
-    m_listados = Totais{};
-    const bool grouped = m_pending.grupo != Agrupamento::Nenhum;
-    Subtotal current;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const PurchaseArrangement::Entry &e = entries[i];
-        if (grouped && i > 0 && e.group != entries[i - 1].group) {
-            m_subtotals.push_back(std::move(current));
-            m_view.push_back(-qint32(m_subtotals.size()));
-            current = Subtotal{};
-        }
-        if (grouped && current.totais.linhas == 0)
-            current.rotulo = groupLabel(groups.at(e.group));
-        m_view.push_back(e.row);
-        add(current.totais, e.sums, e.present);
-        add(m_listados, e.sums, e.present);
-    }
-    if (grouped && !entries.empty()) {
-        m_subtotals.push_back(std::move(current));
-        m_view.push_back(-qint32(m_subtotals.size()));
-    }
+    m_subtotals.reserve(result.groups.size());
+    for (const auto &[group, sum] : result.groups)
+        m_subtotals.push_back(Subtotal{groupLabel(result.groupTexts.at(group)), totaisOf(sum)});
+    m_listados = totaisOf(result.listed);
     m_identity = false;
     m_arranjo = m_pending;
     m_arranging = false;

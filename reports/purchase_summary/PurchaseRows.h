@@ -93,7 +93,8 @@ private:
     QString subtotalText(const Subtotal &s, int column) const;
     QString groupKey(const Record &r) const;
     bool describe(qint64 row, PurchaseArrangement::Keys &keys, PurchaseArrangement::Entry &entry) const;
-    void arranged(std::vector<PurchaseArrangement::Entry> entries, const QStringList &groups);
+    void arranged(PurchaseArrangement::Result &result);
+    static Totais totaisOf(const PurchaseArrangement::Sum &sum);
     QString groupLabel(const QString &key) const;
 
     std::unique_ptr<report::RowSpool> m_spool;

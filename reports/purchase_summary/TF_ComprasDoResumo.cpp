@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char *Caption = "Compras do Resumo";
@@ -145,6 +147,14 @@ void TF_ComprasDoResumo::rearrange()
             const Totais &listed = DS_Compras->listados();
             Bar_Linhas->showListed(listed.linhas, DS_Compras->totais().linhas);
             L_Totais->setText(textoTotais(listed));
+            // Subtotals are wider than the lines the columns were sized for.
+            if (DS_Compras->arranjo().grupo != PurchaseRows::Agrupamento::Nenhum) {
+                for (int c = 0; c < DS_Compras->columnCount(); ++c) {
+                    const int before = DBGrid1->columnWidth(c);
+                    DBGrid1->resizeColumnToContents(c);
+                    DBGrid1->setColumnWidth(c, std::max(before, DBGrid1->columnWidth(c)));
+                }
+            }
         });
 }
 
