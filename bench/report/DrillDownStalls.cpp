@@ -92,8 +92,8 @@ void measure(TF_ComprasDoResumo &w, SearchStalls &stalls, const Step &step)
     t.start();
     step.act(w);
     waitArranged(w);
-    std::printf("  %-32s %7lld ms, worst event-loop stall %4lld ms, %d rows listed\n", step.what,
-                qint64(t.elapsed()), stalls.worstMs(), w.DS_Compras->rowCount());
+    std::printf("  %-32s %7lld ms, worst event-loop stall %4lld ms, %d rows listed\n", step.what, qint64(t.elapsed()),
+                stalls.worstMs(), w.DS_Compras->rowCount());
     std::fflush(stdout);
 }
 

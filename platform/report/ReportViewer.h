@@ -36,11 +36,11 @@ public:
     bool isGenerating() const;
     void stopGeneration();   // drops the pages of an unfinished generation
     void finishGeneration(); // lays out the remaining pages now
+    void print();            // the printer, through its dialog
     // While held, the event loop lays out no page: a statement that lets the event loop run
     // from inside the database (a cooperative drill-down) must not have the report's cursor
     // read on the same connection meanwhile.
     void holdGeneration(bool held) { m_held = held; }
-    void print();            // the printer, through its dialog
 
     int absolutePageNo() const { return m_page; }
     int pageCount() const;

@@ -23,7 +23,7 @@ public:
 
     // What a row is ordered and grouped by, as the describer gives it.
     struct Keys {
-        QString group;     // empty when not grouped
+        QString group; // empty when not grouped
         bool hasNumber = false;
         double number = 0; // the sort key of a number or date column
         QString text;      // the sort key of a text column; empty with a number or a null
@@ -56,7 +56,7 @@ public:
     // statement gave them, each group followed by its subtotal when grouped: all of it made
     // on the sorting thread, so the window only swaps it in.
     struct Result {
-        std::vector<qint32> view; // a row, or -(k + 1) for the subtotal of groups[k]
+        std::vector<qint32> view;                   // a row, or -(k + 1) for the subtotal of groups[k]
         std::vector<std::pair<qint32, Sum>> groups; // the group's text index and its sums
         Sum listed;
         QStringList groupTexts;

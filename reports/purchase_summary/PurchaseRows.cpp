@@ -48,9 +48,9 @@ const Column Columns[] = {
 constexpr int ColumnCount = int(std::size(Columns));
 constexpr int DateColumn = 0, CompanyColumn = 1, SellerColumn = 2;
 
-std::optional<double> PurchaseRows::Totais::*const SumMembers[PurchaseArrangement::Sums] = {
-    &PurchaseRows::Totais::cabecas, &PurchaseRows::Totais::peso, &PurchaseRows::Totais::valor,
-    &PurchaseRows::Totais::frete, &PurchaseRows::Totais::comissao};
+std::optional<double> PurchaseRows::Totais::*const SumMembers[PurchaseArrangement::Sums]
+    = {&PurchaseRows::Totais::cabecas, &PurchaseRows::Totais::peso, &PurchaseRows::Totais::valor,
+       &PurchaseRows::Totais::frete, &PurchaseRows::Totais::comissao};
 
 int columnOfGroup(PurchaseRows::Agrupamento group)
 {
@@ -381,8 +381,7 @@ void PurchaseRows::arrange(const Arranjo &arranjo, std::function<void(double)> p
         [this](qint64 row, PurchaseArrangement::Keys &keys, PurchaseArrangement::Entry &entry) {
             return describe(row, keys, entry);
         },
-        std::move(progress),
-        [this](PurchaseArrangement::Result &result) { arranged(result); });
+        std::move(progress), [this](PurchaseArrangement::Result &result) { arranged(result); });
     m_job->start();
 }
 

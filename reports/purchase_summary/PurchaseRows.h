@@ -54,8 +54,8 @@ public:
     void publish();
     qint64 loaded() const;
 
-    const Totais &totais() const { return m_totais; }        // every row the statement gave
-    const Totais &listados() const { return m_listados; }    // the rows the filter keeps
+    const Totais &totais() const { return m_totais; }     // every row the statement gave
+    const Totais &listados() const { return m_listados; } // the rows the filter keeps
 
     // Rearranges the rows; the grid keeps the previous arrangement until this one is ready,
     // then `done` is called. progress: the fraction of rows looked at.

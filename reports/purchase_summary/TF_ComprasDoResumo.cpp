@@ -58,6 +58,9 @@ TF_ComprasDoResumo::TF_ComprasDoResumo(QWidget *parent)
     DBGrid1->setModel(DS_Compras);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Columns fit what is on screen: measuring a thousand rows read back from the spool in
+    // another order would hold the window.
+    DBGrid1->horizontalHeader()->setResizeContentsPrecision(0);
     DBGrid1->horizontalHeader()->setSortIndicatorShown(true);
     DBGrid1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     DBGrid1->installEventFilter(this);
@@ -175,8 +178,8 @@ void TF_ComprasDoResumo::DBGrid1TitleClick(int column)
 {
     // The arrow is this window's to set: a new column sorts up, the same one again reverses.
     const PurchaseRows::Arranjo &now = DS_Compras->pedido();
-    const Qt::SortOrder order = now.coluna == column && now.ordem == Qt::AscendingOrder ? Qt::DescendingOrder
-                                                                                        : Qt::AscendingOrder;
+    const Qt::SortOrder order
+        = now.coluna == column && now.ordem == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
     DBGrid1->horizontalHeader()->setSortIndicator(column, order);
     rearrange();
 }

@@ -303,9 +303,8 @@ void TestDrillDown::purchasesSortAndExportAndTheReportExportsFromThePreview()
                 QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
                                   QPoint(titles->sectionViewportPosition(valor) + 5, titles->height() / 2));
                 // Sorting runs from the event loop; the grid shows the new order once it is done.
-                QTRY_VERIFY_WITH_TIMEOUT(window->DS_Compras->pedido().coluna == valor
-                                             && !window->DS_Compras->arranging(),
-                                         20000);
+                QTRY_VERIFY_WITH_TIMEOUT(
+                    window->DS_Compras->pedido().coluna == valor && !window->DS_Compras->arranging(), 20000);
                 for (int r = 0; r < window->DS_Compras->rowCount(); ++r)
                     values << window->DS_Compras->value(r, valor).toDouble();
                 purchasesExport = exportWhenShown(0, out.filePath(QStringLiteral("compras.xlsx")));

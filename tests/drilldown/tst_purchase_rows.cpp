@@ -181,8 +181,8 @@ void TestPurchaseRows::gridRowsAreTheStatementsRows()
     const int order = rows->fieldIndex(QStringLiteral("ORDEM"));
     for (r = 0; r < rows->rowCount(); ++r) {
         const int n = rows->value(r, order).toInt();
-        QCOMPARE(rows->text(r, seller), Orders[n - 1].owner == 1 ? QStringLiteral("JOSÉ ÁVILA")
-                                                                 : QStringLiteral("Maria Conceição"));
+        QCOMPARE(rows->text(r, seller),
+                 Orders[n - 1].owner == 1 ? QStringLiteral("JOSÉ ÁVILA") : QStringLiteral("Maria Conceição"));
     }
 }
 
@@ -245,8 +245,7 @@ void TestPurchaseRows::subtotalsAddUpToTheFixture_data()
             b |= 1 << n;
         return b;
     };
-    QTest::newRow("seller") << int(PurchaseRows::Agrupamento::Vendedor)
-                            << QStringList{"JOSÉ ÁVILA", "Maria Conceição"}
+    QTest::newRow("seller") << int(PurchaseRows::Agrupamento::Vendedor) << QStringList{"JOSÉ ÁVILA", "Maria Conceição"}
                             << QVector<int>{bits({1, 4, 5}), bits({2, 3})};
     QTest::newRow("company") << int(PurchaseRows::Agrupamento::Empresa)
                              << QStringList{"1 - COMPRA POR ARROBA", "2 - COMPRA POR QUILO"}
@@ -284,8 +283,9 @@ void TestPurchaseRows::subtotalsAddUpToTheFixture()
         QCOMPARE(inGroup, owners.at(group));
         const int members = owners.at(group);
         const Sums expected = sumOrders([members](const Order &o) { return members & (1 << o.n); });
-        const Sums shown{expected.lines, QLocale(QLocale::Portuguese, QLocale::Brazil)
-                                             .toDouble(rows->text(r, rows->fieldIndex(QStringLiteral("CABECAS")))),
+        const Sums shown{expected.lines,
+                         QLocale(QLocale::Portuguese, QLocale::Brazil)
+                             .toDouble(rows->text(r, rows->fieldIndex(QStringLiteral("CABECAS")))),
                          QLocale(QLocale::Portuguese, QLocale::Brazil)
                              .toDouble(rows->text(r, rows->fieldIndex(QStringLiteral("PESO")))),
                          QLocale(QLocale::Portuguese, QLocale::Brazil)
@@ -300,8 +300,8 @@ void TestPurchaseRows::subtotalsAddUpToTheFixture()
     }
     QCOMPARE(group, labels.size());
     // The subtotals add up to the drill-down's totals.
-    QVERIFY2(same(all, sumsOf(w.totais())), qPrintable(describe(all) + QStringLiteral(" != ")
-                                                        + describe(sumsOf(w.totais()))));
+    QVERIFY2(same(all, sumsOf(w.totais())),
+             qPrintable(describe(all) + QStringLiteral(" != ") + describe(sumsOf(w.totais()))));
 }
 
 void TestPurchaseRows::copyGivesWhatTheGridShows()
