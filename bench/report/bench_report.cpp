@@ -11,12 +11,15 @@
 //   bench_report actions FILE [DATES] the page box typed while pages are laid out, the end of
 //                                     the layout, an export to PDF from the preview cancelled
 //                                     after 3 s: the event loop's worst stall in each
+//   bench_report drilldown URL DE ATE "Compras do Resumo" of the grand total on that database:
+//                                     the worst stalls reading, sorting, grouping, filtering
 // DATES defaults to 500 (20,000 lines). Each mode prints one line of figures; peak memory
 // is the process's own (run one mode per process). The rows are made as they are read,
 // like a statement's cursor gives them: the database is not what is measured. The heap is
 // set up as erp-host sets it (HeapTuning); BENCH_HEAP=default keeps glibc's defaults, to
 // measure what the setting is worth.
 
+#include "DrillDownStalls.h"
 #include "GeneratedPipeline.h"
 #include "SearchStalls.h"
 #include "ThumbnailsMemory.h"
@@ -433,6 +436,8 @@ int main(int argc, char **argv)
         return libraryFloor(file, argc > 3 ? std::atoi(argv[3]) : Dates);
     if (mode == QLatin1String("viewer"))
         return viewer(argc > 2 ? std::atoi(argv[2]) : Dates);
+    if (mode == QLatin1String("drilldown"))
+        return drillDownStalls(app.arguments().mid(2));
     if (mode == QLatin1String("search"))
         return search(argc > 2 ? std::atoi(argv[2]) : Dates,
                       argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("femea"));
@@ -441,6 +446,7 @@ int main(int argc, char **argv)
     if (mode == QLatin1String("actions"))
         return actions(argc > 3 ? std::atoi(argv[3]) : Dates, file);
     std::fprintf(stderr, "usage: bench_report engine FILE [DATES] | floor FILE [DATES] | viewer [DATES] | "
-                         "search [DATES] [WORD] | thumbnails [DATES] open|closed | actions FILE [DATES]\n");
+                         "search [DATES] [WORD] | thumbnails [DATES] open|closed | actions FILE [DATES] | "
+                         "drilldown URL DE ATE\n");
     return 2;
 }

@@ -95,6 +95,8 @@ void ReportViewer::layOutSlice()
 
 void ReportViewer::generationStep()
 {
+    if (m_held)
+        return;
     try {
         layOutSlice();
     } catch (...) {

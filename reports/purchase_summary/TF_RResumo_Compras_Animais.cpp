@@ -5,6 +5,7 @@
 #include "SummaryExportFormats.h"
 #include "TF_ComprasDoResumo.h"
 
+#include "platform/report/ReportViewer.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/CreateForm.h"
 #include "platform/ui/DateField.h"
@@ -198,7 +199,17 @@ void TF_RResumo_Compras_Animais::abrirCompras(const report::PageBand &band, TF_P
         return;
     const std::unique_ptr<TF_ComprasDoResumo> F_ComprasDoResumo(ui::createForm<TF_ComprasDoResumo>(preview));
     F_ComprasDoResumo->setExportar([this](db::Query &rows, const QVector<TipoCampo> &tipos) { exportar(rows, tipos); });
-    F_ComprasDoResumo->abrir(PP_Relatorio.parameters(), *filter);
+    // Shown while its statement runs, so "Cancelar" and the rows read so far are seen; the
+    // preview lays out no page meanwhile, as both read the same connection.
+    F_ComprasDoResumo->open();
+    preview->ppViewer1->holdGeneration(true);
+    try {
+        F_ComprasDoResumo->abrir(PP_Relatorio.parameters(), *filter);
+    } catch (...) {
+        preview->ppViewer1->holdGeneration(false);
+        throw;
+    }
+    preview->ppViewer1->holdGeneration(false);
     F_ComprasDoResumo->exec();
 }
 

@@ -405,4 +405,134 @@ Attach this file to the message in your e-mail program.</translation>
         <translation>Print</translation>
     </message>
 </context>
+<context>
+    <name>PurchaseRows</name>
+    <message>
+        <source>Data Abate</source>
+        <translation>Slaughter Date</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Vendedor</source>
+        <translation>Seller</translation>
+    </message>
+    <message>
+        <source>Ordem</source>
+        <translation>Order</translation>
+    </message>
+    <message>
+        <source>Acerto</source>
+        <translation>Settlement</translation>
+    </message>
+    <message>
+        <source>Nota Fiscal</source>
+        <translation>Invoice</translation>
+    </message>
+    <message>
+        <source>Lote</source>
+        <translation>Lot</translation>
+    </message>
+    <message>
+        <source>Sexo</source>
+        <translation>Sex</translation>
+    </message>
+    <message>
+        <source>Unidade</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>Cabeças</source>
+        <translation>Heads</translation>
+    </message>
+    <message>
+        <source>Peso</source>
+        <translation>Weight</translation>
+    </message>
+    <message>
+        <source>Preço Unitário</source>
+        <translation>Unit Price</translation>
+    </message>
+    <message>
+        <source>Valor</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Frete</source>
+        <translation>Freight</translation>
+    </message>
+    <message>
+        <source>Comissão</source>
+        <translation>Commission</translation>
+    </message>
+    <message>
+        <source>Subtotal</source>
+        <translation>Subtotal</translation>
+    </message>
+    <message>
+        <source>Semana de %1</source>
+        <translation>Week of %1</translation>
+    </message>
+    <message>
+        <source>(sem vendedor)</source>
+        <translation>(no seller)</translation>
+    </message>
+    <message>
+        <source>(sem empresa)</source>
+        <translation>(no company)</translation>
+    </message>
+</context>
+<context>
+    <name>PurchaseRowsBar</name>
+    <message>
+        <source>&amp;Agrupar por:</source>
+        <translation>&amp;Group by:</translation>
+    </message>
+    <message>
+        <source>Nenhum</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Vendedor</source>
+        <translation>Seller</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Semana</source>
+        <translation>Week</translation>
+    </message>
+    <message>
+        <source>&amp;Filtrar:</source>
+        <translation>&amp;Filter:</translation>
+    </message>
+    <message>
+        <source>Digite parte de qualquer coluna</source>
+        <translation>Type part of any column</translation>
+    </message>
+    <message>
+        <source>1 linha</source>
+        <translation>1 line</translation>
+    </message>
+    <message>
+        <source>%1 linhas</source>
+        <translation>%1 lines</translation>
+    </message>
+    <message>
+        <source>%1 de %2 linhas</source>
+        <translation>%1 of %2 lines</translation>
+    </message>
+    <message>
+        <source>Organizando as linhas… %1%</source>
+        <translation>Arranging the lines… %1%</translation>
+    </message>
+    <message>
+        <source>Lendo as compras… %1 linhas</source>
+        <translation>Reading the purchases… %1 lines</translation>
+    </message>
+</context>
 </TS>

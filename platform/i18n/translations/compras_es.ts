@@ -405,4 +405,134 @@ Adjunte este archivo al mensaje desde su programa de correo electrónico.</trans
         <translation>Imprimir</translation>
     </message>
 </context>
+<context>
+    <name>PurchaseRows</name>
+    <message>
+        <source>Data Abate</source>
+        <translation>Fecha Faena</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Vendedor</source>
+        <translation>Vendedor</translation>
+    </message>
+    <message>
+        <source>Ordem</source>
+        <translation>Orden</translation>
+    </message>
+    <message>
+        <source>Acerto</source>
+        <translation>Liquidación</translation>
+    </message>
+    <message>
+        <source>Nota Fiscal</source>
+        <translation>Factura</translation>
+    </message>
+    <message>
+        <source>Lote</source>
+        <translation>Lote</translation>
+    </message>
+    <message>
+        <source>Sexo</source>
+        <translation>Sexo</translation>
+    </message>
+    <message>
+        <source>Unidade</source>
+        <translation>Unidad</translation>
+    </message>
+    <message>
+        <source>Cabeças</source>
+        <translation>Cabezas</translation>
+    </message>
+    <message>
+        <source>Peso</source>
+        <translation>Peso</translation>
+    </message>
+    <message>
+        <source>Preço Unitário</source>
+        <translation>Precio Unitario</translation>
+    </message>
+    <message>
+        <source>Valor</source>
+        <translation>Valor</translation>
+    </message>
+    <message>
+        <source>Frete</source>
+        <translation>Flete</translation>
+    </message>
+    <message>
+        <source>Comissão</source>
+        <translation>Comisión</translation>
+    </message>
+    <message>
+        <source>Subtotal</source>
+        <translation>Subtotal</translation>
+    </message>
+    <message>
+        <source>Semana de %1</source>
+        <translation>Semana del %1</translation>
+    </message>
+    <message>
+        <source>(sem vendedor)</source>
+        <translation>(sin vendedor)</translation>
+    </message>
+    <message>
+        <source>(sem empresa)</source>
+        <translation>(sin empresa)</translation>
+    </message>
+</context>
+<context>
+    <name>PurchaseRowsBar</name>
+    <message>
+        <source>&amp;Agrupar por:</source>
+        <translation>&amp;Agrupar por:</translation>
+    </message>
+    <message>
+        <source>Nenhum</source>
+        <translation>Ninguno</translation>
+    </message>
+    <message>
+        <source>Vendedor</source>
+        <translation>Vendedor</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Semana</source>
+        <translation>Semana</translation>
+    </message>
+    <message>
+        <source>&amp;Filtrar:</source>
+        <translation>&amp;Filtrar:</translation>
+    </message>
+    <message>
+        <source>Digite parte de qualquer coluna</source>
+        <translation>Escriba parte de cualquier columna</translation>
+    </message>
+    <message>
+        <source>1 linha</source>
+        <translation>1 línea</translation>
+    </message>
+    <message>
+        <source>%1 linhas</source>
+        <translation>%1 líneas</translation>
+    </message>
+    <message>
+        <source>%1 de %2 linhas</source>
+        <translation>%1 de %2 líneas</translation>
+    </message>
+    <message>
+        <source>Organizando as linhas… %1%</source>
+        <translation>Organizando las líneas… %1%</translation>
+    </message>
+    <message>
+        <source>Lendo as compras… %1 linhas</source>
+        <translation>Leyendo las compras… %1 líneas</translation>
+    </message>
+</context>
 </TS>
