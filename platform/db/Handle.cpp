@@ -80,7 +80,7 @@ bool isFolder(const QByteArray &native)
 // SQLite's default page cache is 2 MB a schema, and eight here; main's size also bounds what
 // each of a statement's sorts keeps in memory before it spills. The report's long statements
 // read their pages through indexes, mostly once, and the operating system caches the files, so
-// 256 KB a schema costs them no time and keeps a ten-year export's peak 16 MB lower.
+// 256 KB a schema costs them no time and keeps a ten-year export's peak 10 MB lower.
 void limitPageCache(QSqlQuery &query, const QString &schema)
 {
     execOrThrow(query, QStringLiteral("PRAGMA %1.cache_size = -256").arg(schema));
