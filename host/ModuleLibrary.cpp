@@ -104,12 +104,12 @@ void ModuleLibrary::setProgress(Progress callback, void *context)
     check(reinterpret_cast<ProgressEntryPoint>(symbol("LibProgresso"))(callback, context), "LibProgresso");
 }
 
-QString ModuleLibrary::catalogListing()
+QByteArray ModuleLibrary::catalogListing()
 {
     const char *listing = reinterpret_cast<TextEntryPoint>(symbol("LibCatalogListing"))();
     if (!listing)
         check(1, "LibCatalogListing");
-    return QString::fromUtf8(listing);
+    return QByteArray(listing);
 }
 
 std::optional<QString> ModuleLibrary::pesquisa(const QString &sql, int campo, int busca, const QString &ordem)

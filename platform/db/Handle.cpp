@@ -77,6 +77,15 @@ bool isFolder(const QByteArray &native)
 
 // SQLite takes file names as bytes only through URIs ("%E9" is the byte 0xE9); a plain
 // bound name would travel as UTF-16 text and lose any byte that is not UTF-8.
+// SQLite's default page cache is 2 MB a schema, and eight here; main's size also bounds what
+// each of a statement's sorts keeps in memory before it spills. The report's long statements
+// read their pages through indexes, mostly once, and the operating system caches the files, so
+// 256 KB a schema costs them no time and keeps a ten-year export's peak 10 MB lower.
+void limitPageCache(QSqlQuery &query, const QString &schema)
+{
+    execOrThrow(query, QStringLiteral("PRAGMA %1.cache_size = -256").arg(schema));
+}
+
 QString sqliteUri(const QByteArray &nativeFile)
 {
     return QStringLiteral("file://") + QString::fromLatin1(nativeFile.toPercentEncoding("/"));
@@ -105,7 +114,10 @@ void openSqlite(QSqlDatabase &connection, const QString &folder, QList<QByteArra
         if (!query.exec())
             throw DatabaseError(query.lastError().databaseText());
         databaseFiles.append(file);
+        limitPageCache(query, schema);
     }
+    limitPageCache(query, QStringLiteral("main"));
+    limitPageCache(query, QStringLiteral("temp"));
     execOrThrow(query, QStringLiteral("CREATE TEMP TABLE erp_session (key TEXT PRIMARY KEY, value)"));
     query.finish();
 
