@@ -129,7 +129,17 @@ void openSqlite(QSqlDatabase &connection, const QString &folder, QList<QByteArra
     registerErpRoutines(handle);
 }
 
-void openPostgres(QSqlDatabase &connection, const QString &text)
+// A database created with the C character type folds only a to z in upper() and lower();
+// an ICU collation folds every letter, as the module does on SQLite.
+QString icuFoldingCollation(QSqlDatabase &connection)
+{
+    QSqlQuery query(connection);
+    execOrThrow(query, QStringLiteral("SELECT count(*) FROM pg_collation WHERE collname = 'und-x-icu' AND "
+                                      "collprovider = 'i'"));
+    return query.next() && query.value(0).toInt() > 0 ? QStringLiteral("und-x-icu") : QString();
+}
+
+QString openPostgres(QSqlDatabase &connection, const QString &text)
 {
     Conninfo conninfo = Conninfo::parse(text);
     if (conninfo.value(QStringLiteral("connect_timeout")).isEmpty())
@@ -141,6 +151,7 @@ void openPostgres(QSqlDatabase &connection, const QString &text)
                                                 : connection.lastError().databaseText()));
     QSqlQuery query(connection);
     execOrThrow(query, QStringLiteral("SET client_min_messages = warning"));
+    return icuFoldingCollation(connection);
 }
 
 } // namespace
@@ -179,6 +190,7 @@ Handle *Handle::open(const QString &url, Session *session)
     const Dialect dialect = dialectOfUrl(url);
     const QString name = nextConnectionName();
     QList<QByteArray> databaseFiles;
+    QString foldingCollation;
     {
         QSqlDatabase connection = QSqlDatabase::addDatabase(
             dialect == Dialect::Sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), name);
@@ -189,7 +201,7 @@ Handle *Handle::open(const QString &url, Session *session)
             if (dialect == Dialect::Sqlite)
                 openSqlite(connection, locationOfUrl(url), databaseFiles);
             else
-                openPostgres(connection, locationOfUrl(url));
+                foldingCollation = openPostgres(connection, locationOfUrl(url));
         } catch (...) {
             if (dialect == Dialect::Sqlite && connection.isOpen())
                 releaseErpRoutines(*static_cast<sqlite3 **>(connection.driver()->handle().data()));
@@ -201,6 +213,7 @@ Handle *Handle::open(const QString &url, Session *session)
     }
     auto *handle = new Handle(url, dialect, session ? session : Session::current(), name);
     handle->m_files = databaseFiles;
+    handle->m_foldingCollation = foldingCollation;
     for (const QByteArray &file : databaseFiles)
         files::ProtectedFiles::add(file);
     liveHandles().insert(handle);
