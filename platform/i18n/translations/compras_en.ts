@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="pt_BR">
 <context>
     <name>MessageBoxes</name>
@@ -57,6 +58,37 @@
     <message>
         <source>&amp;Help</source>
         <translation>&amp;Help</translation>
+    </message>
+</context>
+<context>
+    <name>OutputProgress</name>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Lendo os dados</source>
+        <translation>Reading the data</translation>
+    </message>
+    <message>
+        <source>Gerando página %1</source>
+        <translation>Laying out page %1</translation>
+    </message>
+    <message>
+        <source>Gravando página %1 de %2</source>
+        <translation>Writing page %1 of %2</translation>
+    </message>
+    <message>
+        <source>Gravando linha %1</source>
+        <translation>Writing row %1</translation>
+    </message>
+    <message>
+        <source>Gravando linha %1 de %2</source>
+        <translation>Writing row %1 of %2</translation>
+    </message>
+    <message>
+        <source>Imprimir</source>
+        <translation>Print</translation>
     </message>
 </context>
 <context>
@@ -254,7 +286,7 @@
     </message>
     <message>
         <source>O resumo por sexo do período ao lado do período anterior e do mesmo período um ano antes</source>
-        <translation>The period's summary by sex beside the previous period and the same period one year earlier</translation>
+        <translation>The period&apos;s summary by sex beside the previous period and the same period one year earlier</translation>
     </message>
     <message>
         <source>O gráfico aparece quando todas as páginas estiverem geradas.</source>
@@ -279,130 +311,6 @@
     <message>
         <source>Preço por arroba e cabeças por data de abate</source>
         <translation>Price per arroba and head by slaughter date</translation>
-    </message>
-</context>
-<context>
-    <name>SummaryExportFormats</name>
-    <message>
-        <source>Excel (como impresso)</source>
-        <translation>Excel (as printed)</translation>
-    </message>
-    <message>
-        <source>PDF com gráfico</source>
-        <translation>PDF with chart</translation>
-    </message>
-</context>
-<context>
-    <name>SummaryMail</name>
-    <message>
-        <source>Resumo de Compra de Animais — %1 a %2</source>
-        <translation>Cattle Purchase Summary — %1 to %2</translation>
-    </message>
-    <message>
-        <source>Resumo de Compra de Animais %1 a %2</source>
-        <translation>Cattle Purchase Summary %1 to %2</translation>
-    </message>
-    <message>
-        <source>Não foi possível abrir o programa de e-mail deste computador (xdg-email). O relatório foi gravado em:
-%1
-Anexe este arquivo à mensagem pelo seu programa de e-mail.</source>
-        <translation>Could not open this computer's e-mail program (xdg-email). The report was saved to:
-%1
-Attach this file to the message in your e-mail program.</translation>
-    </message>
-    <message>
-        <source>Enviar por e-mail…</source>
-        <translation>Send by e-mail…</translation>
-    </message>
-    <message>
-        <source>Enviar o relatório por e-mail</source>
-        <translation>Send the report by e-mail</translation>
-    </message>
-    <message>
-        <source>Em PDF</source>
-        <translation>As PDF</translation>
-    </message>
-    <message>
-        <source>Em planilha (como impresso)</source>
-        <translation>As workbook (as printed)</translation>
-    </message>
-</context>
-<context>
-    <name>TF_Print_Form5</name>
-    <message>
-        <source>Relatorio</source>
-        <translation>Report</translation>
-    </message>
-    <message>
-        <source>&amp;Visualiza</source>
-        <translation>&amp;View</translation>
-    </message>
-    <message>
-        <source>&amp;Imprime</source>
-        <translation>&amp;Print</translation>
-    </message>
-    <message>
-        <source>E&amp;xportar</source>
-        <translation>E&amp;xport</translation>
-    </message>
-    <message>
-        <source>&amp;Envia</source>
-        <translation>&amp;Send</translation>
-    </message>
-    <message>
-        <source>&amp;Sair</source>
-        <translation>E&amp;xit</translation>
-    </message>
-    <message>
-        <source>Exibir o relatório em vídeo</source>
-        <translation>View the report on video</translation>
-    </message>
-    <message>
-        <source>Imprimir o relatório</source>
-        <translation>Print the report</translation>
-    </message>
-    <message>
-        <source>Exportar</source>
-        <translation>Export</translation>
-    </message>
-    <message>
-        <source>Enviar E-mail</source>
-        <translation>Send E-mail</translation>
-    </message>
-    <message>
-        <source>Fechar a janela</source>
-        <translation>Close the window</translation>
-    </message>
-</context>
-<context>
-    <name>OutputProgress</name>
-    <message>
-        <source>Cancelar</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>Lendo os dados</source>
-        <translation>Reading the data</translation>
-    </message>
-    <message>
-        <source>Gerando página %1</source>
-        <translation>Laying out page %1</translation>
-    </message>
-    <message>
-        <source>Gravando página %1 de %2</source>
-        <translation>Writing page %1 of %2</translation>
-    </message>
-    <message>
-        <source>Gravando linha %1</source>
-        <translation>Writing row %1</translation>
-    </message>
-    <message>
-        <source>Gravando linha %1 de %2</source>
-        <translation>Writing row %1 of %2</translation>
-    </message>
-    <message>
-        <source>Imprimir</source>
-        <translation>Print</translation>
     </message>
 </context>
 <context>
@@ -533,6 +441,99 @@ Attach this file to the message in your e-mail program.</translation>
     <message>
         <source>Lendo as compras… %1 linhas</source>
         <translation>Reading the purchases… %1 lines</translation>
+    </message>
+</context>
+<context>
+    <name>SummaryExportFormats</name>
+    <message>
+        <source>Excel (como impresso)</source>
+        <translation>Excel (as printed)</translation>
+    </message>
+    <message>
+        <source>PDF com gráfico</source>
+        <translation>PDF with chart</translation>
+    </message>
+</context>
+<context>
+    <name>SummaryMail</name>
+    <message>
+        <source>Resumo de Compra de Animais — %1 a %2</source>
+        <translation>Cattle Purchase Summary — %1 to %2</translation>
+    </message>
+    <message>
+        <source>Resumo de Compra de Animais %1 a %2</source>
+        <translation>Cattle Purchase Summary %1 to %2</translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir o programa de e-mail deste computador (xdg-email). O relatório foi gravado em:
+%1
+Anexe este arquivo à mensagem pelo seu programa de e-mail.</source>
+        <translation>Could not open this computer&apos;s e-mail program (xdg-email). The report was saved to:
+%1
+Attach this file to the message in your e-mail program.</translation>
+    </message>
+    <message>
+        <source>Enviar por e-mail…</source>
+        <translation>Send by e-mail…</translation>
+    </message>
+    <message>
+        <source>Enviar o relatório por e-mail</source>
+        <translation>Send the report by e-mail</translation>
+    </message>
+    <message>
+        <source>Em PDF</source>
+        <translation>As PDF</translation>
+    </message>
+    <message>
+        <source>Em planilha (como impresso)</source>
+        <translation>As workbook (as printed)</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Print_Form5</name>
+    <message>
+        <source>Relatorio</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>&amp;Visualiza</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>&amp;Imprime</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>E&amp;xportar</source>
+        <translation>E&amp;xport</translation>
+    </message>
+    <message>
+        <source>&amp;Envia</source>
+        <translation>&amp;Send</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Exibir o relatório em vídeo</source>
+        <translation>View the report on video</translation>
+    </message>
+    <message>
+        <source>Imprimir o relatório</source>
+        <translation>Print the report</translation>
+    </message>
+    <message>
+        <source>Exportar</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Enviar E-mail</source>
+        <translation>Send E-mail</translation>
+    </message>
+    <message>
+        <source>Fechar a janela</source>
+        <translation>Close the window</translation>
     </message>
 </context>
 </TS>

@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="es_ES" sourcelanguage="pt_BR">
 <context>
     <name>MessageBoxes</name>
@@ -57,6 +58,37 @@
     <message>
         <source>&amp;Help</source>
         <translation>&amp;Ayudar</translation>
+    </message>
+</context>
+<context>
+    <name>OutputProgress</name>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Lendo os dados</source>
+        <translation>Leyendo los datos</translation>
+    </message>
+    <message>
+        <source>Gerando página %1</source>
+        <translation>Generando página %1</translation>
+    </message>
+    <message>
+        <source>Gravando página %1 de %2</source>
+        <translation>Grabando página %1 de %2</translation>
+    </message>
+    <message>
+        <source>Gravando linha %1</source>
+        <translation>Grabando línea %1</translation>
+    </message>
+    <message>
+        <source>Gravando linha %1 de %2</source>
+        <translation>Grabando línea %1 de %2</translation>
+    </message>
+    <message>
+        <source>Imprimir</source>
+        <translation>Imprimir</translation>
     </message>
 </context>
 <context>
@@ -282,130 +314,6 @@
     </message>
 </context>
 <context>
-    <name>SummaryExportFormats</name>
-    <message>
-        <source>Excel (como impresso)</source>
-        <translation>Excel (como impreso)</translation>
-    </message>
-    <message>
-        <source>PDF com gráfico</source>
-        <translation>PDF con gráfico</translation>
-    </message>
-</context>
-<context>
-    <name>SummaryMail</name>
-    <message>
-        <source>Resumo de Compra de Animais — %1 a %2</source>
-        <translation>Resumen de Compra de Animales — %1 a %2</translation>
-    </message>
-    <message>
-        <source>Resumo de Compra de Animais %1 a %2</source>
-        <translation>Resumen de Compra de Animales %1 a %2</translation>
-    </message>
-    <message>
-        <source>Não foi possível abrir o programa de e-mail deste computador (xdg-email). O relatório foi gravado em:
-%1
-Anexe este arquivo à mensagem pelo seu programa de e-mail.</source>
-        <translation>No fue posible abrir el programa de correo electrónico de esta computadora (xdg-email). El informe se guardó en:
-%1
-Adjunte este archivo al mensaje desde su programa de correo electrónico.</translation>
-    </message>
-    <message>
-        <source>Enviar por e-mail…</source>
-        <translation>Enviar por correo electrónico…</translation>
-    </message>
-    <message>
-        <source>Enviar o relatório por e-mail</source>
-        <translation>Enviar el informe por correo electrónico</translation>
-    </message>
-    <message>
-        <source>Em PDF</source>
-        <translation>En PDF</translation>
-    </message>
-    <message>
-        <source>Em planilha (como impresso)</source>
-        <translation>En planilla (como impreso)</translation>
-    </message>
-</context>
-<context>
-    <name>TF_Print_Form5</name>
-    <message>
-        <source>Relatorio</source>
-        <translation>Reporte</translation>
-    </message>
-    <message>
-        <source>&amp;Visualiza</source>
-        <translation>&amp;Ver</translation>
-    </message>
-    <message>
-        <source>&amp;Imprime</source>
-        <translation>&amp;Imprime</translation>
-    </message>
-    <message>
-        <source>E&amp;xportar</source>
-        <translation>E&amp;xportar</translation>
-    </message>
-    <message>
-        <source>&amp;Envia</source>
-        <translation>&amp;Envia</translation>
-    </message>
-    <message>
-        <source>&amp;Sair</source>
-        <translation>&amp;Salir</translation>
-    </message>
-    <message>
-        <source>Exibir o relatório em vídeo</source>
-        <translation>Vea el informe en video</translation>
-    </message>
-    <message>
-        <source>Imprimir o relatório</source>
-        <translation>Imprimir el informe</translation>
-    </message>
-    <message>
-        <source>Exportar</source>
-        <translation>Exportar</translation>
-    </message>
-    <message>
-        <source>Enviar E-mail</source>
-        <translation>Enviar correo</translation>
-    </message>
-    <message>
-        <source>Fechar a janela</source>
-        <translation>Cierre la ventana</translation>
-    </message>
-</context>
-<context>
-    <name>OutputProgress</name>
-    <message>
-        <source>Cancelar</source>
-        <translation>Cancelar</translation>
-    </message>
-    <message>
-        <source>Lendo os dados</source>
-        <translation>Leyendo los datos</translation>
-    </message>
-    <message>
-        <source>Gerando página %1</source>
-        <translation>Generando página %1</translation>
-    </message>
-    <message>
-        <source>Gravando página %1 de %2</source>
-        <translation>Grabando página %1 de %2</translation>
-    </message>
-    <message>
-        <source>Gravando linha %1</source>
-        <translation>Grabando línea %1</translation>
-    </message>
-    <message>
-        <source>Gravando linha %1 de %2</source>
-        <translation>Grabando línea %1 de %2</translation>
-    </message>
-    <message>
-        <source>Imprimir</source>
-        <translation>Imprimir</translation>
-    </message>
-</context>
-<context>
     <name>PurchaseRows</name>
     <message>
         <source>Data Abate</source>
@@ -533,6 +441,99 @@ Adjunte este archivo al mensaje desde su programa de correo electrónico.</trans
     <message>
         <source>Lendo as compras… %1 linhas</source>
         <translation>Leyendo las compras… %1 líneas</translation>
+    </message>
+</context>
+<context>
+    <name>SummaryExportFormats</name>
+    <message>
+        <source>Excel (como impresso)</source>
+        <translation>Excel (como impreso)</translation>
+    </message>
+    <message>
+        <source>PDF com gráfico</source>
+        <translation>PDF con gráfico</translation>
+    </message>
+</context>
+<context>
+    <name>SummaryMail</name>
+    <message>
+        <source>Resumo de Compra de Animais — %1 a %2</source>
+        <translation>Resumen de Compra de Animales — %1 a %2</translation>
+    </message>
+    <message>
+        <source>Resumo de Compra de Animais %1 a %2</source>
+        <translation>Resumen de Compra de Animales %1 a %2</translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir o programa de e-mail deste computador (xdg-email). O relatório foi gravado em:
+%1
+Anexe este arquivo à mensagem pelo seu programa de e-mail.</source>
+        <translation>No fue posible abrir el programa de correo electrónico de esta computadora (xdg-email). El informe se guardó en:
+%1
+Adjunte este archivo al mensaje desde su programa de correo electrónico.</translation>
+    </message>
+    <message>
+        <source>Enviar por e-mail…</source>
+        <translation>Enviar por correo electrónico…</translation>
+    </message>
+    <message>
+        <source>Enviar o relatório por e-mail</source>
+        <translation>Enviar el informe por correo electrónico</translation>
+    </message>
+    <message>
+        <source>Em PDF</source>
+        <translation>En PDF</translation>
+    </message>
+    <message>
+        <source>Em planilha (como impresso)</source>
+        <translation>En planilla (como impreso)</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Print_Form5</name>
+    <message>
+        <source>Relatorio</source>
+        <translation>Reporte</translation>
+    </message>
+    <message>
+        <source>&amp;Visualiza</source>
+        <translation>&amp;Ver</translation>
+    </message>
+    <message>
+        <source>&amp;Imprime</source>
+        <translation>&amp;Imprime</translation>
+    </message>
+    <message>
+        <source>E&amp;xportar</source>
+        <translation>E&amp;xportar</translation>
+    </message>
+    <message>
+        <source>&amp;Envia</source>
+        <translation>&amp;Envia</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>&amp;Salir</translation>
+    </message>
+    <message>
+        <source>Exibir o relatório em vídeo</source>
+        <translation>Vea el informe en video</translation>
+    </message>
+    <message>
+        <source>Imprimir o relatório</source>
+        <translation>Imprimir el informe</translation>
+    </message>
+    <message>
+        <source>Exportar</source>
+        <translation>Exportar</translation>
+    </message>
+    <message>
+        <source>Enviar E-mail</source>
+        <translation>Enviar correo</translation>
+    </message>
+    <message>
+        <source>Fechar a janela</source>
+        <translation>Cierre la ventana</translation>
     </message>
 </context>
 </TS>
