@@ -6,7 +6,6 @@
 #include "platform/report/LayoutReader.h"
 #include "platform/report/PdfDevice.h"
 #include "platform/report/PrinterDevice.h"
-#include "report_framework/OutputProgress.h"
 #include "report_framework/TF_Preview.h"
 
 #include <QPrinter>
@@ -61,18 +60,7 @@ void PurchaseSummaryReport::preview(QWidget *owner)
 
 bool PurchaseSummaryReport::print(QWidget *parent)
 {
-    // The print dialog offers the pages once they are all there; laying them out, and then
-    // drawing the sheets, each run with a progress and "Cancelar", as the preview prints.
-    const QString caption = OutputProgress::tr("Imprimir");
-    try {
-        const OutputProgress pages(parent, caption);
-        OutputProgress::layOutRemaining(m_report->startGeneration());
-    } catch (...) {
-        m_report->discardPages();
-        throw;
-    }
-    const OutputProgress sheets(parent, caption);
-    return report::PrinterDevice::print(m_report->document(), m_report->title(), parent, &printer());
+    return report::PrinterDevice::print(m_report->generate(), m_report->title(), parent, &printer());
 }
 
 QPrinter &PurchaseSummaryReport::printer()

@@ -41,8 +41,7 @@ public:
     int renderPdf(const QString &fileName, const report::PdfDevice::Progress &progress = {});
     // Shows the report in the preview window, modally, owned by owner.
     void preview(QWidget *owner);
-    // Generates the pages and prints them through the print dialog, each part under a progress
-    // dialog; false when the print dialog is cancelled, ui::Abort when "Cancelar" stops a part.
+    // Generates the pages and prints them through the print dialog; false when cancelled.
     bool print(QWidget *parent);
     // The report's printer: the print dialog starts from, and keeps, its last settings.
     QPrinter &printer();

@@ -1,8 +1,7 @@
 // Exports from the preview of a long report, as a user runs them: the export dialog opens
 // while pages are still laid out, "&Salvar" shows the stage and the page or row reached in a
 // progress dialog, and Esc there stops the export at once, leaving the previous file byte
-// for byte and nothing beside it. On each backend, for the workbook and the PDF; and the
-// report window's own printing, stopped while it lays the pages out.
+// for byte and nothing beside it. On each backend, for the workbook and the PDF.
 #include "platform/db/Database.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/CreateForm.h"
@@ -20,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QPrintDialog>
 #include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,7 +39,6 @@ private slots:
     void cleanup();
     void cancelledExportKeepsThePreviousFile_data();
     void cancelledExportKeepsThePreviousFile();
-    void printFromTheWindowStopsOnCancel();
 
 private:
     std::unique_ptr<TestErp> m_erp;
@@ -165,40 +162,6 @@ void TestPreviewExportProgress::cancelledExportKeepsThePreviousFile()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), previous);
     QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{written});
-}
-
-// "Imprime" of the report window lays every page out before the print dialog can offer them:
-// that part shows its progress too, and Esc there stops it with no print dialog and no pages kept.
-void TestPreviewExportProgress::printFromTheWindowStopsOnCancel()
-{
-    std::unique_ptr<TF_RResumo_Compras_Animais> form(ui::createForm<TF_RResumo_Compras_Animais>(nullptr));
-    form->Show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    form->DBLookupComboBox1->setKeyValue(0.0);
-    form->KelvorDateTimeEdit1->setDate(QDate(2024, 1, 1));
-    form->KelvorDateTimeEdit2->setDate(QDate(2025, 12, 31));
-
-    QStringList seen;
-    bool printDialogShown = false;
-    const auto progress = whenModal<QProgressDialog>(
-        QStringLiteral("the pages' progress"),
-        [&](QProgressDialog *d) {
-            seen << d->labelText();
-            return d->isVisible() && d->labelText().startsWith(QStringLiteral("Gerando página"));
-        },
-        [](QProgressDialog *d) { QTest::keyClick(d, Qt::Key_Escape); });
-    const auto printDialog = whenModal<QPrintDialog>(QStringLiteral("a print dialog"), nullptr, [&](QPrintDialog *d) {
-        printDialogShown = true;
-        d->reject();
-    });
-    form->B_Imprime->click();
-
-    QVERIFY2(progress->done(), qPrintable(progress->failure() + QLatin1Char(' ') + seen.join(QLatin1Char('|'))));
-    QVERIFY(!printDialogShown);
-    QVERIFY2(m_failures.isEmpty(), qPrintable(m_failures.join(QLatin1Char('\n'))));
-    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('|'))));
-    QVERIFY(!form->PP_Relatorio.report().isGenerated());
-    QVERIFY(form->isVisible());
 }
 
 QTEST_MAIN(TestPreviewExportProgress)
