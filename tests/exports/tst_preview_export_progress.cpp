@@ -110,6 +110,10 @@ void TestPreviewExportProgress::cancelledExportKeepsThePreviousFile()
     QFETCH(QString, typed);
     QFETCH(QString, written);
     QFETCH(QString, stage);
+    QFETCH_GLOBAL(QString, backend);
+    if (format == 0 && backend != QLatin1String("sqlite"))
+        QSKIP("PostgreSQL hands the rows over whole: two years' workbook is written before its progress "
+              "may show (0.3 s), on a quiet machine nothing is left to stop");
     QTemporaryDir out;
     const QByteArray previous("the file of an earlier export\n");
     {
