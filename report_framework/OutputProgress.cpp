@@ -59,7 +59,9 @@ bool OutputProgress::cancelling()
 
 void OutputProgress::layOutRemaining(report::Document &doc)
 {
-    // A page at a time, the step between two pages: a cancellation never leaves one half laid out.
+    // A page at a time, the step between two pages: a cancellation never leaves one half laid
+    // out, and never makes the cursor fail, since the preview reads on from it afterwards.
+    const db::StatementPump::Uninterruptible cursorKept(g_running ? &g_running->m_statement : nullptr);
     while (doc.layOutNext())
         files::WriteProgress::step(files::WriteProgress::Unit::PageLaidOut, doc.pageCount());
 }

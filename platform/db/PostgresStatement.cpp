@@ -92,7 +92,7 @@ void waitForResult(PGconn *connection, StatementPump &pump)
         if (!PQconsumeInput(connection))
             return; // the failure comes with the result
         pump.pumpWhenDue();
-        if (pump.cancelled() && !cancelSent) {
+        if (pump.interrupting() && !cancelSent) {
             cancelOnServer(connection);
             cancelSent = true;
         }

@@ -72,7 +72,19 @@ int StatementPump::onProgress(void *self)
 {
     auto *pump = static_cast<StatementPump *>(self);
     pump->pumpWhenDue();
-    return pump->m_cancelled ? 1 : 0;
+    return pump->interrupting() ? 1 : 0;
+}
+
+StatementPump::Uninterruptible::Uninterruptible(StatementPump *pump) : m_pump(pump)
+{
+    if (m_pump)
+        ++m_pump->m_uninterruptible;
+}
+
+StatementPump::Uninterruptible::~Uninterruptible()
+{
+    if (m_pump)
+        --m_pump->m_uninterruptible;
 }
 
 } // namespace db

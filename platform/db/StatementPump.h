@@ -32,6 +32,23 @@ public:
     bool active() const { return m_active; }
     void cancel() { m_cancelled = true; }
     bool cancelled() const { return m_cancelled; }
+    // Whether a statement running now is to fail: cancelled, and not inside a stretch whose
+    // statement must survive a cancellation (see Uninterruptible).
+    bool interrupting() const { return m_cancelled && m_uninterruptible == 0; }
+
+    // While one lives, a cancellation no longer makes the running statement fail: the caller
+    // stops between two of its own steps instead. For a cursor someone else reads on after
+    // the cancelled work, such as the preview's pages laid out ahead of an export.
+    class Uninterruptible {
+    public:
+        explicit Uninterruptible(StatementPump *pump);
+        ~Uninterruptible();
+        Uninterruptible(const Uninterruptible &) = delete;
+        Uninterruptible &operator=(const Uninterruptible &) = delete;
+
+    private:
+        StatementPump *m_pump;
+    };
 
     // The active pump for statements on that connection, or null.
     static StatementPump *runningOn(const QString &connectionName);
@@ -48,6 +65,7 @@ private:
     QElapsedTimer m_sinceLast;
     bool m_cancelled = false;
     bool m_pumping = false;
+    int m_uninterruptible = 0;
 };
 
 } // namespace db

@@ -99,6 +99,11 @@ void TestPreviewExportProgress::cancelledExportKeepsThePreviousFile_data()
     QTest::newRow("workbook") << 0 << "resumo.xlsx"
                               << "resumo.xlsx"
                               << "";
+    // Stopped while the preview's last pages are laid out from its own cursor: the preview
+    // lays the rest out afterwards from that same cursor, which the cancellation must spare.
+    QTest::newRow("workbook while the pages are laid out") << 0 << "resumo.xlsx"
+                                                           << "resumo.xlsx"
+                                                           << "Gerando página";
     QTest::newRow("pdf") << 1 << "resumo"
                          << "resumo.pdf"
                          << "Gravando página";
@@ -152,6 +157,9 @@ void TestPreviewExportProgress::cancelledExportKeepsThePreviousFile()
                 });
             p->Exportar1->trigger();
             QVERIFY2(exporting->done(), qPrintable(exporting->failure()));
+            // The preview goes on to its last page: a failure there would drop every page.
+            QTRY_VERIFY_WITH_TIMEOUT(!p->ppViewer1->isGenerating(), 120000);
+            QVERIFY(p->ppViewer1->pageCount() > 0);
             p->B_Sair->click();
         });
     form->B_Visualiza->click();
