@@ -54,7 +54,8 @@ void TestCoreHost::loadsRunsBatchWorkAndRefusesTheWindow()
 
     // The PDF needs the GUI layer's fonts: refused with a reason, not a crash.
     const QByteArray pdf = out.filePath("resumo.pdf").toUtf8();
-    QCOMPARE(entry<COMPRAS_LIBEXPORTARPDF_FN>(library, "LibExportarPdf")(pdf.constData(), "01/01/2024", "31/01/2024"),
+    QCOMPARE(entry<COMPRAS_LIBEXPORTARPDF_FN>(library, "LibExportarPdf")(pdf.constData(), "01/01/2024", "31/01/2024",
+                                                                         nullptr),
              1);
     QVERIFY2(QString::fromUtf8(lastError()).contains("QGuiApplication"), lastError());
 
