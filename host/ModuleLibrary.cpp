@@ -19,11 +19,11 @@ namespace {
 
 QString ModuleLibrary::defaultPath()
 {
-    const QString fromEnvironment = qEnvironmentVariable("COMPRAS_MODULE");
+    QString fromEnvironment = qEnvironmentVariable("COMPRAS_MODULE");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
     const QDir programFolder(QCoreApplication::applicationDirPath());
-    const QString beside = programFolder.filePath(QStringLiteral("libcompras_animais.so"));
+    QString beside = programFolder.filePath(QStringLiteral("libcompras_animais.so"));
 #ifdef COMPRAS_MODULE_DIR_FROM_BIN
     // An installed host finds the module in its private library folder.
     if (!QFileInfo::exists(beside))

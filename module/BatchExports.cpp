@@ -104,8 +104,7 @@ void BatchExports::exportarXlsxComoImpresso(const QString &file, const QString &
         SummaryRun run(workingCompany(), period.de, period.ate);
         const PrintedSummary printed = run.printed();
         PurchaseSummaryQueries comparing;
-        const PeriodComparison comparison
-            = PeriodComparison::run(comparing, workingCompany(), {period.de, period.ate});
+        const PeriodComparison comparison = PeriodComparison::run(comparing, workingCompany(), {period.de, period.ate});
         PrintedWorkbook::write(printed, file, &comparison);
     });
 }

@@ -300,7 +300,8 @@ int main(int argc, char **argv)
     if (mode == QLatin1String("search"))
         return search(argc > 2 ? std::atoi(argv[2]) : Dates,
                       argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("femea"));
-    std::fprintf(stderr,
-                 "usage: bench_report engine FILE [DATES] | floor FILE [DATES] | viewer [DATES] | search [DATES] [WORD]\n");
+    std::fprintf(
+        stderr,
+        "usage: bench_report engine FILE [DATES] | floor FILE [DATES] | viewer [DATES] | search [DATES] [WORD]\n");
     return 2;
 }

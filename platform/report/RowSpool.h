@@ -49,7 +49,7 @@ private:
     std::vector<qint64> m_offsets;
     qint64 m_written = 0;         // bytes of rows appended, in the file or pending
     mutable QByteArray m_pending; // appended rows not yet in the file
-    static constexpr qsizetype PendingBytes = 64 * 1024;
+    static constexpr qsizetype PendingBytes = qsizetype{64} * 1024;
     // The newest rows decoded: generation reads what it has just appended.
     std::deque<Record> m_recent;
     static constexpr size_t RecentRows = 512;
