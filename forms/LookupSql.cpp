@@ -29,6 +29,16 @@ QString asText(const QString &column, db::Dialect dialect)
     return dialect == db::Dialect::Postgres ? QStringLiteral("CAST(%1 AS TEXT)").arg(column) : column;
 }
 
+// The case function under the folding collation, then back in the database's own collation, so
+// that "<" and ">" compare as they did; without a collation, the function as it stands.
+QString folded(const QString &function, const QString &expression, const QString &collation)
+{
+    if (collation.isEmpty())
+        return QStringLiteral("%1(%2)").arg(function, expression);
+    return QStringLiteral("%1(%2 COLLATE %3) COLLATE \"default\"")
+        .arg(function, expression, db::SqlQuoting::identifier(collation));
+}
+
 bool isLike(const QString &operador)
 {
     return operador == QLatin1String("Contendo") || operador == QLatin1String("Iniciado")
@@ -67,37 +77,44 @@ QString LookupSql::checkedWord(const QString &text)
 
 QString LookupSql::predicado(const QString &operador, const QString &valor, db::Dialect dialect)
 {
+    return predicate(operador, valor, dialect, [](const QString &literal) { return literal; });
+}
+
+QString LookupSql::predicate(const QString &operador, const QString &valor, db::Dialect dialect,
+                             const std::function<QString(const QString &)> &around)
+{
     const QString value = checkedWord(trimmedValue(valor));
     const QString like = QStringLiteral("LIKE ");
     const QString suffix = db::SqlQuoting::likeSuffix(dialect) + QLatin1Char(' ');
+    const auto literal = [&](const QString &text) { return around(db::SqlQuoting::literal(text, dialect)); };
     if (operador == QLatin1String("Contendo"))
-        return like + db::SqlQuoting::literal(QLatin1Char('%') + value + QLatin1Char('%'), dialect) + suffix;
+        return like + literal(QLatin1Char('%') + value + QLatin1Char('%')) + suffix;
     if (operador == QLatin1String("Iniciado"))
-        return like + db::SqlQuoting::literal(value + QLatin1Char('%'), dialect) + suffix;
+        return like + literal(value + QLatin1Char('%')) + suffix;
     if (operador == QLatin1String("Finalizado"))
-        return like + db::SqlQuoting::literal(QLatin1Char('%') + value, dialect) + suffix;
-    return operador + QLatin1Char(' ') + db::SqlQuoting::literal(value, dialect) + QLatin1Char(' ');
+        return like + literal(QLatin1Char('%') + value) + suffix;
+    return operador + QLatin1Char(' ') + literal(value) + QLatin1Char(' ');
 }
 
 QString LookupSql::condition(const QString &column, LetterCase letterCase, const QString &operador, const QString &word,
-                             db::Dialect dialect)
+                             db::Dialect dialect, const QString &foldingCollation)
 {
     const QString quoted = db::SqlQuoting::identifier(column);
-    QString expression, value;
-    switch (letterCase) {
-    case LetterCase::Upper:
-        expression = QStringLiteral("UPPER(%1)").arg(asText(quoted, dialect));
-        value = db::LetterCase::upper(word);
-        break;
-    case LetterCase::Lower:
-        expression = QStringLiteral("LOWER(%1)").arg(asText(quoted, dialect));
-        value = db::LetterCase::lower(word);
-        break;
-    case LetterCase::AsTyped:
-        expression = isLike(operador) ? asText(quoted, dialect) : quoted;
-        value = word;
-        break;
+    if (letterCase == LetterCase::AsTyped)
+        return QStringLiteral("WHERE ") + (isLike(operador) ? asText(quoted, dialect) : quoted) + QLatin1Char(' ')
+               + predicado(operador, word, dialect);
+    const bool upper = letterCase == LetterCase::Upper;
+    const QString function = upper ? QStringLiteral("UPPER") : QStringLiteral("LOWER");
+    const QString expression = folded(function, asText(quoted, dialect), foldingCollation);
+    if (!foldingCollation.isEmpty()) {
+        // The server folds the word by the collation's rule too: ICU maps some letters to two
+        // ("ß" to "SS"), and the word must read as the column does.
+        return QStringLiteral("WHERE ") + expression + QLatin1Char(' ')
+               + predicate(operador, word, dialect, [&](const QString &literal) {
+                     return folded(function, literal, foldingCollation);
+                 });
     }
+    const QString value = upper ? db::LetterCase::upper(word) : db::LetterCase::lower(word);
     return QStringLiteral("WHERE ") + expression + QLatin1Char(' ') + predicado(operador, value, dialect);
 }
 

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The query text of the lookup dialogs, built without widgets so that every rule can be
 // checked on its own. A search word and a column name reach the text only through
 // db::SqlQuoting.
@@ -21,8 +23,10 @@ public:
     static QString predicado(const QString &operador, const QString &valor, db::Dialect dialect);
 
     // "WHERE <column expression> <predicado>" for the column, letter case and search word.
+    // With a folding collation (db::Handle::foldingCollation) the server folds both the column
+    // and the word under it, so that every letter folds whatever the database's character type.
     static QString condition(const QString &column, LetterCase letterCase, const QString &operador, const QString &word,
-                             db::Dialect dialect);
+                             db::Dialect dialect, const QString &foldingCollation);
 
     // Exactly one condition entry right after the last WHERE marker.
     static QStringList withCondition(QStringList entries, const QString &condition);
@@ -36,4 +40,9 @@ public:
     static QString checkedWord(const QString &text);
     // Leading and trailing blanks and control characters removed.
     static QString trimmedValue(const QString &text);
+
+private:
+    // predicado with each literal passed through `around` (a case function under a collation).
+    static QString predicate(const QString &operador, const QString &valor, db::Dialect dialect,
+                             const std::function<QString(const QString &)> &around);
 };

@@ -117,8 +117,8 @@ void PesquisaDialog::searchWhere(const QString &column, bool upper, bool lower, 
     const auto letterCase = upper   ? LookupSql::LetterCase::Upper
                             : lower ? LookupSql::LetterCase::Lower
                                     : LookupSql::LetterCase::AsTyped;
-    const QString condition
-        = LookupSql::condition(column, letterCase, operador, Word_Search->text(), Query.database()->dialect());
+    const QString condition = LookupSql::condition(column, letterCase, operador, Word_Search->text(),
+                                                   Query.database()->dialect(), Query.database()->foldingCollation());
     Query.setSql(LookupSql::withCondition(Query.sql(), condition));
     openQuery();
 }

@@ -12,6 +12,7 @@
 #include "platform/db/Query.h"
 
 #include <QApplication>
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 
@@ -52,7 +53,11 @@ int ErpHost::run()
 void ErpHost::runCatalog()
 {
     ModuleLibrary module(ModuleLibrary::defaultPath());
-    QTextStream(stdout) << module.catalogListing();
+    // Half a megabyte of UTF-8 goes out as it came: decoding and encoding it again cost
+    // more than the rest of the listing.
+    const QByteArray listing = module.catalogListing();
+    std::fwrite(listing.constData(), 1, std::size_t(listing.size()), stdout);
+    std::fflush(stdout);
     module.libExit();
 }
 

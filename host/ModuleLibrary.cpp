@@ -96,12 +96,12 @@ void ModuleLibrary::setProgress(Progress callback, void *context)
     check(symbol<COMPRAS_LIBPROGRESSO_FN>("LibProgresso")(callback, context), "LibProgresso");
 }
 
-QString ModuleLibrary::catalogListing()
+QByteArray ModuleLibrary::catalogListing()
 {
     const char *listing = symbol<COMPRAS_LIBCATALOGLISTING_FN>("LibCatalogListing")();
     if (!listing)
         check(COMPRAS_FALHA, "LibCatalogListing");
-    return QString::fromUtf8(listing);
+    return QByteArray(listing);
 }
 
 std::optional<QString> ModuleLibrary::pesquisa(const QString &sql, int campo, int busca, const QString &ordem)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <compras_animais/compras_animais.h>
 #include <cstdint>
@@ -27,7 +28,8 @@ public:
     void setProgress(Progress callback, void *context);
     // The export dialog for the summary of the session's working company; returns when it closes.
     void exportarRelatorio(const QString &de, const QString &ate);
-    QString catalogListing();
+    // The listing as the module gives it, UTF-8.
+    QByteArray catalogListing();
     // The lookup's chosen value; none when the user chose nothing.
     std::optional<QString> pesquisa(const QString &sql, int campo, int busca, const QString &ordem);
     void falha(const QString &texto);

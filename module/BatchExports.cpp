@@ -11,10 +11,9 @@
 #include "platform/ui/HourglassGuard.h"
 #include "report_framework/ExportarExcel2.h"
 #include "report_framework/TF_Print_Form5.h"
-#include "reports/purchase_summary/PeriodComparison.h"
-#include "reports/purchase_summary/PrintedWorkbook.h"
 #include "reports/purchase_summary/PurchaseSummaryQueries.h"
 #include "reports/purchase_summary/SummaryChartPdf.h"
+#include "reports/purchase_summary/SummaryExportFormats.h"
 #include "reports/purchase_summary/SummaryRun.h"
 #include "session/SessionUtilities.h"
 
@@ -100,13 +99,7 @@ void BatchExports::exportarXlsxComoImpresso(const QString &file, const QString &
     const Period period = periodOf(de, ate);
     files::OutputFile::check(file);
     const BatchProgress::Scope progress;
-    worded([&] {
-        SummaryRun run(workingCompany(), period.de, period.ate);
-        const PrintedSummary printed = run.printed();
-        PurchaseSummaryQueries comparing;
-        const PeriodComparison comparison = PeriodComparison::run(comparing, workingCompany(), {period.de, period.ate});
-        PrintedWorkbook::write(printed, file, &comparison);
-    });
+    worded([&] { SummaryExportFormats::writePrintedWorkbook(file, workingCompany(), period.de, period.ate); });
 }
 
 void BatchExports::exportarRelatorio(const QString &de, const QString &ate)
@@ -114,5 +107,6 @@ void BatchExports::exportarRelatorio(const QString &de, const QString &ate)
     const Period period = periodOf(de, ate);
     SummaryRun run(workingCompany(), period.de, period.ate);
     const std::unique_ptr<TF_Print_Form5> form(ui::createForm<TF_Print_Form5>(nullptr));
-    form->exportar_relatorio(run.queries().Q_Relatorio, run.report(), 0, PurchaseSummaryQueries::tiposRelatorio());
+    form->exportar_relatorio(run.queries().Q_Relatorio, run.report(), 0, PurchaseSummaryQueries::tiposRelatorio(),
+                             SummaryExportFormats::of(workingCompany(), period.de, period.ate));
 }

@@ -2,6 +2,7 @@
 
 #include "ModuleGlobals.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/files/AttachmentFolder.h"
 #include "platform/db/Handle.h"
 #include "platform/ui/Glyphs.h"
 #include "platform/ui/GuardedHandler.h"
@@ -236,6 +237,8 @@ void ModuleLifecycle::libExit()
     release(F_Erro(), "F_Erro");
     release(DataModule_Library, "DataModule_Library");
     ui::Glyphs::release();
+    // The attachments handed to a mail composer were kept for it until now.
+    files::AttachmentFolder::clear();
     // The presenter is gone: failures after this point must not reach it.
     ui::GuardedHandler::uninstall();
     // What the released objects scheduled on their way out goes while the module is loaded.

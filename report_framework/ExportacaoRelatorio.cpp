@@ -2,12 +2,14 @@
 
 #include "AplicativoPlanilha.h"
 #include "ExportarExcel.h"
+#include "OutputProgress.h"
 #include "ProgramaIniciado.h"
 #include "platform/files/NativeName.h"
 #include "platform/files/OutputFile.h"
 #include "platform/report/PdfDevice.h"
 #include "platform/report/Report.h"
 #include "platform/ui/HourglassGuard.h"
+#include "platform/ui/Abort.h"
 #include "platform/ui/MessageBoxes.h"
 
 #include <QPointer>
@@ -42,6 +44,14 @@ bool ExportacaoRelatorio::podeSobrescrever(const QString &caminho) const
            == QMessageBox::Yes;
 }
 
+bool ExportacaoRelatorio::perguntarVisualizar() const
+{
+    return MessageBoxes::plain(m_form, MessageBoxes::framedCaption(QStringLiteral("Processo Concluído")),
+                               QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"),
+                               QMessageBox::Question, QMessageBox::Yes | QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
 void ExportacaoRelatorio::exportado() const
 {
     MessageBoxes::information(m_form, QStringLiteral("Relatório exportado com sucesso"));
@@ -54,12 +64,12 @@ void ExportacaoRelatorio::exportar_excel2(db::Query &Q_Registro, const QString &
         // The component appends its empty sheet before it writes, so a failed run counts too.
         ++m_folhasVazias;
         exportarExcel2(Q_Registro, caminho, tipos, m_folhasVazias);
-        if (MessageBoxes::plain(m_form, MessageBoxes::framedCaption(QStringLiteral("Processo Concluído")),
-                                QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"),
-                                QMessageBox::Question, QMessageBox::Yes | QMessageBox::No)
-            == QMessageBox::Yes)
+        if (perguntarVisualizar())
             abrir_planilha(caminho);
     } catch (const std::exception &e) {
+        // The user stopped it: no error to tell.
+        if (OutputProgress::cancelling())
+            throw ui::Abort();
         // The one message of this operation, and below it the reason the user can act on
         // (a full disk, a folder without permission), which that message does not give.
         MessageBoxes::information(
@@ -80,6 +90,21 @@ void ExportacaoRelatorio::exportar_pdf(report::Report &ppRelatorio, const QStrin
     // Engine and file failures are not caught here: they reach the error presenter.
     report::PdfDevice::write(ppRelatorio.generate(), ppRelatorio.textFileName(), ppRelatorio.title());
     exportado();
+}
+
+void ExportacaoRelatorio::exportar_formato(const FormatoExportacao &formato, const QString &caminho)
+{
+    if (!podeSobrescrever(caminho))
+        return;
+    {
+        // Failures are not caught here: they reach the error presenter.
+        ui::HourglassGuard hourglass;
+        formato.gravar(caminho);
+    }
+    if (formato.pdf)
+        exportado();
+    else if (perguntarVisualizar())
+        abrir_planilha(caminho);
 }
 
 void ExportacaoRelatorio::exportar_excel(db::Query &Q_Registro, const QString &caminho, int NumeroTotalColunas,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExportarExcel2.h"
+#include "FormatoExportacao.h"
 
 #include <QString>
 #include <QVector>
@@ -26,6 +27,9 @@ public:
     // takes the types from the values.
     void exportar_excel2(db::Query &Q_Registro, const QString &caminho, const QVector<TipoCampo> &tipos = {});
     void exportar_pdf(report::Report &ppRelatorio, const QString &caminho);
+    // A report's own format: the overwrite question, the writing, then the message of its kind
+    // (a workbook offers to be opened, as exportar_excel2's does).
+    void exportar_formato(const FormatoExportacao &formato, const QString &caminho);
     void exportar_excel(db::Query &Q_Registro, const QString &caminho, int NumeroTotalColunas,
                         const QVector<TipoCampo> &tipos = {});
     // Never fails to its caller. When the application starts but exits with an error in its
@@ -38,6 +42,7 @@ private:
     // The overwrite question; false when the user keeps the existing file.
     bool podeSobrescrever(const QString &caminho) const;
     void exportado() const;
+    bool perguntarVisualizar() const;
     static void avisarSemAplicativo(QWidget *form);
 
     QWidget *m_form;

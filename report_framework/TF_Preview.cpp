@@ -1,5 +1,8 @@
 #include "TF_Preview.h"
 
+#include "OutputProgress.h"
+#include "PageFlowWheel.h"
+#include "PageThumbnails.h"
 #include "PreviewSearch.h"
 #include "TNumEdit.h"
 #include "ZoomMemory.h"
@@ -116,6 +119,13 @@ TF_Preview::TF_Preview(QWidget *owner) : QDialog(owner)
 
     buildPopupMenu();
     buildAdditionsMenu();
+    // The miniatures go left of the pages; the wheel reads on from page to page.
+    PageThumbnails1 = new PageThumbnails(ppViewer1, this);
+    addSidePanel(PageThumbnails1, QStringLiteral("B_Miniaturas"), PageThumbnails::tr("Miniaturas"),
+                 PageThumbnails::tr("Miniaturas das páginas"));
+    m_body->removeWidget(PageThumbnails1);
+    m_body->insertWidget(0, PageThumbnails1);
+    new PageFlowWheel(ppViewer1);
 
     connect(ppViewer1, &report::ReportViewer::pageChanged, this, [this] { ppViewer1PageChange(); });
     connect(ppViewer1, &report::ReportViewer::statusChanged, this, [this] { ppViewer1StatusChange(); });
@@ -329,17 +339,23 @@ QToolButton *TF_Preview::addSidePanel(QWidget *panel, const QString &buttonName,
     panel->setParent(this);
     panel->hide();
     m_body->addWidget(panel);
+    QToolButton *button = addToolButton(buttonName, caption, hint);
+    button->setCheckable(true);
+    connect(button, &QToolButton::toggled, panel, &QWidget::setVisible);
+    return button;
+}
+
+QToolButton *TF_Preview::addToolButton(const QString &buttonName, const QString &caption, const QString &hint)
+{
     auto *button = new QToolButton(this);
     button->setObjectName(buttonName);
     button->setText(caption);
     button->setToolTip(hint);
-    button->setCheckable(true);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setMinimumHeight(40);
     // Before the stretch that closes the row.
     m_toolRow->insertWidget(m_toolRow->count() - 1, button);
-    connect(button, &QToolButton::toggled, panel, &QWidget::setVisible);
     return button;
 }
 
@@ -619,6 +635,14 @@ void TF_Preview::KelvorComboBox1Change()
 
 void TF_Preview::B_ImprimeClick()
 {
+    // The pages still to come, then the print dialog and the sheets: each long part with its
+    // progress and "Cancelar", the window repainting meanwhile.
+    const QString caption = OutputProgress::tr("Imprimir");
+    if (report::Report *r = ppViewer1->report(); r && r->isGenerated() && !r->document().isComplete()) {
+        const OutputProgress pages(this, caption);
+        OutputProgress::layOutRemaining(r->document());
+    }
+    const OutputProgress sheets(this, caption);
     ppViewer1->print();
 }
 

@@ -13,6 +13,7 @@ class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QToolButton;
+class PageThumbnails;
 class PreviewSearch;
 class TNumEdit;
 
@@ -49,6 +50,8 @@ public:
     // A panel of the owner's beside the pages (a chart, a comparison), shown and hidden by a
     // checkable tool-bar button; the window owns both.
     QToolButton *addSidePanel(QWidget *panel, const QString &buttonName, const QString &caption, const QString &hint);
+    // A text button of the owner's at the end of the tool bar (the owner connects it).
+    QToolButton *addToolButton(const QString &buttonName, const QString &caption, const QString &hint);
 
     // The line picked by a click (page, band), if any.
     struct PickedLine {
@@ -85,6 +88,7 @@ public:
     QAction *Detalhar1 = nullptr;
     QAction *Exportar1 = nullptr;
     PreviewSearch *PreviewSearch1 = nullptr;
+    PageThumbnails *PageThumbnails1 = nullptr;
 
     void FormShow();
     void NumEdit1Enter();

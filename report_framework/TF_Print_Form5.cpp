@@ -282,6 +282,11 @@ void TF_Print_Form5::exportar_pdf(report::Report &ppRelatorio, const QString &ca
     m_exportacao->exportar_pdf(ppRelatorio, caminho);
 }
 
+void TF_Print_Form5::exportar_formato(const FormatoExportacao &formato, const QString &caminho)
+{
+    m_exportacao->exportar_formato(formato, caminho);
+}
+
 void TF_Print_Form5::exportar_excel(db::Query &Q_Registro, const QString &caminho, int NumeroTotalColunas,
                                     const QVector<TipoCampo> &tipos)
 {
@@ -289,7 +294,8 @@ void TF_Print_Form5::exportar_excel(db::Query &Q_Registro, const QString &caminh
 }
 
 void TF_Print_Form5::exportar_relatorio(db::Query &Q_Registro, report::Report &ppRelatorio, int NumeroTotalColunas,
-                                        const QVector<TipoCampo> &tipos)
+                                        const QVector<TipoCampo> &tipos, const QVector<FormatoExportacao> &extras,
+                                        std::function<void()> preparar)
 {
     // Released also when showing fails.
     const std::unique_ptr<TF_RelatorioExportar> dialog(ui::createForm<TF_RelatorioExportar>());
@@ -297,5 +303,7 @@ void TF_Print_Form5::exportar_relatorio(db::Query &Q_Registro, report::Report &p
     dialog->ppRelatorio = &ppRelatorio;
     dialog->NumeroTotalColunas = NumeroTotalColunas;
     dialog->TiposRegistro = tipos;
+    dialog->FormatosExtras = extras;
+    dialog->Preparar = std::move(preparar);
     dialog->exec();
 }

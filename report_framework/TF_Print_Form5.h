@@ -5,6 +5,7 @@
 #include <QVector>
 
 #include "ExportarExcel2.h"
+#include "FormatoExportacao.h"
 
 #include <functional>
 #include <memory>
@@ -69,12 +70,17 @@ public:
     bool botaoClicado() const { return BotaoClicado; }
 
     // The export dialog for these inputs, modal; released when it closes.
+    // `extras`: the report's own formats, listed after "Excel" and "PDF". `preparar` runs
+    // when the user saves, before the export, under its progress dialog (the pages a
+    // preview still lays out from the same cursor, say).
     void exportar_relatorio(db::Query &Q_Registro, report::Report &ppRelatorio, int NumeroTotalColunas,
-                            const QVector<TipoCampo> &tipos = {});
+                            const QVector<TipoCampo> &tipos = {}, const QVector<FormatoExportacao> &extras = {},
+                            std::function<void()> preparar = {});
     // The export operations, with their questions and messages (ExportacaoRelatorio).
     // `tipos`: field types of Q_Registro for drivers that return untyped values.
     void exportar_excel2(db::Query &Q_Registro, const QString &caminho, const QVector<TipoCampo> &tipos = {});
     void exportar_pdf(report::Report &ppRelatorio, const QString &caminho);
+    void exportar_formato(const FormatoExportacao &formato, const QString &caminho);
     void exportar_excel(db::Query &Q_Registro, const QString &caminho, int NumeroTotalColunas,
                         const QVector<TipoCampo> &tipos = {});
 

@@ -1,6 +1,10 @@
 #include "TF_RelatorioExportar.h"
 
+#include "OutputProgress.h"
 #include "TF_Print_Form5.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Abort.h"
 #include "platform/ui/ConnectGuarded.h"
 #include "platform/ui/CreateForm.h"
 #include "platform/ui/Glyphs.h"
@@ -92,6 +96,10 @@ void TF_RelatorioExportar::buildControls()
 void TF_RelatorioExportar::FormShow()
 {
     TF_Consult_Form5::FormShow();
+    while (cxComboFormaExportar->count() > 2)
+        cxComboFormaExportar->removeItem(2);
+    for (const FormatoExportacao &formato : std::as_const(FormatosExtras))
+        cxComboFormaExportar->addItem(formato.nome);
     cxComboFormaExportar->setCurrentIndex(0);
 }
 
@@ -102,9 +110,16 @@ void TF_RelatorioExportar::FormDestroy()
     F_Print_Form5 = nullptr;
 }
 
+const FormatoExportacao *TF_RelatorioExportar::extraChosen() const
+{
+    const int extra = cxComboFormaExportar->currentIndex() - 2;
+    return extra >= 0 && extra < FormatosExtras.size() ? &FormatosExtras[extra] : nullptr;
+}
+
 bool TF_RelatorioExportar::pdfChosen() const
 {
-    return cxComboFormaExportar->currentIndex() != 0;
+    const FormatoExportacao *extra = extraChosen();
+    return extra ? extra->pdf : cxComboFormaExportar->currentIndex() == 1;
 }
 
 void TF_RelatorioExportar::prepareSaveDialog()
@@ -149,8 +164,26 @@ void TF_RelatorioExportar::B_LocalizaClick()
         caminho->setFocus();
         return;
     }
-    if (pdfChosen())
-        F_Print_Form5->exportar_pdf(*ppRelatorio, caminho->text() + QStringLiteral(".pdf"));
-    else
-        F_Print_Form5->exportar_excel2(*Q_Registro, caminho->text(), TiposRegistro);
+    exportarEscolhido();
+}
+
+void TF_RelatorioExportar::exportarEscolhido()
+{
+    OutputProgress progress(this, windowTitle(), Q_Registro ? Q_Registro->database() : nullptr);
+    try {
+        if (Preparar)
+            Preparar();
+        const QString pdf = caminho->text() + QStringLiteral(".pdf");
+        if (const FormatoExportacao *extra = extraChosen())
+            F_Print_Form5->exportar_formato(*extra, extra->pdf ? pdf : caminho->text());
+        else if (pdfChosen())
+            F_Print_Form5->exportar_pdf(*ppRelatorio, pdf);
+        else
+            F_Print_Form5->exportar_excel2(*Q_Registro, caminho->text(), TiposRegistro);
+    } catch (const db::DatabaseError &) {
+        // A statement stopped by "Cancelar" fails; that is no error to tell.
+        if (progress.cancelled())
+            throw ui::Abort();
+        throw;
+    }
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "ExportarExcel2.h"
+#include "FormatoExportacao.h"
 #include "forms/TF_Consult_Form5.h"
 
 #include <QVector>
+
+#include <functional>
 
 class QComboBox;
 class QFileDialog;
@@ -19,7 +22,7 @@ namespace report {
 class Report;
 }
 
-// The export dialog: the user picks the format ("Excel" or "PDF") and the target file and
+// The export dialog: the user picks the format ("Excel", "PDF" or one the report adds) and the target file and
 // presses "&Salvar"; the dialog stays open for more exports until "&Sair" or Esc. It writes
 // nothing itself: a hidden report base form, created and released with the dialog, runs
 // exportar_excel2 or exportar_pdf.
@@ -32,8 +35,10 @@ public:
     // Set by the opener before the dialog is shown.
     db::Query *Q_Registro = nullptr;
     report::Report *ppRelatorio = nullptr;
-    qint32 NumeroTotalColunas = 0;    // handed over; no export of this dialog reads it
-    QVector<TipoCampo> TiposRegistro; // field types of Q_Registro for untyped drivers
+    qint32 NumeroTotalColunas = 0;             // handed over; no export of this dialog reads it
+    QVector<TipoCampo> TiposRegistro;          // field types of Q_Registro for untyped drivers
+    QVector<FormatoExportacao> FormatosExtras; // listed after "Excel" and "PDF"
+    std::function<void()> Preparar;            // runs before each export, under its progress
 
     QLabel *Label1 = nullptr;
     QComboBox *cxComboFormaExportar = nullptr;
@@ -53,7 +58,10 @@ public:
 private:
     void buildControls();
     bool pdfChosen() const;
+    // The report's own format chosen, if any.
+    const FormatoExportacao *extraChosen() const;
     // The chooser offers the chosen format's suffix and the report's name, in the documents
     // folder unless a path was typed.
     void prepareSaveDialog();
+    void exportarEscolhido();
 };

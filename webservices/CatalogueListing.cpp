@@ -5,6 +5,7 @@
 #include "platform/soap/TRemotableTypeRegistry.h"
 
 #include <QStringList>
+#include <QStringView>
 
 #include <algorithm>
 #include <vector>
@@ -15,15 +16,52 @@ namespace {
 
 using namespace soap;
 
+// A block is one registry entry's lines; the blocks are put back in registration order.
+// Lines are appended in place to one text: the listing has tens of thousands of them, and a
+// list of fields per line, joined, was most of its time.
 struct Block {
     quint64 sequence;
-    QStringList lines;
+    QString lines;
 };
 
-QString line(const QStringList &fields)
-{
-    return fields.join(QLatin1Char('\t'));
-}
+class Lines {
+public:
+    explicit Lines(QString *out) : m_out(out) {}
+    Lines &operator<<(QStringView field)
+    {
+        separate();
+        *m_out += field;
+        return *this;
+    }
+    Lines &operator<<(QLatin1StringView field)
+    {
+        separate();
+        *m_out += field;
+        return *this;
+    }
+    Lines &operator<<(int number)
+    {
+        separate();
+        *m_out += QString::number(number);
+        return *this;
+    }
+    void end()
+    {
+        *m_out += QLatin1Char('\n');
+        m_first = true;
+    }
+
+private:
+    void separate()
+    {
+        if (!m_first)
+            *m_out += QLatin1Char('\t');
+        m_first = false;
+    }
+
+    QString *m_out;
+    bool m_first = true;
+};
 
 QString typeWord(ValueKind kind, const TypeInfo *type)
 {
@@ -40,60 +78,100 @@ QString paramText(const ParamInfo &p)
     return text;
 }
 
-QStringList interfaceLines(const InvokableInterfaceEntry &e)
+QString paramsText(const OperationInfo &op)
 {
-    const InterfaceInfo &info = *e.info;
-    QStringList out;
-    out << line(
-        {QStringLiteral("interface"), info.unit, info.name, info.guid, e.nameSpace, e.wsdlEncoding, e.defaultSoapAction,
-         e.hasInvokeOption && e.invokeOption == InvokeOption::ioDocument ? QStringLiteral("ioDocument") : QString()});
-    for (const OperationInfo &op : info.operations) {
-        QStringList params;
-        for (const ParamInfo &p : op.params)
-            params << paramText(p);
-        out << line({QStringLiteral("operation"), info.unit, info.name, op.name, params.join(QLatin1Char(',')),
-                     op.hasResult ? typeWord(op.resultKind, op.resultType) : QString()});
-        for (const MethodInfoEntry &m : e.methods) {
-            if (m.internalName == op.name)
-                out << line({QStringLiteral("method"), info.unit, info.name, m.internalName, m.returnName,
-                             QString::number(m.xmlOptions)});
-        }
-        for (const ParamInfoEntry &p : e.params) {
-            if (p.methodName == op.name)
-                out << line({QStringLiteral("param"), info.unit, info.name, p.methodName, p.internalParamName,
-                             p.nameSpace, QString::number(p.xmlOptions)});
-        }
+    QString text;
+    for (const ParamInfo &p : op.params) {
+        if (!text.isEmpty())
+            text += QLatin1Char(',');
+        text += paramText(p);
     }
-    return out;
+    return text;
 }
 
-QStringList typeLines(const RemotableTypeEntry &e)
+void operationLines(const InvokableInterfaceEntry &e, const OperationInfo &op, Lines &out)
+{
+    const InterfaceInfo &info = *e.info;
+    out << QLatin1String("operation") << info.unit << info.name << op.name << paramsText(op)
+        << (op.hasResult ? typeWord(op.resultKind, op.resultType) : QString());
+    out.end();
+    for (const MethodInfoEntry &m : e.methods) {
+        if (m.internalName == op.name) {
+            out << QLatin1String("method") << info.unit << info.name << m.internalName << m.returnName << m.xmlOptions;
+            out.end();
+        }
+    }
+    for (const ParamInfoEntry &p : e.params) {
+        if (p.methodName == op.name) {
+            out << QLatin1String("param") << info.unit << info.name << p.methodName << p.internalParamName
+                << p.nameSpace << p.xmlOptions;
+            out.end();
+        }
+    }
+}
+
+QString interfaceLines(const InvokableInterfaceEntry &e)
+{
+    const InterfaceInfo &info = *e.info;
+    QString text;
+    Lines out(&text);
+    out << QLatin1String("interface") << info.unit << info.name << info.guid << e.nameSpace << e.wsdlEncoding
+        << e.defaultSoapAction
+        << (e.hasInvokeOption && e.invokeOption == InvokeOption::ioDocument ? QLatin1String("ioDocument")
+                                                                            : QLatin1String(""));
+    out.end();
+    for (const OperationInfo &op : info.operations)
+        operationLines(e, op, out);
+    return text;
+}
+
+void classLines(const RemotableTypeEntry &e, Lines &out)
 {
     const TypeInfo &t = *e.type;
-    QStringList out;
+    out << QLatin1String("class") << t.unit << e.name << e.uri << e.extName << (t.base ? t.base->name : QString());
+    out.end();
+    if (t.base)
+        return;
+    for (const MemberInfo &m : t.ownMembers) {
+        out << QLatin1String("member") << t.unit << e.name << m.name << typeWord(m.kind, m.type) << m.flags
+            << m.itemName;
+        out.end();
+    }
+}
+
+QString typeLines(const RemotableTypeEntry &e)
+{
+    const TypeInfo &t = *e.type;
+    QString text;
+    Lines out(&text);
     switch (t.kind) {
     case TypeKind::Class:
-        out << line({QStringLiteral("class"), t.unit, e.name, e.uri, e.extName, t.base ? t.base->name : QString()});
-        if (!t.base) {
-            for (const MemberInfo &m : t.ownMembers)
-                out << line({QStringLiteral("member"), t.unit, e.name, m.name, typeWord(m.kind, m.type),
-                             QString::number(m.flags), m.itemName});
-        }
-        break;
+        classLines(e, out);
+        return text;
     case TypeKind::Array:
-        out << line(
-            {QStringLiteral("array"), t.unit, e.name, e.uri, e.extName, typeWord(t.elementKind, t.elementType)});
+        out << QLatin1String("array") << t.unit << e.name << e.uri << e.extName
+            << typeWord(t.elementKind, t.elementType);
         break;
     case TypeKind::Enumeration:
-        out << line({QStringLiteral("enum"), t.unit, e.name, e.uri, e.extName, t.values.join(QLatin1Char(','))});
+        out << QLatin1String("enum") << t.unit << e.name << e.uri << e.extName << t.values.join(QLatin1Char(','));
         break;
     case TypeKind::Alias:
-        out << line({QStringLiteral("alias"), t.unit, e.name, e.uri});
+        out << QLatin1String("alias") << t.unit << e.name << e.uri;
         break;
     case TypeKind::Scalar:
-        break;
+        return text;
     }
-    return out;
+    out.end();
+    return text;
+}
+
+QString itemNameLine(const ExternalPropNameEntry &e)
+{
+    QString text;
+    Lines out(&text);
+    out << QLatin1String("itemname") << e.type->unit << e.type->name << e.internalName << e.externalName;
+    out.end();
+    return text;
 }
 
 } // namespace
@@ -110,17 +188,15 @@ QString CatalogueListing::text()
             blocks.push_back({e.sequence, typeLines(e)});
     }
     for (const ExternalPropNameEntry &e : RemTypeRegistry().externalPropNames())
-        blocks.push_back(
-            {e.sequence,
-             {line({QStringLiteral("itemname"), e.type->unit, e.type->name, e.internalName, e.externalName})}});
+        blocks.push_back({e.sequence, itemNameLine(e)});
     std::sort(blocks.begin(), blocks.end(), [](const Block &a, const Block &b) { return a.sequence < b.sequence; });
+    qsizetype size = 0;
+    for (const Block &b : blocks)
+        size += b.lines.size();
     QString out;
-    for (const Block &b : blocks) {
-        for (const QString &l : b.lines) {
-            out += l;
-            out += QLatin1Char('\n');
-        }
-    }
+    out.reserve(size);
+    for (const Block &b : blocks)
+        out += b.lines;
     return out;
 }
 

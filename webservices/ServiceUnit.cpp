@@ -84,6 +84,9 @@ QStringView ServiceUnit::field(const Row &row, int index) const
 void ServiceUnit::readRows(const QByteArray &data)
 {
     m_text = QString::fromUtf8(data);
+    // Sized once: grown row by row, the views were copied again and again into fresh pages.
+    m_fields.reserve(std::size_t(data.count('\t') + data.count('\n') + 1));
+    m_rows.reserve(std::size_t(data.count('\n') + 1));
     // Split by hand: the catalogue holds thousands of rows, and a list per line and per row
     // was most of the start-up's time.
     const QStringView text(m_text);

@@ -2,9 +2,18 @@
 
 #include <QTimer>
 
+#include <ctime>
+
 namespace {
 constexpr int PeriodMs = 5;
+
+qint64 threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
+} // namespace
 
 SearchStalls::SearchStalls(QObject *parent) : QObject(parent)
 {
@@ -15,6 +24,9 @@ SearchStalls::SearchStalls(QObject *parent) : QObject(parent)
         const qint64 now = m_clock.elapsed();
         m_worst = std::max(m_worst, now - m_last - PeriodMs);
         m_last = now;
+        const qint64 cpu = threadCpuNs();
+        m_worstCpu = std::max(m_worstCpu, cpu - m_lastCpu);
+        m_lastCpu = cpu;
     });
     restart();
 }
@@ -24,5 +36,7 @@ void SearchStalls::restart()
     m_clock.start();
     m_last = 0;
     m_worst = 0;
+    m_lastCpu = threadCpuNs();
+    m_worstCpu = 0;
     m_tick->start();
 }

@@ -6,26 +6,43 @@
 //   bench_report search [DATES] [WORD] the preview's search, typed a key at a time while the
 //                                     pages are laid out: the event loop's worst stall, the
 //                                     first hit, the whole search
+//   bench_report thumbnails [DATES] open|closed  the preview read through to the last page,
+//                                     with the miniatures panel open or closed
+//   bench_report actions FILE [DATES] the page box typed while pages are laid out, the end of
+//                                     the layout, an export to PDF from the preview cancelled
+//                                     after 3 s: the event loop's worst stall in each
+//   bench_report drilldown URL DE ATE "Compras do Resumo" of the grand total on that database:
+//                                     the worst stalls reading, sorting, grouping, filtering
 // DATES defaults to 500 (20,000 lines). Each mode prints one line of figures; peak memory
 // is the process's own (run one mode per process). The rows are made as they are read,
 // like a statement's cursor gives them: the database is not what is measured. The heap is
 // set up as erp-host sets it (HeapTuning); BENCH_HEAP=default keeps glibc's defaults, to
 // measure what the setting is worth.
 
+#include "DrillDownStalls.h"
 #include "GeneratedPipeline.h"
 #include "SearchStalls.h"
+#include "ThumbnailsMemory.h"
 
 #include "host/HeapTuning.h"
 #include "platform/report/PagePainter.h"
+#include "platform/files/WriteProgress.h"
 #include "platform/report/PdfDevice.h"
+#include "platform/ui/Abort.h"
+#include "platform/ui/MessageBoxes.h"
+#include "report_framework/ExportacaoRelatorio.h"
+#include "report_framework/OutputProgress.h"
 #include "report_framework/PreviewSearch.h"
+#include "report_framework/TNumEdit.h"
 #include "report_framework/TF_Preview.h"
 #include "platform/report/ReportViewer.h"
 #include "reports/purchase_summary/PurchaseSummaryReport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QGlyphRun>
 #include <QLineEdit>
 #include <QRawFont>
@@ -227,7 +244,7 @@ int search(int dates, const QString &word)
     PreviewSearch &panel = *preview.PreviewSearch1;
     SearchStalls stalls;
     QElapsedTimer t;
-    qint64 lastKey = -1, firstHit = -1, searched = -1, typingStall = -1, laidOut = -1;
+    qint64 lastKey = -1, firstHit = -1, searched = -1, typingStall = -1, typingCpu = -1, laidOut = -1;
     int typed = 0;
     QTimer keys;
     keys.setInterval(KeyMs);
@@ -260,12 +277,16 @@ int search(int dates, const QString &word)
             return;
         if (firstHit < 0 && !panel.matches().isEmpty())
             firstHit = t.elapsed() - lastKey;
-        if (typingStall < 0 && t.elapsed() > lastKey + 1000)
+        if (typingStall < 0 && t.elapsed() > lastKey + 1000) {
             typingStall = stalls.worstMs();
+            typingCpu = stalls.worstCpuMs();
+        }
         if (!panel.isSearching() && laidOut >= 0) {
             searched = t.elapsed() - lastKey;
-            if (typingStall < 0)
+            if (typingStall < 0) {
                 typingStall = stalls.worstMs();
+                typingCpu = stalls.worstCpuMs();
+            }
             watch.stop();
             preview.close();
         }
@@ -274,10 +295,128 @@ int search(int dates, const QString &word)
     t.start();
     preview.Execute(summary.report());
     std::printf("search \"%s\" typed while %d pages were laid out (a key every %d ms): worst event-loop stall "
-                "%lld ms while typing (to 1 s after the last key), %lld ms in all; first hit %lld ms after the "
-                "last key; %lld hits, all pages searched %lld ms after the last key; peak %ld MB\n",
-                qPrintable(word), summary.report().pageCount(), KeyMs, typingStall, stalls.worstMs(), firstHit,
-                qint64(panel.matches().size()), searched, peakMb());
+                "%lld ms while typing (to 1 s after the last key; the thread's own processor time in the longest "
+                "turn %lld ms), %lld ms in all; first hit %lld ms after the last key; %lld hits, all pages searched "
+                "%lld ms after the last key; peak %ld MB\n",
+                qPrintable(word), summary.report().pageCount(), KeyMs, typingStall, typingCpu, stalls.worstMs(),
+                firstHit, qint64(panel.matches().size()), searched, peakMb());
+    return 0;
+}
+
+// The event loop's worst stall since the last restart: wall time and the thread's own.
+struct Stall {
+    qint64 wall = -1, cpu = -1;
+    static Stall of(const SearchStalls &stalls) { return Stall{stalls.worstMs(), stalls.worstCpuMs()}; }
+};
+
+// An export to PDF of a copy of the report from over the preview, as "Exportar…" runs it,
+// cancelled after cancelAfterMs as "Cancelar" does.
+struct CancelledExport {
+    Stall stall;
+    QString reached;       // the progress text when cancelled
+    qint64 stoppedMs = -1; // from "Cancelar" to the export's end
+};
+
+CancelledExport cancelledExport(TF_Preview &preview, Generated &data, int dates, const QString &file,
+                                SearchStalls &stalls, int cancelAfterMs)
+{
+    PurchaseSummaryReport copy(data.main, data.sub, [](const SummaryParameters &) {});
+    copy.parameters() = parameters(dates);
+    copy.report().setProgressHandler(
+        [&](int page) { files::WriteProgress::step(files::WriteProgress::Unit::PageLaidOut, page); });
+    ui::MessageBoxes::setInterceptor([](const ui::MessageBoxes::Shown &) { return QMessageBox::Yes; });
+    QFile::remove(file);
+    CancelledExport run;
+    QElapsedTimer sinceCancel;
+    stalls.restart();
+    try {
+        OutputProgress progress(&preview, QStringLiteral("Exportar"));
+        QTimer::singleShot(cancelAfterMs, &preview, [&] {
+            sinceCancel.start();
+            run.reached = progress.dialog()->labelText();
+            progress.dialog()->cancel();
+        });
+        ExportacaoRelatorio(&preview).exportar_pdf(copy.report(), file);
+    } catch (const ui::Abort &) {
+        run.stoppedMs = sinceCancel.elapsed();
+    }
+    run.stall = Stall::of(stalls);
+    return run;
+}
+
+// The preview's long actions on DATES dates, with the event loop's worst stall for each:
+// the page box typed while pages are laid out ("10000" and Enter, a key every KeyMs), the end
+// of the layout, and an export to PDF from the preview, cancelled after CancelAfterMs.
+int actions(int dates, const QString &file)
+{
+    constexpr int KeyMs = 120;
+    constexpr int CancelAfterMs = 3000;
+    constexpr qint64 EndWindowMs = 300;
+    Generated data(dates), copyData(dates);
+    PurchaseSummaryReport summary(data.main, data.sub, [](const SummaryParameters &) {});
+    summary.parameters() = parameters(dates);
+    TF_Preview preview;
+    SearchStalls stalls;
+    QElapsedTimer t;
+    const QString typed = QString::number(std::min(10000, dates));
+    Stall layoutStall, endStall;
+    CancelledExport exported;
+    qint64 enter = -1, shown = -1, finished = -1;
+    int keys = 0;
+    QTimer typing;
+    typing.setInterval(KeyMs);
+    QObject::connect(&typing, &QTimer::timeout, &preview, [&] {
+        if (keys < typed.size()) {
+            preview.NumEdit1->insert(typed.mid(keys++, 1));
+            return;
+        }
+        typing.stop();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(preview.NumEdit1, &press);
+        enter = t.elapsed();
+    });
+    QObject::connect(preview.ppViewer1, &report::ReportViewer::pageChanged, &preview, [&](int page) {
+        if (page == 1 && keys == 0 && !typing.isActive()) {
+            stalls.restart();
+            preview.NumEdit1->selectAll();
+            preview.NumEdit1->del();
+            typing.start();
+        }
+        if (page == typed.toInt() && shown < 0)
+            shown = t.elapsed();
+    });
+    QObject::connect(preview.ppViewer1, &report::ReportViewer::generationFinished, &preview, [&] {
+        finished = t.elapsed();
+        layoutStall = Stall::of(stalls);
+        stalls.restart();
+        QTimer::singleShot(EndWindowMs, &preview, [&] {
+            endStall = Stall::of(stalls);
+            exported = cancelledExport(preview, copyData, dates, file, stalls, CancelAfterMs);
+            preview.close();
+        });
+    });
+    t.start();
+    preview.Execute(summary.report());
+    std::printf("actions on %d pages, worst event-loop stall, wall (thread's own processor time): %lld (%lld) ms "
+                "while laid out with \"%s\" typed in the page box (page shown %lld ms after Enter, %lld ms after "
+                "the last page); %lld (%lld) ms at the end of the layout (%lld ms after the last page); %lld (%lld) "
+                "ms in an export to PDF (cancelled at \"%s\", stopped %lld ms after Cancelar, file %s); peak %ld "
+                "MB\n",
+                summary.report().pageCount(), layoutStall.wall, layoutStall.cpu, qPrintable(typed), shown - enter,
+                shown - finished, endStall.wall, endStall.cpu, EndWindowMs, exported.stall.wall, exported.stall.cpu,
+                qPrintable(exported.reached), exported.stoppedMs, QFile::exists(file) ? "written" : "not written",
+                peakMb());
+    return 0;
+}
+
+int thumbnails(int dates, bool open)
+{
+    Generated data(dates);
+    PurchaseSummaryReport summary(data.main, data.sub, [](const SummaryParameters &) {});
+    summary.parameters() = parameters(dates);
+    const ThumbnailsRun run = previewWithThumbnails(summary.report(), open);
+    std::printf("thumbnails %s: %d pages, %d visited, %lld miniatures drawn, %lld ms, peak %ld MB\n",
+                open ? "open" : "closed", run.pages, run.visited, run.drawings, run.ms, peakMb());
     return 0;
 }
 
@@ -297,11 +436,17 @@ int main(int argc, char **argv)
         return libraryFloor(file, argc > 3 ? std::atoi(argv[3]) : Dates);
     if (mode == QLatin1String("viewer"))
         return viewer(argc > 2 ? std::atoi(argv[2]) : Dates);
+    if (mode == QLatin1String("drilldown"))
+        return drillDownStalls(app.arguments().mid(2));
     if (mode == QLatin1String("search"))
         return search(argc > 2 ? std::atoi(argv[2]) : Dates,
                       argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("femea"));
-    std::fprintf(
-        stderr,
-        "usage: bench_report engine FILE [DATES] | floor FILE [DATES] | viewer [DATES] | search [DATES] [WORD]\n");
+    if (mode == QLatin1String("thumbnails"))
+        return thumbnails(argc > 2 ? std::atoi(argv[2]) : Dates, argc > 3 && qstrcmp(argv[3], "open") == 0);
+    if (mode == QLatin1String("actions"))
+        return actions(argc > 3 ? std::atoi(argv[3]) : Dates, file);
+    std::fprintf(stderr, "usage: bench_report engine FILE [DATES] | floor FILE [DATES] | viewer [DATES] | "
+                         "search [DATES] [WORD] | thumbnails [DATES] open|closed | actions FILE [DATES] | "
+                         "drilldown URL DE ATE\n");
     return 2;
 }

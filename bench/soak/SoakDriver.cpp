@@ -191,7 +191,8 @@ void SoakDriver::report(int cycle)
         m_kbAt10 = kb;
     m_out << "cycle " << cycle << ": rss " << QString::number(kb / 1024.0, 'f', 1) << " MB";
     if (cycle > 10 && m_kbAt10 > 0)
-        m_out << " (" << QString::number((kb - m_kbAt10) / 1024.0, 'f', 2) << " MB since cycle 10)";
+        m_out << " (" << QString::number((kb - m_kbAt10) / 1024.0, 'f', 2) << " MB, " << (kb - m_kbAt10)
+              << " KB since cycle 10)";
     m_out << Qt::endl;
 }
 

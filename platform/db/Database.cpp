@@ -122,6 +122,11 @@ Dialect Database::dialect() const
     return activeHandle(this, m_handle, m_ownHandle)->dialect();
 }
 
+QString Database::foldingCollation() const
+{
+    return activeHandle(this, m_handle, m_ownHandle)->foldingCollation();
+}
+
 QString Database::userName() const
 {
     return activeHandle(this, m_handle, m_ownHandle)->userName();

@@ -45,6 +45,7 @@ public:
 
     bool isOpen() const;
     Dialect dialect() const;
+    QString foldingCollation() const; // Handle::foldingCollation
     QString userName() const;
     QSqlDatabase connection() const; // throws when closed
 

@@ -77,6 +77,15 @@ bool isFolder(const QByteArray &native)
 
 // SQLite takes file names as bytes only through URIs ("%E9" is the byte 0xE9); a plain
 // bound name would travel as UTF-16 text and lose any byte that is not UTF-8.
+// SQLite's default page cache is 2 MB a schema, and eight here; main's size also bounds what
+// each of a statement's sorts keeps in memory before it spills. The report's long statements
+// read their pages through indexes, mostly once, and the operating system caches the files, so
+// 256 KB a schema costs them no time and keeps a ten-year export's peak 10 MB lower.
+void limitPageCache(QSqlQuery &query, const QString &schema)
+{
+    execOrThrow(query, QStringLiteral("PRAGMA %1.cache_size = -256").arg(schema));
+}
+
 QString sqliteUri(const QByteArray &nativeFile)
 {
     return QStringLiteral("file://") + QString::fromLatin1(nativeFile.toPercentEncoding("/"));
@@ -105,7 +114,10 @@ void openSqlite(QSqlDatabase &connection, const QString &folder, QList<QByteArra
         if (!query.exec())
             throw DatabaseError(query.lastError().databaseText());
         databaseFiles.append(file);
+        limitPageCache(query, schema);
     }
+    limitPageCache(query, QStringLiteral("main"));
+    limitPageCache(query, QStringLiteral("temp"));
     execOrThrow(query, QStringLiteral("CREATE TEMP TABLE erp_session (key TEXT PRIMARY KEY, value)"));
     query.finish();
 
@@ -117,7 +129,17 @@ void openSqlite(QSqlDatabase &connection, const QString &folder, QList<QByteArra
     registerErpRoutines(handle);
 }
 
-void openPostgres(QSqlDatabase &connection, const QString &text)
+// A database created with the C character type folds only a to z in upper() and lower();
+// an ICU collation folds every letter, as the module does on SQLite.
+QString icuFoldingCollation(QSqlDatabase &connection)
+{
+    QSqlQuery query(connection);
+    execOrThrow(query, QStringLiteral("SELECT count(*) FROM pg_collation WHERE collname = 'und-x-icu' AND "
+                                      "collprovider = 'i'"));
+    return query.next() && query.value(0).toInt() > 0 ? QStringLiteral("und-x-icu") : QString();
+}
+
+QString openPostgres(QSqlDatabase &connection, const QString &text)
 {
     Conninfo conninfo = Conninfo::parse(text);
     if (conninfo.value(QStringLiteral("connect_timeout")).isEmpty())
@@ -129,6 +151,7 @@ void openPostgres(QSqlDatabase &connection, const QString &text)
                                                 : connection.lastError().databaseText()));
     QSqlQuery query(connection);
     execOrThrow(query, QStringLiteral("SET client_min_messages = warning"));
+    return icuFoldingCollation(connection);
 }
 
 } // namespace
@@ -167,6 +190,7 @@ Handle *Handle::open(const QString &url, Session *session)
     const Dialect dialect = dialectOfUrl(url);
     const QString name = nextConnectionName();
     QList<QByteArray> databaseFiles;
+    QString foldingCollation;
     {
         QSqlDatabase connection = QSqlDatabase::addDatabase(
             dialect == Dialect::Sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), name);
@@ -177,7 +201,7 @@ Handle *Handle::open(const QString &url, Session *session)
             if (dialect == Dialect::Sqlite)
                 openSqlite(connection, locationOfUrl(url), databaseFiles);
             else
-                openPostgres(connection, locationOfUrl(url));
+                foldingCollation = openPostgres(connection, locationOfUrl(url));
         } catch (...) {
             if (dialect == Dialect::Sqlite && connection.isOpen())
                 releaseErpRoutines(*static_cast<sqlite3 **>(connection.driver()->handle().data()));
@@ -189,6 +213,7 @@ Handle *Handle::open(const QString &url, Session *session)
     }
     auto *handle = new Handle(url, dialect, session ? session : Session::current(), name);
     handle->m_files = databaseFiles;
+    handle->m_foldingCollation = foldingCollation;
     for (const QByteArray &file : databaseFiles)
         files::ProtectedFiles::add(file);
     liveHandles().insert(handle);

@@ -38,6 +38,11 @@ public:
     // The database user of this connection (the SQLite side has none: the OS login name).
     QString userName() const;
 
+    // The collation whose upper() and lower() change every letter, whatever the database's
+    // character type: "und-x-icu" on a PostgreSQL server built with ICU, empty otherwise
+    // (SQLite's upper() and lower() are the module's own and already do).
+    QString foldingCollation() const { return m_foldingCollation; }
+
     // Turns the opaque value that crossed the C ABI back into a handle, or null when it
     // is not one that this process opened and still holds open.
     static Handle *fromOpaque(void *opaque);
@@ -49,6 +54,7 @@ private:
     Dialect m_dialect;
     Session *m_session;
     QString m_connectionName;
+    QString m_foldingCollation;
     QList<QByteArray> m_files; // SQLite: the attached schema files, which no output may replace
 };
 

@@ -5,6 +5,7 @@
 #include "platform/files/DocumentsFolder.h"
 #include "platform/files/OutputFile.h"
 #include "platform/files/SystemError.h"
+#include "platform/files/WriteProgress.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -79,46 +80,73 @@ bool PrinterDevice::print(const Document &doc, const QString &title, QWidget *pa
 int PrinterDevice::printTo(const Document &doc, QPrinter &printer)
 {
     printer.setFullPage(true);
-    int from = 1;
-    int to = doc.pageCount();
+    Sheets sheets{1, doc.pageCount()};
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        from = std::max(1, printer.fromPage());
-        to = std::min(doc.pageCount(), printer.toPage() > 0 ? printer.toPage() : doc.pageCount());
+        sheets.from = std::max(1, printer.fromPage());
+        sheets.to = std::min(doc.pageCount(), printer.toPage() > 0 ? printer.toPage() : doc.pageCount());
     }
-    if (from > to)
+    if (sheets.from > sheets.to)
         return 0;
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+    if (!toFile)
+        return draw(doc, printer, sheets, QString());
+    // A print to a file is written, as an export is, beside the file and swapped in whole:
+    // a print stopped or failed half-way leaves the previous file as it was.
+    const QString target = printer.outputFileName();
+    std::unique_ptr<files::OutputFile> output;
+    try {
+        output = std::make_unique<files::OutputFile>(target);
+    } catch (const std::runtime_error &) {
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(target, fileFailure(target)).toStdString());
+    }
+    printer.setOutputFileName(QFile::decodeName(output->temporaryPath()));
+    int drawn = 0;
+    try {
+        drawn = draw(doc, printer, sheets, target);
+    } catch (...) {
+        printer.setOutputFileName(target);
+        throw;
+    }
+    printer.setOutputFileName(target);
+    output->commit();
+    return drawn;
+}
+
+int PrinterDevice::draw(const Document &doc, QPrinter &printer, const Sheets &range, const QString &file)
+{
     // A PDF file, or a print system without copies of its own, gets the copies drawn here.
     const bool drawCopies = printer.outputFormat() == QPrinter::PdfFormat || !printer.supportsMultipleCopies();
     const int copies = drawCopies ? std::max(1, printer.copyCount()) : 1;
     const bool collate = printer.collateCopies();
-    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
-    if (toFile)
-        files::OutputFile::check(printer.outputFileName());
     QPainter painter;
     if (!painter.begin(&printer)) {
-        if (toFile) {
-            throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                         .arg(printer.outputFileName(), fileFailure(printer.outputFileName()))
-                                         .toStdString());
+        if (!file.isEmpty()) {
+            throw std::runtime_error(
+                QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(file, fileFailure(file)).toStdString());
         }
         throw std::runtime_error("Não foi possível iniciar a impressão");
     }
     const QRect paper = printer.paperRect(QPrinter::DevicePixel).toRect();
     const double pixelsPerMm = paper.width() / doc.page.paperSize().width();
+    const int total = (range.to - range.from + 1) * copies;
     int sheets = 0;
     auto sheet = [&](int page) {
-        if (sheets++ > 0)
+        if (sheets > 0)
             printer.newPage();
         PagePainter::paint(doc, page - 1, painter, pixelsPerMm);
+        ++sheets;
+        files::WriteProgress::step(files::WriteProgress::Unit::PageWritten, sheets, total);
     };
-    if (collate) {
-        for (int c = 0; c < copies; ++c)
-            for (int p = from; p <= to; ++p)
-                sheet(p);
-    } else {
-        for (int p = from; p <= to; ++p)
-            for (int c = 0; c < copies; ++c)
-                sheet(p);
+    try {
+        for (int outer = 0; outer < (collate ? copies : range.to - range.from + 1); ++outer)
+            for (int inner = 0; inner < (collate ? range.to - range.from + 1 : copies); ++inner)
+                sheet(range.from + (collate ? inner : outer));
+    } catch (...) {
+        // Stopped half-way (a progress that was cancelled): the job goes, not a part of it.
+        printer.abort();
+        painter.end();
+        throw;
     }
     painter.end();
     return sheets;

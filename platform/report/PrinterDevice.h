@@ -21,7 +21,16 @@ public:
     // Why a PDF could not be started at path, in the system's words.
     static QString fileFailure(const QString &path);
     // Honours the printer's page range and copy count; returns the number of sheets drawn.
+    // Each sheet drawn is a step of files::WriteProgress; a step that throws aborts the job,
+    // and a print to a file then leaves the previous file as it was.
     static int printTo(const Document &doc, QPrinter &printer);
+
+private:
+    struct Sheets {
+        int from;
+        int to;
+    };
+    static int draw(const Document &doc, QPrinter &printer, const Sheets &range, const QString &file);
 };
 
 } // namespace report

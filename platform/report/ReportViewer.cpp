@@ -16,9 +16,10 @@
 namespace report {
 
 namespace {
-// How long one turn of the event loop lays out pages: short enough for the window to answer
-// at once, long enough that the turns themselves cost little.
-constexpr int SliceMs = 40;
+// How long one turn of the event loop lays out pages: with the search's share of the same turn
+// it stays under 30 ms, so a key typed meanwhile is seen at once; a page takes about a
+// millisecond, so the turns themselves still cost little.
+constexpr int SliceMs = 15;
 } // namespace
 
 ReportViewer::ReportViewer(QWidget *parent) : QScrollArea(parent)
@@ -94,6 +95,8 @@ void ReportViewer::layOutSlice()
 
 void ReportViewer::generationStep()
 {
+    if (m_held)
+        return;
     try {
         layOutSlice();
     } catch (...) {

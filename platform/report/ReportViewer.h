@@ -37,6 +37,10 @@ public:
     void stopGeneration();   // drops the pages of an unfinished generation
     void finishGeneration(); // lays out the remaining pages now
     void print();            // the printer, through its dialog
+    // While held, the event loop lays out no page: a statement that lets the event loop run
+    // from inside the database (a cooperative drill-down) must not have the report's cursor
+    // read on the same connection meanwhile.
+    void holdGeneration(bool held) { m_held = held; }
 
     int absolutePageNo() const { return m_page; }
     int pageCount() const;
@@ -123,6 +127,7 @@ private:
     int m_wheelRemainder = 0;
     QTimer *m_generation = nullptr;
     int m_wanted = 0; // the page asked for while it is not laid out yet
+    bool m_held = false;
     std::function<void(std::exception_ptr)> m_failureHandler;
 };
 

@@ -29,13 +29,20 @@ void triangle(QPainter &p, double x, bool left)
 
 void printer(QPainter &p)
 {
+    // In colour, as the other enabled glyphs are: an all-grey printer reads as a disabled button.
     p.setBrush(Qt::white);
-    p.setPen(QPen(Qt::darkGray, 1));
+    p.setPen(QPen(QColor(60, 60, 60), 1));
     p.drawRect(QRectF(7, 3, 10, 8));
-    p.setBrush(QColor(120, 120, 120));
+    p.setBrush(Navy);
     p.drawRoundedRect(QRectF(3, 10, 18, 8), 2, 2);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(60, 190, 80));
+    p.drawEllipse(QRectF(17, 12, 2.5, 2.5));
+    p.setPen(QPen(QColor(60, 60, 60), 1));
     p.setBrush(Qt::white);
     p.drawRect(QRectF(7, 15, 10, 6));
+    p.setPen(QPen(Navy, 1));
+    p.drawLine(QLineF(9, 17.5, 15, 17.5));
 }
 
 void screen(QPainter &p)

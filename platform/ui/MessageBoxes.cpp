@@ -6,6 +6,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
 
 namespace ui {
 
@@ -46,6 +49,22 @@ void translateButtons(QMessageBox &box)
             button->setText(text);
     }
 }
+// The window manager draws the caption in its own title bar, which is as wide as the box: a
+// short message under a long caption (".:: Processo Concluído ::.") would have it cut. The
+// box is widened to the caption in a bold font, with room for the title bar's buttons.
+void fitCaption(QMessageBox &box, const QString &caption)
+{
+    constexpr int TitleBarButtons = 110;
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int wanted = QFontMetrics(bold).horizontalAdvance(caption) + TitleBarButtons;
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 MessageBoxes::Interceptor &interceptor()
 {
     static MessageBoxes::Interceptor recorder;
@@ -107,6 +126,7 @@ QMessageBox::StandardButton MessageBoxes::show(QWidget *parent, QMessageBox::Ico
     QMessageBox box(icon, caption.isEmpty() ? applicationCaption() : caption, text, buttons,
                     WindowPlacement::anchorFor(parent));
     translateButtons(box);
+    fitCaption(box, box.windowTitle());
     return QMessageBox::StandardButton(box.exec());
 }
 

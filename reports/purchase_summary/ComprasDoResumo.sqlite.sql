@@ -6,6 +6,8 @@
 -- date, so its lines and shares are the same and far fewer orders are read.
 -- EMPRESA_NA_LINHA numbers the companies of a date, sex and unit in the order the summary
 -- prints its lines, which is how a line of "<Todas>" names its company.
+-- The seller is the order's cattle owner; the priced lines already require that owner, so
+-- naming it adds no line and drops none.
 LINHAS AS (
     SELECT V.*,
            SUM(QUANTIDADE_ACERTO) OVER (PARTITION BY DATA_EMISSAO, ID_ORDEM_COMPRA_GADO, SEXO, UNIDADE_COMPRA,
@@ -26,6 +28,10 @@ PARTES AS (
 )
 SELECT DATA_EMISSAO AS "DATA_ABATE",
        RAZAO_SOCIAL_EMPRESA AS "EMPRESA",
+       (SELECT ENT.NOME
+          FROM norva_pec.ordem_compra_gado O
+          JOIN norva_ven.entidade ENT ON ENT.ID_ENTIDADE = O.ID_ENTIDADE_PROPRIETARIO
+         WHERE O.ID_ORDEM_COMPRA_GADO = PARTES.ID_ORDEM_COMPRA_GADO) AS "VENDEDOR",
        ID_ORDEM_COMPRA_GADO AS "ORDEM",
        ID_ACERTO AS "ACERTO",
        (SELECT group_concat(DISTINCT NE.NOTA_ENTRADA)

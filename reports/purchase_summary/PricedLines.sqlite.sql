@@ -66,18 +66,31 @@ ACERTOS AS MATERIALIZED (
       FROM ORDENS ORD
       JOIN norva_pec.acerto A ON A.ID_ORDEM_COMPRA_GADO = ORD.ID_ORDEM_COMPRA_GADO
 ),
-NOTAS AS MATERIALIZED (
-    SELECT DISTINCT
-           AC.ID_ACERTO,
+-- The invoices' own conditions are applied apart from their join: with them in the join, SQLite
+-- checks each invoice through a Bloom filter that it builds by reading the whole invoice tables,
+-- so a month on a long history paid for the history.
+NOTAS_ACERTOS AS MATERIALIZED (
+    SELECT AC.ID_ACERTO,
            AC.RECEBIMENTOS,
-           CAST(NE.NOTA_ENTRADA AS TEXT) AS DOCUMENTO
+           NE.NOTA_ENTRADA,
+           NE.CODIGO_EMPRESA,
+           NE.ORIGEM,
+           NE.SITUACAO,
+           ANF.TIPO_NOTA
       FROM ACERTOS AC
       JOIN norva_pec.acerto_nota_fiscal ANF ON ANF.ID_ACERTO = AC.ID_ACERTO
       JOIN norva_mat.nota_entrada NE ON NE.SEQUENCIAL_NOTA_ENTRADA = ANF.SEQUENCIAL_NOTA_ENTRADA
-     WHERE (NE.CODIGO_EMPRESA = :CODIGO_EMPRESA OR :CODIGO_EMPRESA = 0)
-       AND NE.ORIGEM IN ('F', 'E')
-       AND NE.SITUACAO NOT IN ('C', 'R')
-       AND ANF.TIPO_NOTA <> 'C'
+),
+NOTAS AS MATERIALIZED (
+    SELECT DISTINCT
+           ID_ACERTO,
+           RECEBIMENTOS,
+           CAST(NOTA_ENTRADA AS TEXT) AS DOCUMENTO
+      FROM NOTAS_ACERTOS
+     WHERE (CODIGO_EMPRESA = :CODIGO_EMPRESA OR :CODIGO_EMPRESA = 0)
+       AND ORIGEM IN ('F', 'E')
+       AND SITUACAO NOT IN ('C', 'R')
+       AND TIPO_NOTA <> 'C'
 ),
 FRETE_NOTAS AS MATERIALIZED (
     SELECT N.ID_ACERTO,

@@ -2,15 +2,19 @@
 
 #include "DrillDown.h"
 #include "PurchaseChartPanel.h"
+#include "SummaryExportFormats.h"
 #include "TF_ComprasDoResumo.h"
 
+#include "platform/report/ReportViewer.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/CreateForm.h"
 #include "platform/ui/DateField.h"
 #include "platform/ui/HourglassGuard.h"
 #include "platform/ui/LookupComboBox.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/files/WriteProgress.h"
 #include "report_framework/LongStatement.h"
+#include "report_framework/OutputProgress.h"
 #include "report_framework/TF_Preview.h"
 #include "session/SessionUtilities.h"
 
@@ -182,6 +186,7 @@ void TF_RResumo_Compras_Animais::preview()
     F_Preview->addSidePanel(new PurchaseChartPanel(PP_Relatorio, F_Preview->ppViewer1), QStringLiteral("B_Grafico"),
                             PurchaseChartPanel::tr("Gráfico"),
                             PurchaseChartPanel::tr("Preço por arroba e cabeças por data de abate"));
+    SummaryMail::addButton(shown, [this, shown](SummaryMail::Kind kind) { enviarPorEmail(kind, shown); });
     F_Preview->Execute(PP_Relatorio.report());
     // The keyboard comes back here, also where no window manager hands it back.
     activateWindow();
@@ -194,19 +199,47 @@ void TF_RResumo_Compras_Animais::abrirCompras(const report::PageBand &band, TF_P
         return;
     const std::unique_ptr<TF_ComprasDoResumo> F_ComprasDoResumo(ui::createForm<TF_ComprasDoResumo>(preview));
     F_ComprasDoResumo->setExportar([this](db::Query &rows, const QVector<TipoCampo> &tipos) { exportar(rows, tipos); });
-    F_ComprasDoResumo->abrir(PP_Relatorio.parameters(), *filter);
+    // Shown while its statement runs, so "Cancelar" and the rows read so far are seen; the
+    // preview lays out no page meanwhile, as both read the same connection.
+    F_ComprasDoResumo->open();
+    preview->ppViewer1->holdGeneration(true);
+    try {
+        F_ComprasDoResumo->abrir(PP_Relatorio.parameters(), *filter);
+    } catch (...) {
+        preview->ppViewer1->holdGeneration(false);
+        throw;
+    }
+    preview->ppViewer1->holdGeneration(false);
     F_ComprasDoResumo->exec();
+}
+
+void TF_RResumo_Compras_Animais::finishShownPages()
+{
+    // An export or a mail reads the summary's statement from its start, and the preview may
+    // still be laying pages out from that very cursor: those pages are finished first, a page
+    // at a time, under the caller's progress.
+    report::Report &shown = PP_Relatorio.report();
+    if (shown.isGenerated() && !shown.document().isComplete())
+        OutputProgress::layOutRemaining(shown.document());
+}
+
+void TF_RResumo_Compras_Animais::enviarPorEmail(SummaryMail::Kind kind, QWidget *preview)
+{
+    finishShownPages();
+    SummaryMail::send(preview, PP_Relatorio.parameters(), kind);
 }
 
 void TF_RResumo_Compras_Animais::exportar(db::Query &rows, const QVector<TipoCampo> &tipos)
 {
-    // The export reads the summary's statement from its start, and the preview may still be
-    // laying pages out from that very cursor: those pages are finished first.
-    report::Report &shown = PP_Relatorio.report();
-    if (shown.isGenerated() && !shown.document().isComplete())
-        shown.document().layOutAll();
     PurchaseSummaryReport copia(Sub_Relatorio, Sub_Relatorio.summary(),
                                 [this](const SummaryParameters &) { Sub_Relatorio.publish(); });
     copia.setParameters(PP_Relatorio.parameters());
-    exportar_relatorio(rows, copia.report(), rows.fieldCount(), tipos);
+    copia.report().setProgressHandler(
+        [](int page) { files::WriteProgress::step(files::WriteProgress::Unit::PageLaidOut, page); });
+    // The dialog itself opens at once; the preview's remaining pages are finished once the
+    // user saves, under the export's progress.
+    const SummaryParameters &p = PP_Relatorio.parameters();
+    exportar_relatorio(rows, copia.report(), rows.fieldCount(), tipos,
+                       SummaryExportFormats::of(p.codigoEmpresa, p.dataInicial, p.dataFinal),
+                       [this] { finishShownPages(); });
 }

@@ -3,6 +3,7 @@
 #include "PurchaseSummaryQueries.h"
 #include "PurchaseSummaryReport.h"
 #include "SexSummary.h"
+#include "SummaryMail.h"
 
 #include "report_framework/QueryPipeline.h"
 #include "report_framework/TF_Print_Form5.h"
@@ -56,4 +57,6 @@ private:
     // The export dialog with rows to export and a copy of the summary for its PDF, so that
     // exporting never regenerates the pages the preview is showing.
     void exportar(db::Query &rows, const QVector<TipoCampo> &tipos);
+    void finishShownPages();
+    void enviarPorEmail(SummaryMail::Kind kind, QWidget *preview);
 };

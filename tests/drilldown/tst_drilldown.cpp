@@ -89,6 +89,12 @@ bool previewReady(TF_Preview *p)
     return p->executed() && !p->ppViewer1->isGenerating() && p->isActiveWindow();
 }
 
+// "Compras do Resumo" is shown while its statement runs; it is looked into once its rows are read.
+bool loaded(TF_ComprasDoResumo *window)
+{
+    return !window->loading();
+}
+
 } // namespace
 
 class TestDrillDown : public QObject {
@@ -226,7 +232,7 @@ void TestDrillDown::doubleClickOpensThePurchasesAndEscapeComesBack()
         seen.before = viewer->position();
         const QPoint at = viewer->viewportPoint(QPointF(100, (band.top + band.bottom) / 2));
         auto *canvas = viewer->widget();
-        drill = whenModal<TF_ComprasDoResumo>(QStringLiteral("\"Compras do Resumo\""), nullptr,
+        drill = whenModal<TF_ComprasDoResumo>(QStringLiteral("\"Compras do Resumo\""), loaded,
                                               [&](TF_ComprasDoResumo *window) {
                                                   seen.title = window->windowTitle();
                                                   seen.totals = shownTotals(window->totais());
@@ -289,13 +295,16 @@ void TestDrillDown::purchasesSortAndExportAndTheReportExportsFromThePreview()
                 QVERIFY(p->pickLineAt(QPointF(50, (band.top + band.bottom) / 2)));
         }
         drill = whenModal<TF_ComprasDoResumo>(
-            QStringLiteral("\"Compras do Resumo\""), nullptr, [&](TF_ComprasDoResumo *window) {
+            QStringLiteral("\"Compras do Resumo\""), loaded, [&](TF_ComprasDoResumo *window) {
                 lines = window->totais().linhas;
                 const int valor = window->DS_Compras->fieldIndex(QStringLiteral("VALOR"));
                 window->DBGrid1->scrollTo(window->DS_Compras->index(0, valor));
                 QHeaderView *titles = window->DBGrid1->horizontalHeader();
                 QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
                                   QPoint(titles->sectionViewportPosition(valor) + 5, titles->height() / 2));
+                // Sorting runs from the event loop; the grid shows the new order once it is done.
+                QTRY_VERIFY_WITH_TIMEOUT(
+                    window->DS_Compras->pedido().coluna == valor && !window->DS_Compras->arranging(), 20000);
                 for (int r = 0; r < window->DS_Compras->rowCount(); ++r)
                     values << window->DS_Compras->value(r, valor).toDouble();
                 purchasesExport = exportWhenShown(0, out.filePath(QStringLiteral("compras.xlsx")));

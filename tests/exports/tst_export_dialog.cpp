@@ -1,19 +1,27 @@
 // The export dialog on the offscreen platform, its nested dialogs answered by timers and
 // its messages by a recorder: the empty-path message and focus, ".pdf" always appended,
-// the save dialog's default extension, a cancelled save dialog, Esc, the hidden base form.
+// the save dialog's default extension, a cancelled save dialog, Esc, the hidden base form,
+// and the summary's own formats (the workbook as printed, the PDF with the chart page) read
+// back by openpyxl and pdftotext.
 #include "platform/db/Database.h"
 #include "platform/files/DocumentsFolder.h"
 #include "platform/report/Report.h"
 #include "platform/ui/MessageBoxes.h"
 #include "report_framework/TF_Print_Form5.h"
 #include "report_framework/TF_RelatorioExportar.h"
+#include "reports/purchase_summary/SummaryExportFormats.h"
 #include "reports/purchase_summary/SummaryRun.h"
+#include "../report/Tools.h"
 #include "tests/support/TestErp.h"
+#include "tests/support/WorkbookReader.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -26,6 +34,11 @@
 
 using testsupport::TestErp;
 using ui::MessageBoxes;
+
+namespace {
+const QDate From(2024, 1, 1);
+const QDate To(2024, 1, 31);
+} // namespace
 
 class TestExportDialog : public QObject {
     Q_OBJECT
@@ -42,6 +55,8 @@ private slots:
     void saveDialogOffersTheFormat_data();
     void saveDialogOffersTheFormat();
     void escapeClosesWithoutExporting();
+    void summaryFormatsWriteTheirFiles_data();
+    void summaryFormatsWriteTheirFiles();
 
 private:
     std::unique_ptr<TF_RelatorioExportar> openDialog();
@@ -63,7 +78,7 @@ void TestExportDialog::initTestCase()
     QVERIFY2(m_erp->isValid(), qPrintable(m_erp->errorText()));
     m_base = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
     m_base->attach(m_erp->handle());
-    m_run = std::make_unique<SummaryRun>(0, QDate(2024, 1, 1), QDate(2024, 1, 31));
+    m_run = std::make_unique<SummaryRun>(0, From, To);
 }
 
 void TestExportDialog::init()
@@ -90,6 +105,7 @@ std::unique_ptr<TF_RelatorioExportar> TestExportDialog::openDialog()
     dialog->Q_Registro = &m_run->queries().Q_Relatorio;
     dialog->ppRelatorio = &m_run->report();
     dialog->TiposRegistro = PurchaseSummaryQueries::tiposRelatorio();
+    dialog->FormatosExtras = SummaryExportFormats::of(0, From, To);
     dialog->show();
     QApplication::setActiveWindow(dialog.get());
     return dialog;
@@ -102,7 +118,10 @@ void TestExportDialog::opensOnExcelWithAnEmptyPathAndAHiddenBaseForm()
         auto dialog = openDialog();
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Exportar"));
         QCOMPARE(dialog->cxComboFormaExportar->currentText(), QStringLiteral("Excel"));
-        QCOMPARE(dialog->cxComboFormaExportar->count(), 2);
+        QStringList formats;
+        for (int i = 0; i < dialog->cxComboFormaExportar->count(); ++i)
+            formats << dialog->cxComboFormaExportar->itemText(i);
+        QCOMPARE(formats, (QStringList{"Excel", "PDF", "Excel (como impresso)", "PDF com gráfico"}));
         QCOMPARE(dialog->B_Localiza->text(), QStringLiteral("&Salvar"));
         QVERIFY(dialog->b_detalhe->isHidden() && dialog->b_imprime->isHidden());
         QVERIFY(dialog->caminho->text().isEmpty());
@@ -179,7 +198,7 @@ void TestExportDialog::saveDialogPathAndCancel()
 
 void TestExportDialog::saveDialogOffersTheFormat_data()
 {
-    QTest::addColumn<int>("format"); // 0 Excel, 1 PDF
+    QTest::addColumn<int>("format"); // 0 Excel, 1 PDF, 2 workbook as printed, 3 PDF with the chart
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("path"); // what the field shows afterwards
     QTest::addColumn<QString>("written");
@@ -195,6 +214,12 @@ void TestExportDialog::saveDialogOffersTheFormat_data()
     QTest::newRow("Excel, with its suffix") << 0 << "rel.xlsx"
                                             << "rel.xlsx"
                                             << "rel.xlsx";
+    QTest::newRow("As printed, a bare name") << 2 << "rel"
+                                             << "rel.xlsx"
+                                             << "rel.xlsx";
+    QTest::newRow("PDF with the chart, with its suffix") << 3 << "rel.pdf"
+                                                         << "rel"
+                                                         << "rel.pdf";
 }
 
 void TestExportDialog::saveDialogOffersTheFormat()
@@ -205,7 +230,7 @@ void TestExportDialog::saveDialogOffersTheFormat()
     QFETCH(QString, written);
     auto dialog = openDialog();
     dialog->cxComboFormaExportar->setCurrentIndex(format);
-    const QString suffix = format == 1 ? "pdf" : "xlsx";
+    const QString suffix = format % 2 == 1 ? "pdf" : "xlsx";
     QString offered, filter;
     QTimer::singleShot(0, dialog.get(), [&] {
         offered = dialog->SaveDialog1->selectedFiles().value(0);
@@ -236,6 +261,52 @@ void TestExportDialog::escapeClosesWithoutExporting()
     QCOMPARE(dialog->exec(), int(QDialog::Rejected));
     QVERIFY(files().isEmpty());
     QVERIFY(m_shown.isEmpty());
+}
+
+void TestExportDialog::summaryFormatsWriteTheirFiles_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("as printed, the name as typed") << 2 << "impresso.xlsx"
+                                                   << "impresso.xlsx"
+                                                   << "Exportação concluída! \r\nDeseja visualizar a planilha?";
+    QTest::newRow("with the chart, .pdf appended") << 3 << "grafico"
+                                                   << "grafico.pdf"
+                                                   << "Relatório exportado com sucesso";
+}
+
+void TestExportDialog::summaryFormatsWriteTheirFiles()
+{
+    QFETCH(int, format);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(QString, message);
+    auto dialog = openDialog();
+    dialog->cxComboFormaExportar->setCurrentIndex(format);
+    dialog->caminho->setText(m_out.filePath(typed));
+    dialog->B_Localiza->click();
+    QCOMPARE(files(), QStringList{written});
+    QCOMPARE(m_shown.last().text, message);
+    const QString file = m_out.filePath(written);
+    if (format == 2) {
+        const QJsonObject book = testsupport::readWorkbook(file);
+        QCOMPARE(book.value(QStringLiteral("sheets")).toArray(),
+                 (QJsonArray{QStringLiteral("Resumo"), QStringLiteral("Gráfico"), QStringLiteral("Comparação")}));
+        QVERIFY(QJsonDocument(testsupport::rowsOf(book, QStringLiteral("Resumo"))).toJson().contains("Total Geral"));
+    } else {
+        const QString plain = m_out.filePath(QStringLiteral("plain.pdf"));
+        const int pages = SummaryRun(0, From, To).summary().renderPdf(plain);
+        QCOMPARE(tools::pdfPages(file), pages + 1);
+        QVERIFY(tools::pdfText(file, pages + 1, pages + 1).contains(QStringLiteral("Preço médio por arroba")));
+    }
+    // Asked again, the file is kept when the user says No.
+    const QDateTime before = QFileInfo(file).lastModified();
+    dialog->B_Localiza->click();
+    QCOMPARE(m_shown.last().text,
+             QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?"));
+    QCOMPARE(QFileInfo(file).lastModified(), before);
 }
 
 QTEST_MAIN(TestExportDialog)

@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/Handle.h"
 #include "platform/db/Query.h"
 #include "tests/support/TestErp.h"
 
@@ -310,7 +311,9 @@ void TestLookups::twoSearchesLeaveOneCondition()
     QCOMPARE(rows, 1);
     QCOMPARE(conditions.size(), 1);
     QVERIFY2(conditions.first().startsWith("WHERE UPPER("), qPrintable(conditions.first()));
-    QVERIFY2(conditions.first().contains("'%GOR%'"), qPrintable(conditions.first()));
+    // The word as the server folds it (PostgreSQL with ICU) or as the module did (the rest).
+    QVERIFY2(conditions.first().contains("'%GOR%'", Qt::CaseInsensitive), qPrintable(conditions.first()));
+    QVERIFY2(!conditions.first().contains("BOI", Qt::CaseInsensitive), qPrintable(conditions.first()));
 }
 
 void TestLookups::rowIdHiddenInFifthShownInSecond_data()
@@ -375,7 +378,8 @@ void TestLookups::letterCaseModesAgreeOnBothBackends_data()
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QList<int>>("codes");
-    // Rows: 1 "Ação Pecuária", 2 "AÇÃO RURAL", 3 "norva", 4 "NORVA", 5 "Frigorífico Norva".
+    // Rows: 1 "Ação Pecuária", 2 "AÇÃO RURAL", 3 "norva", 4 "NORVA", 5 "Frigorífico Norva",
+    // 6 "Ölmühle Łódź", 7 "журнал Straße".
     const struct {
         const char *word, *mode;
         QList<int> codes;
@@ -393,8 +397,18 @@ void TestLookups::letterCaseModesAgreeOnBothBackends_data()
         {"Frigorífico Norva", "Idêntico", {5}},
         {"FRIGORÍFICO NORVA", "Idêntico", {}},
         {"Frigorífico Norva", "Maiúsculas", {5}},
+        {"ação", "Maiúsculas", {1, 2}},
+        {"ölmühle łódź", "Maiúsculas", {6}},
+        {"ÖLMÜHLE ŁÓDŹ", "Minúsculas", {6}},
+        {"Журнал", "Maiúsculas", {7}},
+        {"ЖУРНАЛ", "Minúsculas", {7}},
+        {"ЖУРНАЛ", "Idêntico", {}},
+        {"straße", "Maiúsculas", {7}},
+        {"STRAßE", "Minúsculas", {7}},
     };
-    for (const QString &backend : backends())
+    // A database whose character type is C as well: the server must fold every letter there too.
+    const QStringList all = backends() << QStringLiteral("postgres-ctype-c");
+    for (const QString &backend : all)
         for (const auto &c : cases)
             QTest::newRow(qPrintable(
                 QStringLiteral("%1: %2 in %3").arg(backend, QString::fromUtf8(c.word), QString::fromUtf8(c.mode))))
@@ -409,7 +423,8 @@ void TestLookups::letterCaseModesAgreeOnBothBackends()
     QFETCH(QString, word);
     QFETCH(QString, mode);
     QFETCH(QList<int>, codes);
-    Erp erp(backend, {"Ação Pecuária", "AÇÃO RURAL", "norva", "NORVA", "Frigorífico Norva"});
+    Erp erp(backend,
+            {"Ação Pecuária", "AÇÃO RURAL", "norva", "NORVA", "Frigorífico Norva", "Ölmühle Łódź", "журнал Straße"});
     QVERIFY2(erp.erp.isValid(), qPrintable(erp.erp.errorText()));
     TF_PesquisaGlobal2 dialog;
     for (QRadioButton *radio : {dialog.RadioMaiuscula, dialog.RadioMinuscula, dialog.RadioIdentico})
@@ -455,7 +470,8 @@ void TestLookups::wrongColumnOrOrderFailsOnBothBackends()
     if (order.isEmpty())
         entries = LookupSql::withCondition(entries, LookupSql::condition(column, LookupSql::LetterCase::Upper,
                                                                          QStringLiteral("Contendo"),
-                                                                         QStringLiteral("B"), erp.erp.dialect()));
+                                                                         QStringLiteral("B"), erp.erp.dialect(),
+                                                                         erp.erp.handle()->foldingCollation()));
     query.setSql(entries);
     QVERIFY_THROWS_EXCEPTION(db::DatabaseError, query.open());
 }

@@ -8,9 +8,12 @@
 #include "module/ModuleLifecycle.h"
 #include "platform/db/Handle.h"
 #include "platform/db/Session.h"
+#include "platform/files/AttachmentFolder.h"
 #include "tests/support/TestErp.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QSqlQuery>
@@ -114,7 +117,14 @@ void TestModule::libExitReleasesInOrder()
             created << child->objectName();
     QCOMPARE(created, (QStringList{"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_Erro"}));
     QVERIFY(!F_PesquisaGlobal5()->isVisible());
+    // A file handed to a mail composer lives until the module ends.
+    QFile attachment(files::AttachmentFolder::filePath(QStringLiteral("Resumo.pdf")));
+    QVERIFY(attachment.open(QIODevice::WriteOnly) && attachment.write("%PDF-1.4\n") > 0);
+    attachment.close();
+    const QString folder = files::AttachmentFolder::path();
     QCOMPARE(LibExit(0, 0, 0), 0);
+    QVERIFY(!QFileInfo::exists(attachment.fileName()));
+    QVERIFY(!QFileInfo::exists(folder));
     QCOMPARE(ModuleLifecycle::releasedInOrder(), (QStringList{"F_PesquisaGlobal", "F_PesquisaGlobal2",
                                                               "F_PesquisaGlobal5", "F_Erro", "DataModule_Library"}));
     QVERIFY(!F_PesquisaGlobal() && !F_PesquisaGlobal2() && !F_PesquisaGlobal5() && !F_Erro() && !DataModule_Library);

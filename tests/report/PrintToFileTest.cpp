@@ -1,8 +1,10 @@
 // Printing to a file: the name offered lies in the desktop's documents folder, or in the
-// home folder when that folder is not there, and a print that cannot write its file says why.
+// home folder when that folder is not there, a print that cannot write its file says why, and
+// a print stopped half-way leaves the previous file as it was.
 #include "Tools.h"
 
 #include "platform/files/SystemError.h"
+#include "platform/files/WriteProgress.h"
 #include "platform/report/MemoryPipeline.h"
 #include "platform/report/PrinterDevice.h"
 #include "platform/report/Report.h"
@@ -18,12 +20,33 @@
 
 using namespace report;
 
+namespace {
+
+// One number a line, from the field N of the pipeline "main"; lines lineHeight mm tall.
+ReportLayout numbersLayout(double lineHeight)
+{
+    ReportLayout l;
+    l.name = "numbers";
+    l.pipeline = "main";
+    ItemDef n;
+    n.kind = ItemKind::DataText;
+    n.name = "n";
+    n.field = "N";
+    n.rect = QRectF(0, 0, 40, 0);
+    l.detail = BandDef{"detail", lineHeight, {}, {n}};
+    return l;
+}
+
+} // namespace
+
 class PrintToFileTest : public QObject {
     Q_OBJECT
 private slots:
     void offeredName_data();
     void offeredName();
     void failureSaysWhy();
+    void stoppedPrintKeepsThePreviousFile_data();
+    void stoppedPrintKeepsThePreviousFile();
 };
 
 void PrintToFileTest::offeredName_data()
@@ -67,16 +90,7 @@ void PrintToFileTest::failureSaysWhy()
     MemoryPipeline main;
     main.setFields({"N"});
     main.addRow({1});
-    ReportLayout l;
-    l.name = "one";
-    l.pipeline = "main";
-    ItemDef n;
-    n.kind = ItemKind::DataText;
-    n.name = "n";
-    n.field = "N";
-    n.rect = QRectF(0, 0, 40, 0);
-    l.detail = BandDef{"detail", 10, {}, {n}};
-    Report r(l);
+    Report r(numbersLayout(10));
     r.setPipeline("main", &main);
     const Document &doc = r.generate();
     QTemporaryDir dir;
@@ -93,6 +107,63 @@ void PrintToFileTest::failureSaysWhy()
             QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(file, files::SystemError::text(ENOENT)));
     }
     QVERIFY(!QFile::exists(file));
+}
+
+void PrintToFileTest::stoppedPrintKeepsThePreviousFile_data()
+{
+    QTest::addColumn<int>("stopAt"); // the sheet whose step stops the print; 0 for none
+    QTest::newRow("first sheet") << 1;
+    QTest::newRow("half-way") << 3;
+    QTest::newRow("last sheet") << 5;
+    QTest::newRow("not stopped") << 0;
+}
+
+void PrintToFileTest::stoppedPrintKeepsThePreviousFile()
+{
+    QFETCH(int, stopAt);
+    MemoryPipeline main;
+    main.setFields({"N"});
+    for (int i = 0; i < 5; ++i)
+        main.addRow({i});
+    Report r(numbersLayout(200)); // one line a page
+    r.setPipeline("main", &main);
+    const Document &doc = r.generate();
+    QCOMPARE(doc.pageCount(), 5);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("resumo.pdf");
+    const QByteArray previous("an earlier print\n");
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(previous);
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    QList<int> steps;
+    const files::WriteProgress::Scope progress([&](files::WriteProgress::Unit unit, int done, int total) {
+        QCOMPARE(unit, files::WriteProgress::Unit::PageWritten);
+        QCOMPARE(total, doc.pageCount());
+        steps << done;
+        if (done == stopAt)
+            throw std::runtime_error("stopped");
+    });
+    bool stopped = false;
+    try {
+        PrinterDevice::printTo(doc, printer);
+    } catch (const std::runtime_error &) {
+        stopped = true;
+    }
+    QCOMPARE(stopped, stopAt > 0);
+    QCOMPARE(steps.size(), stopAt > 0 ? stopAt : doc.pageCount());
+    QCOMPARE(printer.outputFileName(), file);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"resumo.pdf"});
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    if (stopped)
+        QCOMPARE(f.readAll(), previous);
+    else
+        QCOMPARE(tools::pdfPages(file), doc.pageCount());
 }
 
 QTEST_MAIN(PrintToFileTest)

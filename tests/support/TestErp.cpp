@@ -12,6 +12,10 @@
 
 namespace testsupport {
 
+namespace {
+const QLatin1String kPostgresCtypeC("postgres-ctype-c");
+}
+
 TestErp::TestErp(const QString &backend) : TestErp(backend, Options{})
 {}
 
@@ -52,7 +56,7 @@ QStringList TestErp::backends()
 
 db::Dialect TestErp::dialect() const
 {
-    return m_backend == QLatin1String("postgres") ? db::Dialect::Postgres : db::Dialect::Sqlite;
+    return m_backend.startsWith(QLatin1String("postgres")) ? db::Dialect::Postgres : db::Dialect::Sqlite;
 }
 
 void TestErp::create(const Options &options)
@@ -61,7 +65,7 @@ void TestErp::create(const Options &options)
         if (!m_dir.isValid())
             throw db::DatabaseError(QStringLiteral("no temporary folder for the test database"));
         m_url = QStringLiteral("sqlite:") + m_dir.filePath(QStringLiteral("erp"));
-    } else if (m_backend == QLatin1String("postgres")) {
+    } else if (m_backend == QLatin1String("postgres") || m_backend == kPostgresCtypeC) {
         m_server = qEnvironmentVariable("COMPRAS_PG");
         if (m_server.isEmpty())
             throw db::DatabaseError(QStringLiteral("COMPRAS_PG is not set: PostgreSQL tests need the server that "
@@ -71,7 +75,12 @@ void TestErp::create(const Options &options)
                            .arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
         {
             erpdb::ErpConnection admin(QStringLiteral("postgres:") + m_server + QStringLiteral(" dbname=postgres"));
-            admin.exec(QStringLiteral("CREATE DATABASE ") + m_serverName);
+            // Servers are often initialised with the C locale, whose character type knows only
+            // the letters a-z; the cluster of the tests is not, so such a database is made here.
+            admin.exec(QStringLiteral("CREATE DATABASE ") + m_serverName
+                       + (m_backend == kPostgresCtypeC ? QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8' "
+                                                                        "LC_COLLATE 'C' LC_CTYPE 'C'")
+                                                       : QString()));
         }
         m_url = QStringLiteral("postgres:") + m_server + QStringLiteral(" dbname=") + m_serverName;
     } else {

@@ -22,7 +22,8 @@ namespace testsupport {
 
 // A fresh reference ERP database for one test, removed again at the end: on "sqlite" a
 // temporary folder, on "postgres" a new uniquely named database on the server named by
-// COMPRAS_PG (which must be set: a PostgreSQL test fails without it, it never skips).
+// COMPRAS_PG (which must be set: a PostgreSQL test fails without it, it never skips);
+// "postgres-ctype-c" is the same with LC_COLLATE and LC_CTYPE C, as many servers are set up.
 //
 //   testsupport::TestErp erp(QStringLiteral("postgres"));
 //   QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));

@@ -61,6 +61,48 @@
     </message>
 </context>
 <context>
+    <name>OutputProgress</name>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Lendo os dados</source>
+        <translation>Reading the data</translation>
+    </message>
+    <message>
+        <source>Gerando página %1</source>
+        <translation>Laying out page %1</translation>
+    </message>
+    <message>
+        <source>Gravando página %1 de %2</source>
+        <translation>Writing page %1 of %2</translation>
+    </message>
+    <message>
+        <source>Gravando linha %1</source>
+        <translation>Writing row %1</translation>
+    </message>
+    <message>
+        <source>Gravando linha %1 de %2</source>
+        <translation>Writing row %1 of %2</translation>
+    </message>
+    <message>
+        <source>Imprimir</source>
+        <translation>Print</translation>
+    </message>
+</context>
+<context>
+    <name>PageThumbnails</name>
+    <message>
+        <source>Miniaturas</source>
+        <translation>Thumbnails</translation>
+    </message>
+    <message>
+        <source>Miniaturas das páginas</source>
+        <translation>Page thumbnails</translation>
+    </message>
+</context>
+<context>
     <name>PeriodComparison</name>
     <message>
         <source>Cabeças</source>
@@ -269,6 +311,182 @@
     <message>
         <source>Preço por arroba e cabeças por data de abate</source>
         <translation>Price per arroba and head by slaughter date</translation>
+    </message>
+</context>
+<context>
+    <name>PurchaseRows</name>
+    <message>
+        <source>Data Abate</source>
+        <translation>Slaughter Date</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Vendedor</source>
+        <translation>Seller</translation>
+    </message>
+    <message>
+        <source>Ordem</source>
+        <translation>Order</translation>
+    </message>
+    <message>
+        <source>Acerto</source>
+        <translation>Settlement</translation>
+    </message>
+    <message>
+        <source>Nota Fiscal</source>
+        <translation>Invoice</translation>
+    </message>
+    <message>
+        <source>Lote</source>
+        <translation>Lot</translation>
+    </message>
+    <message>
+        <source>Sexo</source>
+        <translation>Sex</translation>
+    </message>
+    <message>
+        <source>Unidade</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>Cabeças</source>
+        <translation>Heads</translation>
+    </message>
+    <message>
+        <source>Peso</source>
+        <translation>Weight</translation>
+    </message>
+    <message>
+        <source>Preço Unitário</source>
+        <translation>Unit Price</translation>
+    </message>
+    <message>
+        <source>Valor</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Frete</source>
+        <translation>Freight</translation>
+    </message>
+    <message>
+        <source>Comissão</source>
+        <translation>Commission</translation>
+    </message>
+    <message>
+        <source>Subtotal</source>
+        <translation>Subtotal</translation>
+    </message>
+    <message>
+        <source>Semana de %1</source>
+        <translation>Week of %1</translation>
+    </message>
+    <message>
+        <source>(sem vendedor)</source>
+        <translation>(no seller)</translation>
+    </message>
+    <message>
+        <source>(sem empresa)</source>
+        <translation>(no company)</translation>
+    </message>
+</context>
+<context>
+    <name>PurchaseRowsBar</name>
+    <message>
+        <source>&amp;Agrupar por:</source>
+        <translation>&amp;Group by:</translation>
+    </message>
+    <message>
+        <source>Nenhum</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Vendedor</source>
+        <translation>Seller</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Semana</source>
+        <translation>Week</translation>
+    </message>
+    <message>
+        <source>&amp;Filtrar:</source>
+        <translation>&amp;Filter:</translation>
+    </message>
+    <message>
+        <source>Digite parte de qualquer coluna</source>
+        <translation>Type part of any column</translation>
+    </message>
+    <message>
+        <source>1 linha</source>
+        <translation>1 line</translation>
+    </message>
+    <message>
+        <source>%1 linhas</source>
+        <translation>%1 lines</translation>
+    </message>
+    <message>
+        <source>%1 de %2 linhas</source>
+        <translation>%1 of %2 lines</translation>
+    </message>
+    <message>
+        <source>Organizando as linhas… %1%</source>
+        <translation>Arranging the lines… %1%</translation>
+    </message>
+    <message>
+        <source>Lendo as compras… %1 linhas</source>
+        <translation>Reading the purchases… %1 lines</translation>
+    </message>
+</context>
+<context>
+    <name>SummaryExportFormats</name>
+    <message>
+        <source>Excel (como impresso)</source>
+        <translation>Excel (as printed)</translation>
+    </message>
+    <message>
+        <source>PDF com gráfico</source>
+        <translation>PDF with chart</translation>
+    </message>
+</context>
+<context>
+    <name>SummaryMail</name>
+    <message>
+        <source>Resumo de Compra de Animais — %1 a %2</source>
+        <translation>Cattle Purchase Summary — %1 to %2</translation>
+    </message>
+    <message>
+        <source>Resumo de Compra de Animais %1 a %2</source>
+        <translation>Cattle Purchase Summary %1 to %2</translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir o programa de e-mail deste computador (xdg-email). O relatório foi gravado em:
+%1
+Anexe este arquivo à mensagem pelo seu programa de e-mail.</source>
+        <translation>Could not open this computer&apos;s e-mail program (xdg-email). The report was saved to:
+%1
+Attach this file to the message in your e-mail program.</translation>
+    </message>
+    <message>
+        <source>Enviar por e-mail…</source>
+        <translation>Send by e-mail…</translation>
+    </message>
+    <message>
+        <source>Enviar o relatório por e-mail</source>
+        <translation>Send the report by e-mail</translation>
+    </message>
+    <message>
+        <source>Em PDF</source>
+        <translation>As PDF</translation>
+    </message>
+    <message>
+        <source>Em planilha (como impresso)</source>
+        <translation>As workbook (as printed)</translation>
     </message>
 </context>
 <context>

@@ -61,6 +61,48 @@
     </message>
 </context>
 <context>
+    <name>OutputProgress</name>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Lendo os dados</source>
+        <translation>Leyendo los datos</translation>
+    </message>
+    <message>
+        <source>Gerando página %1</source>
+        <translation>Generando página %1</translation>
+    </message>
+    <message>
+        <source>Gravando página %1 de %2</source>
+        <translation>Grabando página %1 de %2</translation>
+    </message>
+    <message>
+        <source>Gravando linha %1</source>
+        <translation>Grabando línea %1</translation>
+    </message>
+    <message>
+        <source>Gravando linha %1 de %2</source>
+        <translation>Grabando línea %1 de %2</translation>
+    </message>
+    <message>
+        <source>Imprimir</source>
+        <translation>Imprimir</translation>
+    </message>
+</context>
+<context>
+    <name>PageThumbnails</name>
+    <message>
+        <source>Miniaturas</source>
+        <translation>Miniaturas</translation>
+    </message>
+    <message>
+        <source>Miniaturas das páginas</source>
+        <translation>Miniaturas de las páginas</translation>
+    </message>
+</context>
+<context>
     <name>PeriodComparison</name>
     <message>
         <source>Cabeças</source>
@@ -269,6 +311,182 @@
     <message>
         <source>Preço por arroba e cabeças por data de abate</source>
         <translation>Precio por arroba y cabezas por fecha de faena</translation>
+    </message>
+</context>
+<context>
+    <name>PurchaseRows</name>
+    <message>
+        <source>Data Abate</source>
+        <translation>Fecha Faena</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Vendedor</source>
+        <translation>Vendedor</translation>
+    </message>
+    <message>
+        <source>Ordem</source>
+        <translation>Orden</translation>
+    </message>
+    <message>
+        <source>Acerto</source>
+        <translation>Liquidación</translation>
+    </message>
+    <message>
+        <source>Nota Fiscal</source>
+        <translation>Factura</translation>
+    </message>
+    <message>
+        <source>Lote</source>
+        <translation>Lote</translation>
+    </message>
+    <message>
+        <source>Sexo</source>
+        <translation>Sexo</translation>
+    </message>
+    <message>
+        <source>Unidade</source>
+        <translation>Unidad</translation>
+    </message>
+    <message>
+        <source>Cabeças</source>
+        <translation>Cabezas</translation>
+    </message>
+    <message>
+        <source>Peso</source>
+        <translation>Peso</translation>
+    </message>
+    <message>
+        <source>Preço Unitário</source>
+        <translation>Precio Unitario</translation>
+    </message>
+    <message>
+        <source>Valor</source>
+        <translation>Valor</translation>
+    </message>
+    <message>
+        <source>Frete</source>
+        <translation>Flete</translation>
+    </message>
+    <message>
+        <source>Comissão</source>
+        <translation>Comisión</translation>
+    </message>
+    <message>
+        <source>Subtotal</source>
+        <translation>Subtotal</translation>
+    </message>
+    <message>
+        <source>Semana de %1</source>
+        <translation>Semana del %1</translation>
+    </message>
+    <message>
+        <source>(sem vendedor)</source>
+        <translation>(sin vendedor)</translation>
+    </message>
+    <message>
+        <source>(sem empresa)</source>
+        <translation>(sin empresa)</translation>
+    </message>
+</context>
+<context>
+    <name>PurchaseRowsBar</name>
+    <message>
+        <source>&amp;Agrupar por:</source>
+        <translation>&amp;Agrupar por:</translation>
+    </message>
+    <message>
+        <source>Nenhum</source>
+        <translation>Ninguno</translation>
+    </message>
+    <message>
+        <source>Vendedor</source>
+        <translation>Vendedor</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Semana</source>
+        <translation>Semana</translation>
+    </message>
+    <message>
+        <source>&amp;Filtrar:</source>
+        <translation>&amp;Filtrar:</translation>
+    </message>
+    <message>
+        <source>Digite parte de qualquer coluna</source>
+        <translation>Escriba parte de cualquier columna</translation>
+    </message>
+    <message>
+        <source>1 linha</source>
+        <translation>1 línea</translation>
+    </message>
+    <message>
+        <source>%1 linhas</source>
+        <translation>%1 líneas</translation>
+    </message>
+    <message>
+        <source>%1 de %2 linhas</source>
+        <translation>%1 de %2 líneas</translation>
+    </message>
+    <message>
+        <source>Organizando as linhas… %1%</source>
+        <translation>Organizando las líneas… %1%</translation>
+    </message>
+    <message>
+        <source>Lendo as compras… %1 linhas</source>
+        <translation>Leyendo las compras… %1 líneas</translation>
+    </message>
+</context>
+<context>
+    <name>SummaryExportFormats</name>
+    <message>
+        <source>Excel (como impresso)</source>
+        <translation>Excel (como impreso)</translation>
+    </message>
+    <message>
+        <source>PDF com gráfico</source>
+        <translation>PDF con gráfico</translation>
+    </message>
+</context>
+<context>
+    <name>SummaryMail</name>
+    <message>
+        <source>Resumo de Compra de Animais — %1 a %2</source>
+        <translation>Resumen de Compra de Animales — %1 a %2</translation>
+    </message>
+    <message>
+        <source>Resumo de Compra de Animais %1 a %2</source>
+        <translation>Resumen de Compra de Animales %1 a %2</translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir o programa de e-mail deste computador (xdg-email). O relatório foi gravado em:
+%1
+Anexe este arquivo à mensagem pelo seu programa de e-mail.</source>
+        <translation>No fue posible abrir el programa de correo electrónico de esta computadora (xdg-email). El informe se guardó en:
+%1
+Adjunte este archivo al mensaje desde su programa de correo electrónico.</translation>
+    </message>
+    <message>
+        <source>Enviar por e-mail…</source>
+        <translation>Enviar por correo electrónico…</translation>
+    </message>
+    <message>
+        <source>Enviar o relatório por e-mail</source>
+        <translation>Enviar el informe por correo electrónico</translation>
+    </message>
+    <message>
+        <source>Em PDF</source>
+        <translation>En PDF</translation>
+    </message>
+    <message>
+        <source>Em planilha (como impresso)</source>
+        <translation>En planilla (como impreso)</translation>
     </message>
 </context>
 <context>
