@@ -17,6 +17,9 @@ foreach(library IN ITEMS compras_files compras_db compras_animais)
   set_target_properties(${library} PROPERTIES INSTALL_RPATH "$ORIGIN")
   install(TARGETS ${library} LIBRARY DESTINATION ${COMPRAS_INSTALL_LIBDIR})
 endforeach()
+# The C interface, for hosts built against the module (same package: one header does not
+# make a -dev package worth its second name).
+install(FILES ${CMAKE_SOURCE_DIR}/include/compras_animais/compras_animais.h DESTINATION include/compras_animais)
 if(TARGET erp-host)
   target_compile_definitions(erp_host_core PRIVATE COMPRAS_MODULE_DIR_FROM_BIN="${compras_libdir_from_bin}")
 endif()

@@ -1,70 +1,94 @@
-# One library per room: every .cpp of the folder, and every data file (.sql, .json, .tsv,
-# .layout, .png, .svg) as a Qt resource under ":/<room path>/", so that statements and
-# layouts stay files beside their owner.
+# One library per room: the sources listed, and the data files listed (.sql, .json, .tsv,
+# .layout, .png, .svg) as a Qt resource under ":/<room path>/", so that statements and layouts
+# stay files beside their owner. Both lists are explicit, one file per line and sorted: a new
+# file is a new line (a merge conflict at worst is two lines), never a reconfigure nobody asked
+# for.
 #
-#   compras_room(TARGET compras_session TYPE STATIC DEPS compras_db Qt6::Core [EXCLUDE File.cpp ...])
+#   compras_room(TARGET compras_session [TYPE STATIC|SHARED] DEPS compras_db Qt6::Core
+#     SOURCES
+#       SessionUtilities.cpp
+#       SessionUtilities.h
+#     DATA
+#       NomeEmpresa.sql)
 #
-# There is no include path over the whole tree. A room's headers are reached as
-# "<room path>/Header.h" through an include root of the room's own, which holds a link to each
-# header of the target and nothing else; the root is PUBLIC, so a target sees its own headers
-# and those of the rooms it links, and an include across the layers fails to compile.
-#
-#   compras_include_root(TARGET compras_forms HEADERS /abs/TF_Single_Form5.h ...)
-function(compras_include_root)
-  cmake_parse_arguments(R "" "TARGET" "HEADERS" ${ARGN})
-  set(root ${CMAKE_BINARY_DIR}/include_roots/${R_TARGET})
-  # Rebuilt at every configure, so a removed or excluded header leaves no link behind.
-  file(REMOVE_RECURSE ${root})
-  foreach(header IN LISTS R_HEADERS)
-    file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${header})
-    get_filename_component(folder ${root}/${relative} DIRECTORY)
-    file(MAKE_DIRECTORY ${folder})
-    file(CREATE_LINK ${header} ${root}/${relative} SYMBOLIC)
-  endforeach()
-  file(MAKE_DIRECTORY ${root})
-  target_include_directories(${R_TARGET} PUBLIC ${root})
-endfunction()
-
+# Headers are included by their path from the source root ("platform/db/Query.h"), the public
+# include directory every room declares; which rooms a room may include is what it links
+# (DEPS, PUBLIC), and the include check tests/layers holds every #include to that.
 function(compras_room)
-  cmake_parse_arguments(R "" "TARGET;TYPE" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(R "" "TARGET;TYPE" "DEPS;SOURCES;DATA" ${ARGN})
   if(NOT R_TYPE)
     set(R_TYPE STATIC)
   endif()
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  list(FILTER sources INCLUDE REGEX "\\.cpp$|\\.h$")
-  foreach(excluded IN LISTS R_EXCLUDE)
-    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
-  endforeach()
-  set(cpp ${sources})
-  list(FILTER cpp INCLUDE REGEX "\\.cpp$")
-  if(NOT cpp)
+  set(sources ${R_SOURCES})
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  if(NOT sources)
     # A room of data files only still links, as an empty library.
     file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${R_TARGET}_empty.cpp "// A room without classes.\nnamespace {}\n")
-    list(APPEND sources ${CMAKE_CURRENT_BINARY_DIR}/${R_TARGET}_empty.cpp)
+    list(APPEND R_SOURCES ${CMAKE_CURRENT_BINARY_DIR}/${R_TARGET}_empty.cpp)
   endif()
-  add_library(${R_TARGET} ${R_TYPE} ${sources})
+  add_library(${R_TARGET} ${R_TYPE} ${R_SOURCES})
   target_link_libraries(${R_TARGET} PUBLIC ${R_DEPS})
-  set(headers ${sources})
-  list(FILTER headers INCLUDE REGEX "\\.h$")
-  compras_include_root(TARGET ${R_TARGET} HEADERS ${headers})
-  file(RELATIVE_PATH prefix ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  file(GLOB_RECURSE data CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
-    ${CMAKE_CURRENT_SOURCE_DIR}/*.sql ${CMAKE_CURRENT_SOURCE_DIR}/*.json ${CMAKE_CURRENT_SOURCE_DIR}/*.tsv
-    ${CMAKE_CURRENT_SOURCE_DIR}/*.layout ${CMAKE_CURRENT_SOURCE_DIR}/*.png ${CMAKE_CURRENT_SOURCE_DIR}/*.svg)
-  if(data)
-    qt_add_resources(${R_TARGET} "${R_TARGET}_data" PREFIX "/${prefix}" FILES ${data})
+  target_include_directories(${R_TARGET} PUBLIC ${PROJECT_SOURCE_DIR})
+  compras_layer(${R_TARGET})
+  if(R_DATA)
+    file(RELATIVE_PATH prefix ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    qt_add_resources(${R_TARGET} "${R_TARGET}_data" PREFIX "/${prefix}" FILES ${R_DATA})
     set_property(GLOBAL APPEND PROPERTY COMPRAS_ROOM_RESOURCES "${R_TARGET}")
   endif()
 endfunction()
 
-# Every .cpp in the calling folder becomes one QtTest executable and one ctest test,
-# named <folder>_<file>, linked to the given libraries.
+# Puts a target of the house in the include check's data: its sources and the project targets
+# it links (plus those named in its COMPRAS_USES property). Rooms are registered by compras_room(); hand-written targets call it themselves.
+function(compras_layer target)
+  set_property(GLOBAL APPEND PROPERTY COMPRAS_LAYER_TARGETS ${target})
+endfunction()
+
+# Writes ${CMAKE_BINARY_DIR}/layers.tsv, one line per registered target:
+#   target<TAB>linked project targets (comma-separated)<TAB>its sources, relative to the source root
+# Called once at the end of the top-level CMakeLists.txt, when every target exists.
+function(compras_write_layers)
+  get_property(targets GLOBAL PROPERTY COMPRAS_LAYER_TARGETS)
+  set(lines "")
+  foreach(target IN LISTS targets)
+    get_target_property(links ${target} LINK_LIBRARIES)
+    get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+    # A target that compiles against another it cannot link itself names it in COMPRAS_USES.
+    get_target_property(uses ${target} COMPRAS_USES)
+    set(linked "")
+    foreach(link IN LISTS links interface uses)
+      # "$<LINK_LIBRARY:WHOLE_ARCHIVE,compras_module>" and "$<LINK_ONLY:x>" name a target too.
+      string(REGEX REPLACE "^\\$<[A-Z_]+:([A-Z_]+,)?([^>]+)>$" "\\2" link "${link}")
+      if(link IN_LIST targets AND NOT link IN_LIST linked)
+        list(APPEND linked ${link})
+      endif()
+    endforeach()
+    get_target_property(folder ${target} SOURCE_DIR)
+    get_target_property(sources ${target} SOURCES)
+    set(relative "")
+    foreach(source IN LISTS sources)
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${folder} NORMALIZE)
+      cmake_path(IS_PREFIX CMAKE_BINARY_DIR ${source} generated)
+      if(NOT generated AND source MATCHES "\\.(cpp|h|c)$")
+        file(RELATIVE_PATH source ${PROJECT_SOURCE_DIR} ${source})
+        list(APPEND relative ${source})
+      endif()
+    endforeach()
+    list(JOIN linked "," linked)
+    list(JOIN relative "," relative)
+    string(APPEND lines "${target}\t${linked}\t${relative}\n")
+  endforeach()
+  file(WRITE ${CMAKE_BINARY_DIR}/layers.tsv.new "${lines}")
+  file(COPY_FILE ${CMAKE_BINARY_DIR}/layers.tsv.new ${CMAKE_BINARY_DIR}/layers.tsv ONLY_IF_DIFFERENT)
+endfunction()
+
+# Every source listed in TESTS (one per line, sorted) becomes one QtTest executable and one
+# ctest test, named <folder>_<basename>, linked to the given libraries.
 # LOCALES names the folder's suites that depend on the process locale (messages from the C
 # library, number and date formats, files written with printf): each of them runs twice,
 # under C.UTF-8 and, as <name>.pt_BR, under the users' pt_BR.UTF-8, whatever the caller's LANG.
 function(compras_tests)
-  cmake_parse_arguments(T "" "" "DEPS;LABELS;LOCALES" ${ARGN})
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(T "" "" "DEPS;LABELS;LOCALES;TESTS" ${ARGN})
+  set(tests ${T_TESTS})
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   set(environment "QT_QPA_PLATFORM=offscreen;COMPRAS_BIN=${CMAKE_BINARY_DIR}/bin;COMPRAS_SOURCE=${CMAKE_SOURCE_DIR}")
   foreach(src IN LISTS tests)

@@ -88,7 +88,7 @@ TF_Erro::TF_Erro(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint | Qt
             [this](const QPoint &at) { PopupMenu1->popup(Memo1->mapToGlobal(at)); });
 }
 
-QString TF_Erro::textOf(std::exception_ptr failure)
+QString TF_Erro::textOf(const std::exception_ptr &failure)
 {
     try {
         std::rethrow_exception(failure);
@@ -137,7 +137,7 @@ void TF_Erro::Translate(QObject *, std::exception_ptr failure)
     exec();
 }
 
-void TF_Erro::showUnworded(const QString &text, std::exception_ptr ownFailure)
+void TF_Erro::showUnworded(const QString &text, const std::exception_ptr &ownFailure)
 {
     // The failures that take the database away (the server stopped, the session ended) are
     // exactly those it cannot word: the module has their sentences.

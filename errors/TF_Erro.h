@@ -29,7 +29,7 @@ public:
     QString informacoesTecnicas() const;
 
     // How a failure's raw text is read (the database's own text for database failures).
-    static QString textOf(std::exception_ptr failure);
+    static QString textOf(const std::exception_ptr &failure);
 
 public slots:
     void SpeedButton1Click();
@@ -41,6 +41,6 @@ protected:
 
 private:
     void showMessage(const QString &text);
-    void showUnworded(const QString &text, std::exception_ptr ownFailure);
+    void showUnworded(const QString &text, const std::exception_ptr &ownFailure);
     void handleAccountingFailure();
 };

@@ -110,9 +110,8 @@ QString LookupSql::condition(const QString &column, LetterCase letterCase, const
         // The server folds the word by the collation's rule too: ICU maps some letters to two
         // ("ß" to "SS"), and the word must read as the column does.
         return QStringLiteral("WHERE ") + expression + QLatin1Char(' ')
-               + predicate(operador, word, dialect, [&](const QString &literal) {
-                     return folded(function, literal, foldingCollation);
-                 });
+               + predicate(operador, word, dialect,
+                           [&](const QString &literal) { return folded(function, literal, foldingCollation); });
     }
     const QString value = upper ? db::LetterCase::upper(word) : db::LetterCase::lower(word);
     return QStringLiteral("WHERE ") + expression + QLatin1Char(' ') + predicado(operador, value, dialect);

@@ -90,7 +90,7 @@ QVariant TF_PesquisaGlobal::Open()
     });
     if (!runModal())
         return QVariant();
-    const QVariant result = valueOf(ResultField);
+    QVariant result = valueOf(ResultField);
     QVector<QVariant> row(DataSource1->fieldCount());
     for (int c = 0; c < row.size(); ++c)
         row[c] = DataSource1->value(DBGrid1->currentRow(), c);

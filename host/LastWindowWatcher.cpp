@@ -2,7 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QTimer>
+#include <QMetaObject>
 #include <QWidget>
 
 LastWindowWatcher::LastWindowWatcher(QObject *parent) : QObject(parent)
@@ -24,7 +24,7 @@ bool LastWindowWatcher::eventFilter(QObject *watched, QEvent *event)
         && !m_checkPending) {
         // Checked once the hiding is over: a window may hide one and show another.
         m_checkPending = true;
-        QTimer::singleShot(0, this, [this] { check(); });
+        QMetaObject::invokeMethod(this, &LastWindowWatcher::check, Qt::QueuedConnection);
     }
     return false;
 }

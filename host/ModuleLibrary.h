@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <compras_animais/compras_animais.h>
 #include <cstdint>
 #include <optional>
 
@@ -23,7 +24,7 @@ public:
     void exportXlsx(const QString &file, const QString &de, const QString &ate, bool comoImpresso = false);
     // The batch exports' progress callback (LibProgresso); null removes it. A non-zero
     // return interrupts the export.
-    using Progress = int (*)(void *context, const char *texto);
+    using Progress = COMPRAS_PROGRESSO *;
     void setProgress(Progress callback, void *context);
     // The export dialog for the summary of the session's working company; returns when it closes.
     void exportarRelatorio(const QString &de, const QString &ate);
@@ -39,7 +40,13 @@ public:
     static QString defaultPath();
 
 private:
-    void *symbol(const char *name) const;
+    void *address(const char *name) const;
+    // An entry point by name, typed by its declaration in compras_animais.h.
+    template <typename Function>
+    Function *symbol(const char *name) const
+    {
+        return reinterpret_cast<Function *>(address(name));
+    }
     void check(int status, const char *entryPoint) const;
 
     void *m_library = nullptr;

@@ -2,6 +2,8 @@
 
 #include "platform/files/WriteProgress.h"
 
+#include <compras_animais/compras_animais.h>
+
 #include <QElapsedTimer>
 #include <QString>
 
@@ -12,7 +14,7 @@
 // point fails with Interrompido.
 class BatchProgress {
 public:
-    using Callback = int (*)(void *context, const char *texto);
+    using Callback = COMPRAS_PROGRESSO *;
 
     static void install(Callback callback, void *context);
 

@@ -12,6 +12,7 @@
 #include "webservices/WebServiceCatalogue.h"
 
 #include <QByteArray>
+#include <compras_animais/compras_animais.h>
 #include <QString>
 #include <cstdint>
 
@@ -29,7 +30,10 @@ db::Handle *handleOrThrow(void *opaque)
 
 extern "C" {
 
-__attribute__((visibility("default"))) int DBSync(intptr_t, void *handle, intptr_t)
+// Declared, exported and documented in compras_animais.h; a definition that differs from
+// its declaration there does not compile (one C name, one signature).
+
+int DBSync(intptr_t, void *handle, intptr_t)
 {
     return runEntryPoint([&] {
         ModuleLifecycle::ensureLoaded();
@@ -40,7 +44,7 @@ __attribute__((visibility("default"))) int DBSync(intptr_t, void *handle, intptr
 // The purchase-summary window. Only the low byte of the flag counts: zero opens the window
 // modelessly and returns at once; anything else checks the clocks, shows it modally and
 // returns when it is closed.
-__attribute__((visibility("default"))) int Ex_F_RResumo_Compras_Animais(intptr_t, intptr_t modal, intptr_t)
+int Ex_F_RResumo_Compras_Animais(intptr_t, intptr_t modal, intptr_t)
 {
     return runEntryPoint([&] {
         ModuleLifecycle::ensureLoaded();
@@ -49,7 +53,7 @@ __attribute__((visibility("default"))) int Ex_F_RResumo_Compras_Animais(intptr_t
     });
 }
 
-__attribute__((visibility("default"))) int LibExit(intptr_t, intptr_t, intptr_t)
+int LibExit(intptr_t, intptr_t, intptr_t)
 {
     return runEntryPoint([] {
         ModuleLifecycle::ensureLoaded();
@@ -60,7 +64,7 @@ __attribute__((visibility("default"))) int LibExit(intptr_t, intptr_t, intptr_t)
 // Batch additions: the summary of the session's working company for a period (DD/MM/YYYY).
 // The file name is the file system's bytes, not necessarily UTF-8.
 // The number of pages written goes to *pages when given; the host decides what to print.
-__attribute__((visibility("default"))) int LibExportarPdf(const char *file, const char *de, const char *ate, int *pages)
+int LibExportarPdf(const char *file, const char *de, const char *ate, int *pages)
 {
     return runEntryPoint([&] {
         ModuleLifecycle::ensureLoaded();
@@ -72,7 +76,7 @@ __attribute__((visibility("default"))) int LibExportarPdf(const char *file, cons
     });
 }
 
-__attribute__((visibility("default"))) int LibExportarXlsx(const char *file, const char *de, const char *ate)
+int LibExportarXlsx(const char *file, const char *de, const char *ate)
 {
     return runEntryPoint([&] {
         ModuleLifecycle::ensureLoaded();
@@ -81,8 +85,7 @@ __attribute__((visibility("default"))) int LibExportarXlsx(const char *file, con
 }
 
 // The summary's PDF with the chart of its prices per arroba and heads as the last page.
-__attribute__((visibility("default"))) int LibExportarPdfGrafico(const char *file, const char *de, const char *ate,
-                                                                 int *pages)
+int LibExportarPdfGrafico(const char *file, const char *de, const char *ate, int *pages)
 {
     return runEntryPoint([&] {
         ModuleLifecycle::ensureLoaded();
@@ -95,7 +98,7 @@ __attribute__((visibility("default"))) int LibExportarPdfGrafico(const char *fil
 
 // The workbook that reads like the printed summary (titles, date totals, summary by sex,
 // numbers as printed) with its chart sheet; the described workbook stays LibExportarXlsx.
-__attribute__((visibility("default"))) int LibExportarXlsxImpresso(const char *file, const char *de, const char *ate)
+int LibExportarXlsxImpresso(const char *file, const char *de, const char *ate)
 {
     return runEntryPoint([&] {
         ModuleLifecycle::ensureLoaded();
@@ -106,8 +109,7 @@ __attribute__((visibility("default"))) int LibExportarXlsxImpresso(const char *f
 // The progress of the batch exports: the callback receives the text of each step (UTF-8,
 // valid during the call) and returns non-zero to interrupt the export, which then fails and
 // leaves the previous file as it was. Null removes it.
-__attribute__((visibility("default"))) int LibProgresso(int (*callback)(void *context, const char *texto),
-                                                        void *context)
+int LibProgresso(COMPRAS_PROGRESSO *callback, void *context)
 {
     return runEntryPoint([&] {
         ModuleLifecycle::ensureLoaded();
@@ -118,7 +120,7 @@ __attribute__((visibility("default"))) int LibProgresso(int (*callback)(void *co
 // The export dialog for the summary of the session's working company and a period
 // (DD/MM/YYYY); returns when the user closes it. Failures inside the dialog go to the error
 // presenter; a failure to open it is the status.
-__attribute__((visibility("default"))) int LibExportarRelatorio(const char *de, const char *ate)
+int LibExportarRelatorio(const char *de, const char *ate)
 {
     return runEntryPoint([&] {
         ModuleLifecycle::ensureLoaded();
@@ -129,7 +131,7 @@ __attribute__((visibility("default"))) int LibExportarRelatorio(const char *de, 
 
 // The web-service registries as tab-separated lines; valid until the next call. Null on
 // failure, with the text in LibLastError.
-__attribute__((visibility("default"))) const char *LibCatalogListing()
+const char *LibCatalogListing()
 {
     static QByteArray listing;
     const int status = runEntryPoint([] {
@@ -139,7 +141,7 @@ __attribute__((visibility("default"))) const char *LibCatalogListing()
     return status == 0 ? listing.constData() : nullptr;
 }
 
-__attribute__((visibility("default"))) const char *LibLastError()
+const char *LibLastError()
 {
     return lastErrorUtf8();
 }

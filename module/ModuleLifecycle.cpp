@@ -77,6 +77,8 @@ const void *fileOf(const void *address)
 // objects share its file and outlive it anyway.
 bool moduleIsALibrary()
 {
+    // The auxiliary vector hands the program headers' address over as an integer.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     const void *program = fileOf(reinterpret_cast<const void *>(::getauxval(AT_PHDR)));
     return fileOf(reinterpret_cast<const void *>(&fileOf)) != program;
 }
@@ -216,7 +218,7 @@ void ModuleLifecycle::dbSync(db::Handle *handle)
         throw db::DatabaseError(QStringLiteral("O módulo já foi liberado (LibExit)."));
     ensureWindows(); // a host that made its application after loading the module
     moduleOwner();
-    ui::GuardedHandler::install([](std::exception_ptr failure) {
+    ui::GuardedHandler::install([](const std::exception_ptr &failure) {
         if (TF_Erro *presenter = F_Erro())
             presenter->Translate(nullptr, failure);
     });

@@ -27,7 +27,7 @@ bool ReportRequest::clocksTooFarApart(double server, double local)
 {
     // In whole seconds, the server clock's resolution: day fractions do not add up exactly,
     // and a difference of exactly 0.125 day must pass whichever clock is ahead.
-    constexpr qint64 Limit = 3 * 60 * 60;
+    constexpr qint64 Limit = qint64(3) * 60 * 60;
     const qint64 seconds = qRound64((server - local) * 86400.0);
     return seconds > Limit || seconds < -Limit;
 }

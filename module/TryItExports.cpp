@@ -11,6 +11,7 @@
 #include "platform/ui/GuardedHandler.h"
 
 #include <QByteArray>
+#include <compras_animais/compras_animais.h>
 
 namespace {
 
@@ -28,11 +29,13 @@ TF_PesquisaGlobal5 *lookup()
 
 extern "C" {
 
+// Declared, exported and documented in compras_animais.h; a definition that differs from
+// its declaration there does not compile (one C name, one signature).
+
 // Status 0: a row was confirmed and *valor holds the value of its column `campo` (UTF-8,
 // valid until the next call); 1: nothing was chosen (cancelled, or a failure the error
 // presenter showed); 2: the call itself failed (text in LibLastError).
-__attribute__((visibility("default"))) int LibPesquisa(const char *sql, int campo, int busca, const char *ordem,
-                                                       const char **valor)
+int LibPesquisa(const char *sql, int campo, int busca, const char *ordem, const char **valor)
 {
     static QByteArray chosen;
     *valor = nullptr;
@@ -50,16 +53,16 @@ __attribute__((visibility("default"))) int LibPesquisa(const char *sql, int camp
             }
         });
     });
-    if (status != 0)
-        return 2;
+    if (status != COMPRAS_OK)
+        return COMPRAS_PESQUISA_FALHA;
     if (!confirmed)
-        return 1;
+        return COMPRAS_PESQUISA_NADA;
     *valor = chosen.constData();
-    return 0;
+    return COMPRAS_PESQUISA_ESCOLHIDO;
 }
 
 // Raises a database failure with that text inside the guarded handling.
-__attribute__((visibility("default"))) int LibFalha(const char *texto)
+int LibFalha(const char *texto)
 {
     return runEntryPoint([&] {
         ModuleLifecycle::ensureLoaded();

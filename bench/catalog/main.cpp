@@ -11,6 +11,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <compras_animais/compras_animais.h>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -90,7 +91,6 @@ int module(const char *path)
     // The module starts up on its first entry point; the listing export is the one that
     // needs nothing else, so the first call is load plus listing and a second call the
     // listing alone.
-    using Listing = const char *(*)();
     const long heap0 = heapKb(), rss0 = rssKb();
     const double cpu0 = cpuMs();
     QElapsedTimer t;
@@ -101,7 +101,7 @@ int module(const char *path)
         std::printf("module.error\t%s\n", dlerror());
         return 1;
     }
-    auto listing = reinterpret_cast<Listing>(dlsym(handle, "LibCatalogListing"));
+    auto listing = reinterpret_cast<COMPRAS_LIBCATALOGLISTING_FN *>(dlsym(handle, "LibCatalogListing"));
     if (!listing || !listing()) {
         std::printf("module.error\tLibCatalogListing failed\n");
         return 1;

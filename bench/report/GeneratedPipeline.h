@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../../tests/report/SummaryFixture.h"
+#include "tests/report/SummaryFixture.h"
 
 #include "platform/report/DataPipeline.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/DbExport.h"
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -12,7 +13,7 @@ namespace db {
 // URI ("postgresql://user:secret@h/d"): parsed by libpq's own parser, so quoting and escapes
 // mean exactly what they mean to the server's client library. Whatever leaves this class as
 // text (hand-off rows, logs, error messages) can be had without the password.
-class Conninfo {
+class COMPRAS_DB_EXPORT Conninfo {
 public:
     // Throws DatabaseError, whose text never holds the password, when libpq refuses the text.
     static Conninfo parse(const QString &text);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/DbExport.h"
 #include "Dialect.h"
 
 #include <QList>
@@ -16,7 +17,7 @@ class Session;
 // The database component that every query names by alias. It is closed, attached to a
 // host's handle (sharing its connection, never closing it), or connected by itself from
 // its parameter list, in which case afterConnect runs.
-class Database : public QObject {
+class COMPRAS_DB_EXPORT Database : public QObject {
     Q_OBJECT
 public:
     explicit Database(const QString &alias, QObject *parent = nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/DbExport.h"
 #include <QString>
 #include <stdexcept>
 
@@ -7,7 +8,7 @@ namespace db {
 
 // A failure reported by the database or by this layer. text() is the database's own
 // message, unchanged, so the error presenter can have the ERP word it for the user.
-class DatabaseError : public std::runtime_error {
+class COMPRAS_DB_EXPORT DatabaseError : public std::runtime_error {
 public:
     explicit DatabaseError(const QString &text);
     QString text() const { return m_text; }

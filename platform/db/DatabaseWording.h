@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/DbExport.h"
 #include <QString>
 
 namespace db {
@@ -10,7 +11,7 @@ namespace db {
 // cannot run because the failure took the database away (the server stopped, the session
 // ended, the file damaged or locked), a table of those few failures, worded as the
 // reference database words them, stands in.
-class DatabaseWording {
+class COMPRAS_DB_EXPORT DatabaseWording {
 public:
     // The wording of the database of `connection`; throws the failure of the wording
     // statement itself.

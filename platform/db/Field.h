@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/DbExport.h"
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -9,7 +10,7 @@ namespace db {
 
 // One column of the current row. Conversions follow what the caller asks for, not what
 // the driver happened to return: SQLite gives dates as text and whole numbers as integers.
-class Field {
+class COMPRAS_DB_EXPORT Field {
 public:
     Field() = default;
     Field(const QString &name, const QVariant &value) : m_name(name), m_value(value) {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/DbExport.h"
 #include "Dialect.h"
 
 #include <QByteArray>
@@ -18,7 +19,7 @@ class Session;
 //        postgres:CONNINFO  a libpq conninfo ("host=/tmp/x port=5432 dbname=erp user=u"), key/value
 //                           or URI form ("postgres:postgresql://u@h/erp")
 //        postgresql://...   a libpq URI as it stands (also postgres://...)
-class Handle {
+class COMPRAS_DB_EXPORT Handle {
 public:
     // Opens the database; throws DatabaseError with a readable text when it cannot.
     static Handle *open(const QString &url, Session *session = nullptr);
@@ -58,10 +59,10 @@ private:
 };
 
 // Parses the URL kind; throws DatabaseError on an unknown kind.
-Dialect dialectOfUrl(const QString &url);
+COMPRAS_DB_EXPORT Dialect dialectOfUrl(const QString &url);
 // The folder of a sqlite: URL, the conninfo of a PostgreSQL one.
-QString locationOfUrl(const QString &url);
+COMPRAS_DB_EXPORT QString locationOfUrl(const QString &url);
 // The URL as it may be shown or stored: a PostgreSQL conninfo is rebuilt without its password.
-QString urlWithoutPassword(const QString &url);
+COMPRAS_DB_EXPORT QString urlWithoutPassword(const QString &url);
 
 } // namespace db

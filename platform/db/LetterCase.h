@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/DbExport.h"
 #include <QString>
 
 namespace db {
@@ -8,7 +9,7 @@ namespace db {
 // Unicode simple case mapping, one character for one character ("ção" and "ÇÃO" meet,
 // "ß" stays). The SQLite connection's UPPER and LOWER and the lookups' search words use
 // this same rule, so a word folded here matches the column folded there.
-class LetterCase {
+class COMPRAS_DB_EXPORT LetterCase {
 public:
     static QString upper(const QString &text);
     static QString lower(const QString &text);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/DbExport.h"
 #include <QString>
 #include <QStringList>
 
@@ -11,12 +12,12 @@ namespace db {
 // PostgreSQL gets its own "$n" markers from this scan: a later pass that turns "?" into
 // "$n" without knowing comments takes an apostrophe in a comment for a string and leaves
 // the markers after it unnumbered.
-struct ScannedSql {
+struct COMPRAS_DB_EXPORT ScannedSql {
     QString positional;      // the statement with "?" in place of each ":NAME"
     QString numbered;        // the statement with "$1", "$2"... in place of each ":NAME"
     QStringList occurrences; // the name behind each marker, in order (names repeat)
 };
 
-ScannedSql scanNamedParameters(const QString &sql);
+COMPRAS_DB_EXPORT ScannedSql scanNamedParameters(const QString &sql);
 
 } // namespace db

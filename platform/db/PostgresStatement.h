@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/DbExport.h"
 #include <QList>
 #include <QSqlDatabase>
 #include <QStringList>
@@ -16,7 +17,7 @@ class StatementPump;
 // statements leave them; values come back converted as the driver converts them (NUMERIC and
 // floats as double, integers, DATE as QDate, the rest as text), so the results are the same
 // numbers either way.
-class PostgresStatement {
+class COMPRAS_DB_EXPORT PostgresStatement {
 public:
     struct Result {
         QStringList columns;

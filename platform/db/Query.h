@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/DbExport.h"
 #include "Field.h"
 
 #include <QDate>
@@ -25,7 +26,7 @@ struct ScannedSql;
 // refused. Rows are read whole on open, so navigation and recordCount are cheap; a
 // unidirectional query instead reads its rows one by one as next() asks, holding only the
 // current one, for statements read once from start to end however long they are.
-class Query {
+class COMPRAS_DB_EXPORT Query {
 public:
     explicit Query(const QString &databaseAlias = QStringLiteral("Data_Base"));
     ~Query();

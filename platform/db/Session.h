@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/DbExport.h"
 #include <QString>
 
 namespace db {
@@ -7,7 +8,7 @@ namespace db {
 // A database session as the host sees it. The process has one current session; a
 // database component adopts the current session when it attaches, and refuses a handle
 // opened in another one.
-class Session {
+class COMPRAS_DB_EXPORT Session {
 public:
     explicit Session(const QString &name);
     ~Session();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/DbExport.h"
 #include "Dialect.h"
 
 #include <QString>
@@ -9,7 +10,7 @@ namespace db {
 // Values and names that must enter a statement's text (a search word, a column picked by
 // the user) enter it only through these, so that they can never end the literal or the
 // name they stand in, whatever they hold.
-class SqlQuoting {
+class COMPRAS_DB_EXPORT SqlQuoting {
 public:
     // One string literal holding exactly `value`: single quotes doubled; on PostgreSQL a value
     // with a backslash is written as an escape string with the backslashes doubled, so the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/DbExport.h"
+
 struct sqlite3;
 
 namespace db {
@@ -11,7 +13,7 @@ namespace db {
 //  - ddiv(a, b): a / b as a real division; null when either is null; fails the statement
 //    with "division by zero" when b is 0.
 //  - norva_user(): the database user name of the connection.
-void registerArithmetic(sqlite3 *handle, const char *userName);
+COMPRAS_DB_EXPORT void registerArithmetic(sqlite3 *handle, const char *userName);
 
 // Text as the ERP's server database treats it:
 //  - upper(x), lower(x): every letter by the Unicode simple case mapping (db::LetterCase);
@@ -19,17 +21,17 @@ void registerArithmetic(sqlite3 *handle, const char *userName);
 //  - LIKE is case-sensitive, as on the server: "norva" does not find "NORVA";
 //  - a double-quoted name is always an identifier: a column that does not exist is an
 //    error instead of silently becoming a string that matches nothing.
-void registerServerText(sqlite3 *handle);
+COMPRAS_DB_EXPORT void registerServerText(sqlite3 *handle);
 
 // norva_session_key(): a random key drawn once for this connection, which names the rows
 // that belong to its session (the reference database keys the hand-off rows with it).
-void registerSessionKey(sqlite3 *handle);
+COMPRAS_DB_EXPORT void registerSessionKey(sqlite3 *handle);
 
 // The ERP's routines: every row of norva.erp_routine (name, n_args, body) becomes an
 // application function `name` with n_args arguments that runs body (one statement with
 // ?1..?n) and returns the first column of its first row, or null. Nothing happens when the
 // table does not exist. Must run after every open: functions vanish with the connection.
-void registerErpRoutines(sqlite3 *handle);
+COMPRAS_DB_EXPORT void registerErpRoutines(sqlite3 *handle);
 
 } // namespace db
 
@@ -37,6 +39,6 @@ namespace db {
 
 // Finalizes the statements the routines keep prepared; the connection cannot close while
 // any is alive. Call before closing the connection.
-void releaseErpRoutines(sqlite3 *handle);
+COMPRAS_DB_EXPORT void releaseErpRoutines(sqlite3 *handle);
 
 } // namespace db

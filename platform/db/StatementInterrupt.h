@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/DbExport.h"
+
 struct sqlite3;
 struct pg_cancel;
 
@@ -11,7 +13,7 @@ class Handle;
 // Ctrl+C during a batch export): the statement fails with the database's own
 // "interrupted" or "canceling statement" error. Prepared while nothing runs, because what
 // PostgreSQL needs for it cannot be made inside a signal handler.
-class StatementInterrupt {
+class COMPRAS_DB_EXPORT StatementInterrupt {
 public:
     explicit StatementInterrupt(const Handle &handle);
     ~StatementInterrupt();

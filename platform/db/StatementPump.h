@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/DbExport.h"
 #include <QElapsedTimer>
 #include <QString>
 
@@ -19,7 +20,7 @@ class Database;
 // SQLite calls back from inside the statement (its progress handler). PostgreSQL's driver
 // would wait for the server inside one blocking call, so while a pump is active Query runs
 // its statements on PostgreSQL through libpq's asynchronous calls (PostgresStatement).
-class StatementPump {
+class COMPRAS_DB_EXPORT StatementPump {
 public:
     using Pump = std::function<void()>;
 

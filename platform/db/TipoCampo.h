@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/DbExport.h"
 #include <QString>
 #include <QVector>
 
@@ -11,6 +12,6 @@ enum class TipoCampo { Float, Integer, Date, Text };
 
 // Reads a column type list kept as "NAME<TAB>float|integer|date|text" lines.
 // Throws std::runtime_error when the list is missing or names an unknown type.
-QVector<TipoCampo> lerTiposCampos(const QString &resourcePath);
+COMPRAS_DB_EXPORT QVector<TipoCampo> lerTiposCampos(const QString &resourcePath);
 
 } // namespace db

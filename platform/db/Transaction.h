@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/DbExport.h"
 #include <QString>
 
 namespace db {
@@ -12,7 +13,7 @@ class Database;
 //   db::Transaction block;
 //   first.exec(); second.exec();
 //   block.commit();
-class Transaction {
+class COMPRAS_DB_EXPORT Transaction {
 public:
     explicit Transaction(const QString &databaseAlias = QStringLiteral("Data_Base"));
     ~Transaction();

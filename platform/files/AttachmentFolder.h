@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/FilesExport.h"
+
 #include <QString>
 
 namespace files {
@@ -8,7 +10,7 @@ namespace files {
 // hands to another program that reads them later, such as a mail composer's attachment: they
 // must outlive the call that wrote them, so they are removed together when the module ends
 // (LibExit), not when the writing function returns.
-class AttachmentFolder {
+class COMPRAS_FILES_EXPORT AttachmentFolder {
 public:
     // The path for a file of that name in the folder, made on first use; throws
     // std::runtime_error when the folder cannot be made.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/files/FilesExport.h"
 #include <clocale>
 #include <locale.h>
 
@@ -10,7 +11,7 @@ namespace files {
 // libraries write with printf (a workbook's XML) come out corrupt. While an object of this
 // class lives, the calling thread alone formats as the C locale does; the process locale
 // (the host's) stays untouched.
-class ClassicNumbers {
+class COMPRAS_FILES_EXPORT ClassicNumbers {
 public:
     ClassicNumbers();
     ~ClassicNumbers();

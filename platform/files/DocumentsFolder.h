@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/files/FilesExport.h"
 #include <QString>
 
 namespace files {
@@ -8,7 +9,7 @@ namespace files {
 // export): the desktop's documents folder, as xdg-user-dirs names it ("Documentos" under
 // pt_BR), or the home folder on an account that has no such folder, so a name offered there
 // can always be written and a file chooser opens there rather than in the process's folder.
-class DocumentsFolder {
+class COMPRAS_FILES_EXPORT DocumentsFolder {
 public:
     static QString path();
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/files/FilesExport.h"
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -30,7 +31,7 @@ namespace files {
 // for root; another user's file), another user's file in a sticky folder, and a file of the
 // open database or one of its companion names. Opening never touches the target itself, so
 // probing a path cannot truncate it.
-class OutputFile {
+class COMPRAS_FILES_EXPORT OutputFile {
 public:
     explicit OutputFile(const QString &target); // a name as files::decodeName gives it
     ~OutputFile();                              // removes the temporary file unless committed

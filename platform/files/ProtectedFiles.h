@@ -1,12 +1,13 @@
 #pragma once
 
+#include "platform/files/FilesExport.h"
 #include <QByteArray>
 
 namespace files {
 
 // The files of the open database, which no output of the module may replace. The database
 // layer adds them as it opens a database and removes them as it closes it.
-class ProtectedFiles {
+class COMPRAS_FILES_EXPORT ProtectedFiles {
 public:
     static void add(const QByteArray &nativePath);
     static void remove(const QByteArray &nativePath);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/files/FilesExport.h"
 #include <functional>
 
 namespace files {
@@ -8,7 +9,7 @@ namespace files {
 // the export installs one sink for its duration; writers report each step. A sink that
 // throws stops the export there, and the output file it was writing is discarded
 // (OutputFile), so the target stays as it was.
-class WriteProgress {
+class COMPRAS_FILES_EXPORT WriteProgress {
 public:
     enum class Unit { PageLaidOut, PageWritten, RowWritten };
     // total is 0 while it is not known yet.

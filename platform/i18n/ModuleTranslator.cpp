@@ -63,7 +63,7 @@ QString ModuleTranslator::translate(const char *context, const char *sourceText)
 {
     const State &s = state();
     if (s.catalogue) {
-        const QString text = s.catalogue->translate(context, sourceText);
+        QString text = s.catalogue->translate(context, sourceText);
         if (!text.isEmpty())
             return text;
     }

@@ -32,7 +32,7 @@ public:
 
     QString translate(const char *context, const char *sourceText, const char *disambiguation, int n) const override
     {
-        const QString english = m_english.translate(context, sourceText, disambiguation, n);
+        QString english = m_english.translate(context, sourceText, disambiguation, n);
         if (!english.isEmpty())
             return english;
         if (m_known.translate(context, sourceText, disambiguation, n).isEmpty())

@@ -1,5 +1,6 @@
 #include "Document.h"
 
+#include "PageTextSearch.h"
 #include "ReportGenerator.h"
 
 #include <algorithm>
@@ -72,17 +73,10 @@ quint16 Document::fontIndex(const FontSpec &font)
 QStringList Document::texts(int pageIndex) const
 {
     const Page page = content(pageIndex);
-    QVector<const PageText *> sorted;
-    for (const PageText &t : page.texts)
-        sorted.append(&t);
-    std::stable_sort(sorted.begin(), sorted.end(), [](const PageText *a, const PageText *b) {
-        if (qAbs(a->rect.top() - b->rect.top()) > 0.5)
-            return a->rect.top() < b->rect.top();
-        return a->rect.left() < b->rect.left();
-    });
     QStringList out;
-    for (const PageText *t : sorted)
-        out << t->text;
+    for (const QVector<int> &line : PageTextSearch::readingOrder(page))
+        for (const int index : line)
+            out << page.texts.at(index).text;
     return out;
 }
 

@@ -27,7 +27,7 @@ public:
             m_formats.insert(it.key(), it.value().toString());
         m_defaultFont = readFont(root.value(QLatin1String("defaultFont")).toObject(), FontSpec());
         layout.pageHeader = readBand(root.value(QLatin1String("pageHeader")).toObject());
-        for (const QJsonValue &g : root.value(QLatin1String("groups")).toArray())
+        for (const auto &g : root.value(QLatin1String("groups")).toArray())
             layout.groups.append(readGroup(g.toObject()));
         if (layout.groups.size() > 1)
             fail(QStringLiteral("only one group level is supported"));
@@ -165,7 +165,7 @@ private:
         band.height = number(o, "height");
         band.beforePrint = o.value(QLatin1String("beforePrint")).toString();
         const FontSpec bandFont = readFont(o.value(QLatin1String("font")).toObject(), m_defaultFont);
-        for (const QJsonValue &v : o.value(QLatin1String("items")).toArray())
+        for (const auto &v : o.value(QLatin1String("items")).toArray())
             band.items.append(readItem(v.toObject(), bandFont));
         return band;
     }

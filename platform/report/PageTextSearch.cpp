@@ -1,6 +1,7 @@
 #include "PageTextSearch.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace report {
 
@@ -20,28 +21,50 @@ QString PageTextSearch::fold(const QString &text)
     return out.toCaseFolded();
 }
 
+QVector<QVector<int>> PageTextSearch::readingOrder(const Page &page)
+{
+    // "Within half a millimetre" is not transitive, so it cannot be a sort's comparison: the
+    // texts are sorted by top first, then cut into lines where a top lies further than that
+    // below the line's first, and each line is sorted left to right. Ties fall to the index,
+    // so both orders are strict and the result does not depend on the sort.
+    QVector<int> byTop(page.texts.size());
+    for (int i = 0; i < byTop.size(); ++i)
+        byTop[i] = i;
+    const auto key = [&page](int index, auto coordinate) {
+        return std::pair{coordinate(page.texts.at(index).rect), index};
+    };
+    const auto top = [](const QRectF &r) { return r.top(); };
+    const auto left = [](const QRectF &r) { return r.left(); };
+    std::sort(byTop.begin(), byTop.end(), [&](int a, int b) { return key(a, top) < key(b, top); });
+    QVector<QVector<int>> out;
+    double lineTop = 0;
+    for (const int index : byTop) {
+        const double textTop = page.texts.at(index).rect.top();
+        if (out.isEmpty() || textTop - lineTop > SameLine) {
+            out.append(QVector<int>());
+            lineTop = textTop;
+        }
+        out.last().append(index);
+    }
+    for (QVector<int> &line : out)
+        std::sort(line.begin(), line.end(), [&](int a, int b) { return key(a, left) < key(b, left); });
+    return out;
+}
+
 QVector<PageTextSearch::Line> PageTextSearch::lines(const Page &page)
 {
-    QVector<int> order(page.texts.size());
-    for (int i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&page](int a, int b) {
-        const QRectF &ra = page.texts.at(a).rect;
-        const QRectF &rb = page.texts.at(b).rect;
-        if (qAbs(ra.top() - rb.top()) > SameLine)
-            return ra.top() < rb.top();
-        return ra.left() < rb.left();
-    });
     QVector<Line> out;
-    for (const int index : order) {
-        const PageText &t = page.texts.at(index);
-        if (t.text.isEmpty())
-            continue;
-        if (out.isEmpty() || qAbs(out.last().top - t.rect.top()) > SameLine)
-            out.append(Line{t.rect.top(), {}, {}});
-        Line &line = out.last();
-        line.texts.append(index);
-        line.text += (line.text.isEmpty() ? QString() : QStringLiteral(" ")) + t.text;
+    for (const QVector<int> &texts : readingOrder(page)) {
+        Line line{page.texts.at(texts.first()).rect.top(), {}, {}};
+        for (const int index : texts) {
+            const QString &text = page.texts.at(index).text;
+            if (text.isEmpty())
+                continue;
+            line.texts.append(index);
+            line.text += (line.text.isEmpty() ? QString() : QStringLiteral(" ")) + text;
+        }
+        if (!line.texts.isEmpty())
+            out.append(line);
     }
     return out;
 }

@@ -45,6 +45,9 @@ public:
         QString text;
     };
     static QVector<Line> lines(const Page &page);
+    // The indexes of all of a page's texts, empty ones included, one vector per printed line
+    // as lines() groups them: the one reading order of a page (search, tests, diagnostics).
+    static QVector<QVector<int>> readingOrder(const Page &page);
 };
 
 } // namespace report

@@ -14,7 +14,7 @@ void Report::setPipeline(const QString &name, DataPipeline *pipeline)
 
 void Report::setEventHandler(const QString &eventName, Event handler)
 {
-    m_events.insert(eventName, std::move(handler));
+    m_events[eventName] = std::move(handler);
 }
 
 void Report::setCaption(const QString &itemName, const QString &text)

@@ -34,6 +34,14 @@ public:
     // What events change: a label's caption for the pages generated after the call.
     void setCaption(const QString &itemName, const QString &text);
     QString caption(const QString &itemName) const;
+    // All captions events have set, by item name: a generation keeps the set each band event
+    // leaves and puts it back when it lays a page out again.
+    QHash<QString, QString> captions() const { return m_captions; }
+    void setCaptions(const QHash<QString, QString> &captions) { m_captions = captions; }
+
+    // Runs the handler bound to a band event (nothing for an empty name); throws when the
+    // layout names an event that has no handler.
+    void fire(const QString &eventName) const;
 
     // The report's caption: the title of its print job and PDF, the name of its print file.
     void setTitle(const QString &title) { m_title = title; }
@@ -50,6 +58,11 @@ public:
 
     // Called as each page begins to be laid out (1-based).
     void setProgressHandler(Progress progress) { m_progress = std::move(progress); }
+    void reportProgress(int pageNumber) const
+    {
+        if (m_progress)
+            m_progress(pageNumber);
+    }
 
     // Lays out every page; throws whatever a pipeline or an event throws, and then keeps
     // the previous document.
@@ -77,9 +90,6 @@ public:
     static QString pageNofM(int page, int count);
 
 private:
-    friend class ReportGenerator;
-    void fire(const QString &eventName) const;
-
     ReportLayout m_layout;
     QHash<QString, DataPipeline *> m_pipelines;
     QHash<QString, Event> m_events;

@@ -183,12 +183,13 @@ qint32 ReportGenerator::fire(const QString &eventName, qint32 captions)
 {
     if (m_replaying) {
         if (captions >= 0)
-            m_report.m_captions = m_captionSets[size_t(captions)];
+            m_report.setCaptions(m_captionSets[size_t(captions)]);
         return captions;
     }
     m_report.fire(eventName);
-    if (m_captionSets.empty() || m_captionSets.back() != m_report.m_captions)
-        m_captionSets.push_back(m_report.m_captions);
+    QHash<QString, QString> current = m_report.captions();
+    if (m_captionSets.empty() || m_captionSets.back() != current)
+        m_captionSets.push_back(std::move(current));
     return qint32(m_captionSets.size() - 1);
 }
 
@@ -197,8 +198,7 @@ bool ReportGenerator::layOutNext(Page *content)
     if (m_complete)
         return false;
     m_pages.push_back(m_next);
-    if (m_report.m_progress)
-        m_report.m_progress(pageCount());
+    m_report.reportProgress(pageCount());
     m_out = content;
     m_replaying = false;
     m_pageNumber = pageCount();
@@ -226,16 +226,16 @@ Page ReportGenerator::content(int pageIndex, int total)
     m_pageNumber = pageIndex + 1;
     m_total = total;
     // Drawing a page again leaves the report's captions as the generation left them.
-    const QHash<QString, QString> captions = m_report.m_captions;
+    const QHash<QString, QString> captions = m_report.captions();
     try {
         layOutPage(m_pages[size_t(pageIndex)]);
     } catch (...) {
         m_out = nullptr;
-        m_report.m_captions = captions;
+        m_report.setCaptions(captions);
         throw;
     }
     m_out = nullptr;
-    m_report.m_captions = captions;
+    m_report.setCaptions(captions);
     return page;
 }
 

@@ -76,9 +76,19 @@ void RowSpool::append(const Record &record)
     m_written += m_pending.size() - before;
     if (m_pending.size() >= PendingBytes)
         flush();
-    m_recent.push_back(record);
+    m_recent.push_back(kept(record));
     if (m_recent.size() > RecentRows)
         m_recent.pop_front();
+}
+
+// A row as the spool gives it back, new or old: the kept columns, the others null.
+RowSpool::Record RowSpool::kept(const Record &record) const
+{
+    Record row(m_fieldCount);
+    for (int column : m_columns)
+        if (column < record.size())
+            row[column] = record.at(column);
+    return row;
 }
 
 // Written with the descriptor itself: a failed write must keep the system's reason (a full

@@ -35,6 +35,7 @@ private:
     void openFile();
     void flush() const; // rows appended go to the file before any is read back from it
     Record decode(qint64 row) const;
+    Record kept(const Record &record) const;
     // Throws the message of a failed operation on the file, with the system's reason.
     [[noreturn]] static void fail(const QString &what, const QString &fileName);
 
@@ -49,8 +50,8 @@ private:
     std::vector<qint64> m_offsets;
     qint64 m_written = 0;         // bytes of rows appended, in the file or pending
     mutable QByteArray m_pending; // appended rows not yet in the file
-    static constexpr qsizetype PendingBytes = 64 * 1024;
-    // The newest rows decoded: generation reads what it has just appended.
+    static constexpr qsizetype PendingBytes = qsizetype{64} * 1024;
+    // The newest rows, as decode() would give them: generation reads what it has just appended.
     std::deque<Record> m_recent;
     static constexpr size_t RecentRows = 512;
 };

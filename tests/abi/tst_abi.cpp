@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <compras_animais/compras_animais.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -108,14 +109,11 @@ private:
 
 class TestAbi : public QObject {
     Q_OBJECT
-    using TextEntryPoint = const char *(*)();
-    using HandleEntryPoint = int (*)(intptr_t, void *, intptr_t);
-    using PdfEntryPoint = int (*)(const char *, const char *, const char *, int *);
 
     template <typename T>
-    T entry(const char *name)
+    T *entry(const char *name)
     {
-        return reinterpret_cast<T>(dlsym(m_module, name));
+        return reinterpret_cast<T *>(dlsym(m_module, name));
     }
 
 private slots:
@@ -137,8 +135,8 @@ void TestAbi::initTestCase()
 
 void TestAbi::catalogListingFailureStaysInTheModule()
 {
-    const auto listing = entry<TextEntryPoint>("LibCatalogListing");
-    const auto lastError = entry<TextEntryPoint>("LibLastError");
+    const auto listing = entry<COMPRAS_LIBCATALOGLISTING_FN>("LibCatalogListing");
+    const auto lastError = entry<COMPRAS_LIBLASTERROR_FN>("LibLastError");
     QVERIFY(listing && lastError);
     const char *failed = nullptr;
     try {
@@ -162,25 +160,26 @@ void TestAbi::pdfExportReturnsItsPageCount()
     options.demo = true;
     testsupport::TestErp erp(QStringLiteral("sqlite"), options);
     QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
-    QCOMPARE(entry<HandleEntryPoint>("DBSync")(0, erp.handle(), 0), 0);
+    QCOMPARE(entry<COMPRAS_DBSYNC_FN>("DBSync")(0, erp.handle(), 0), 0);
     QTemporaryDir out;
     const QByteArray pdf = QFile::encodeName(out.filePath("resumo.pdf"));
     int pages = -1;
     CapturedStdout captured;
-    const int status = entry<PdfEntryPoint>("LibExportarPdf")(pdf.constData(), "01/01/2024", "31/01/2024", &pages);
+    const int status
+        = entry<COMPRAS_LIBEXPORTARPDF_FN>("LibExportarPdf")(pdf.constData(), "01/01/2024", "31/01/2024", &pages);
     const QByteArray printed = captured.finish();
     QCOMPARE(status, 0);
     QVERIFY2(printed.isEmpty(), printed.constData()); // the host's output is the host's
     QVERIFY(pages > 1);
     QCOMPARE(tools::pdfPages(QString::fromLocal8Bit(pdf)), pages);
     // The count is optional.
-    QCOMPARE(entry<PdfEntryPoint>("LibExportarPdf")(pdf.constData(), "01/01/2024", "31/01/2024", nullptr), 0);
+    QCOMPARE(entry<COMPRAS_LIBEXPORTARPDF_FN>("LibExportarPdf")(pdf.constData(), "01/01/2024", "31/01/2024", nullptr),
+             0);
 }
 
 void TestAbi::cleanupTestCase()
 {
-    using ExitEntryPoint = int (*)(intptr_t, intptr_t, intptr_t);
-    QCOMPARE(entry<ExitEntryPoint>("LibExit")(0, 0, 0), 0);
+    QCOMPARE(entry<COMPRAS_LIBEXIT_FN>("LibExit")(0, 0, 0), 0);
     QCOMPARE(dlclose(m_module), 0);
 }
 

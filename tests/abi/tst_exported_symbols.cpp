@@ -18,12 +18,17 @@ QString sourceFile(const QString &name)
     return QDir(qEnvironmentVariable("COMPRAS_SOURCE")).filePath(name);
 }
 
+// The names the public header declares as entry points.
 QStringList entryPoints()
 {
-    QFile file(sourceFile(QStringLiteral("module/EntryPoints.txt")));
+    QFile file(sourceFile(QStringLiteral("include/compras_animais/compras_animais.h")));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QStringList names = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    static const QRegularExpression declaration(QStringLiteral("^COMPRAS_ANIMAIS_API \\w+ (\\w+);$"),
+                                                QRegularExpression::MultilineOption);
+    QStringList names;
+    for (const QRegularExpressionMatch &match : declaration.globalMatch(QString::fromUtf8(file.readAll())))
+        names.append(match.captured(1));
     names.sort();
     return names;
 }

@@ -25,7 +25,7 @@
 #include "report_framework/TF_RelatorioExportar.h"
 #include "report_framework/TNumEdit.h"
 #include "reports/purchase_summary/TF_RResumo_Compras_Animais.h"
-#include "../report/Tools.h"
+#include "tests/report/Tools.h"
 #include "tests/support/ModalWatch.h"
 #include "tests/support/TestErp.h"
 #include "tests/support/WorkbookReader.h"

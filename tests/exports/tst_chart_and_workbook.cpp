@@ -16,7 +16,7 @@
 #include "reports/purchase_summary/SummaryChartPdf.h"
 #include "reports/purchase_summary/SummaryRun.h"
 #include "platform/i18n/ModuleLocale.h"
-#include "../report/Tools.h"
+#include "tests/report/Tools.h"
 #include "tests/support/TestErp.h"
 
 #include <QApplication>

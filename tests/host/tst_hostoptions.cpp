@@ -100,7 +100,8 @@ void TestHostOptions::refusedWithTheUsage_data()
     QTest::newRow("--grafico without --pdf")
         << QStringList{"--db", "sqlite:x", "--xlsx", "@OUT@", "--grafico"} << "A opção --grafico só se aplica a --pdf";
     QTest::newRow("--como-impresso without --xlsx")
-        << QStringList{"--db", "sqlite:x", "--pdf", "@OUT@", "--como-impresso"} << "A opção --como-impresso só se aplica a --xlsx";
+        << QStringList{"--db", "sqlite:x", "--pdf", "@OUT@", "--como-impresso"}
+        << "A opção --como-impresso só se aplica a --xlsx";
     QTest::newRow("--empresa out of range")
         << QStringList{"--db", "sqlite:x", "--empresa", "4294967297"} << "--empresa espera";
     const QString twice("foi dada mais de uma vez"), onlyFor("só se aplica");

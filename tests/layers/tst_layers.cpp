@@ -1,79 +1,89 @@
-// The layers are enforced by the build: a room's sources are compiled with the include roots of
-// the rooms it links and no others. Each case compiles a probe with the very command the build
-// uses for one of the room's sources (from compile_commands.json): a header the room may use
-// must compile, a header of another layer must fail to compile because it cannot be found.
+// The layers: every room includes by path from the source root, so the compiler would find any
+// header; what keeps the walls is this check. Its data are the house plan's arrows (the table
+// in docs/architecture.md) and the build's own targets (build/layers.tsv, written at
+// configure: each target, the project targets it links, its sources). The plan must match the
+// build, and every #include of a target's sources must reach a header of the target itself or
+// of a target it reaches through the arrows.
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 namespace {
 
-QString sourcePath(const QString &relative)
+QString sourceRoot()
 {
-    return QDir(qEnvironmentVariable("COMPRAS_SOURCE")).filePath(relative);
+    return qEnvironmentVariable("COMPRAS_SOURCE");
 }
 
-struct Command {
-    QString directory;
-    QStringList arguments;
+QString readText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+struct Target {
+    QStringList links;
+    QStringList sources;
 };
 
-Command commandFor(const QString &source)
+// build/layers.tsv: target, linked targets, sources (both comma-separated).
+QHash<QString, Target> buildTargets()
 {
-    QFile file(QDir(qEnvironmentVariable("COMPRAS_BIN")).filePath(QStringLiteral("../compile_commands.json")));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QString wanted = sourcePath(source);
-    const QJsonArray entries = QJsonDocument::fromJson(file.readAll()).array();
-    for (const QJsonValue &entry : entries) {
-        const QJsonObject o = entry.toObject();
-        if (o.value(QLatin1String("file")).toString() == wanted)
-            return {o.value(QLatin1String("directory")).toString(),
-                    QProcess::splitCommand(o.value(QLatin1String("command")).toString())};
+    QHash<QString, Target> targets;
+    const QString text = readText(QDir(qEnvironmentVariable("COMPRAS_BIN")).filePath(QStringLiteral("../layers.tsv")));
+    for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() == 3)
+            targets.insert(fields.at(0), {fields.at(1).split(QLatin1Char(','), Qt::SkipEmptyParts),
+                                          fields.at(2).split(QLatin1Char(','), Qt::SkipEmptyParts)});
     }
+    return targets;
+}
+
+// The arrows table of docs/architecture.md: "| `target` | `linked`, `linked` |".
+QHash<QString, QStringList> plannedArrows()
+{
+    QHash<QString, QStringList> arrows;
+    const QString text = readText(QDir(sourceRoot()).filePath(QStringLiteral("docs/architecture.md")));
+    const qsizetype start = text.indexOf(QStringLiteral("## Layers and dependency arrows"));
+    const qsizetype end = text.indexOf(QStringLiteral("\n## "), start + 1);
+    static const QRegularExpression row(QStringLiteral("^\\| `([^`]+)` \\| (.*) \\|$"),
+                                        QRegularExpression::MultilineOption);
+    static const QRegularExpression name(QStringLiteral("`([^`]+)`"));
+    for (const QRegularExpressionMatch &match : row.globalMatch(text.mid(start, end - start))) {
+        QStringList linked;
+        for (const QRegularExpressionMatch &each : name.globalMatch(match.captured(2)))
+            linked.append(each.captured(1));
+        arrows.insert(match.captured(1), linked);
+    }
+    return arrows;
+}
+
+QStringList reachable(const QHash<QString, QStringList> &arrows, const QString &from)
+{
+    QStringList seen{from};
+    for (qsizetype i = 0; i < seen.size(); ++i)
+        for (const QString &next : arrows.value(seen.at(i)))
+            if (!seen.contains(next))
+                seen.append(next);
+    return seen;
+}
+
+// Which file a quoted #include names, relative to the source root: beside the including file
+// first, then from the root, then under include/ (the public header). Empty when it is none of
+// the tree's files (a Qt header, a generated .moc).
+QString resolve(const QString &includer, const QString &included)
+{
+    const QDir root(sourceRoot());
+    const QString beside = QDir::cleanPath(QFileInfo(includer).path() + QLatin1Char('/') + included);
+    for (const QString &candidate : {beside, QDir::cleanPath(included), QStringLiteral("include/") + included})
+        if (!candidate.startsWith(QLatin1String("..")) && QFileInfo(root.filePath(candidate)).isFile())
+            return candidate;
     return {};
-}
-
-// The build's arguments for a source, checking `probe` instead, with no output or dependency
-// file of their own.
-QStringList probeArguments(const QStringList &arguments, const QString &probe)
-{
-    static const QStringList withValue{QStringLiteral("-o"), QStringLiteral("-c"), QStringLiteral("-MT"),
-                                       QStringLiteral("-MF")};
-    QStringList result;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (withValue.contains(arguments.at(i)))
-            ++i;
-        else if (arguments.at(i) != QLatin1String("-MD"))
-            result.append(arguments.at(i));
-    }
-    return result << QStringLiteral("-fsyntax-only") << probe;
-}
-
-// Compiles `text` as a source of the room `like` belongs to; returns the compiler's exit code,
-// or -1 with its output in `output` when it did not run.
-int compileAs(const Command &like, const QString &text, QString &output)
-{
-    QTemporaryDir dir;
-    const QString probe = dir.filePath(QStringLiteral("probe.cpp"));
-    QFile file(probe);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
-        return -1;
-    file.close();
-    QProcess compiler;
-    compiler.setWorkingDirectory(like.directory);
-    compiler.setProcessChannelMode(QProcess::MergedChannels);
-    compiler.start(like.arguments.first(), probeArguments(like.arguments, probe));
-    const bool finished = compiler.waitForFinished(120000);
-    output = QString::fromLocal8Bit(compiler.readAll());
-    if (!finished || compiler.exitStatus() != QProcess::NormalExit)
-        return -1;
-    return compiler.exitCode();
 }
 
 } // namespace
@@ -81,67 +91,86 @@ int compileAs(const Command &like, const QString &text, QString &output)
 class TestLayers : public QObject {
     Q_OBJECT
 private slots:
-    void includeAcrossLayers_data();
-    void includeAcrossLayers();
+    void initTestCase();
+    void planMatchesTheBuild();
+    void includesFollowTheArrows_data();
+    void includesFollowTheArrows();
+
+private:
+    QHash<QString, Target> m_targets;
+    QHash<QString, QStringList> m_arrows;
+    QHash<QString, QString> m_owner; // source path -> target
 };
 
-void TestLayers::includeAcrossLayers_data()
+void TestLayers::initTestCase()
 {
-    QTest::addColumn<QString>("source");
-    QTest::addColumn<QString>("header");
-    QTest::addColumn<bool>("allowed");
-    const struct {
-        const char *source;
-        const char *header;
-        bool allowed;
-    } cases[] = {
-        {"platform/db/Query.cpp", "platform/db/TipoCampo.h", true},
-        {"platform/db/Query.cpp", "platform/files/OutputFile.h", true},
-        {"platform/db/Query.cpp", "session/SessionUtilities.h", false},
-        {"platform/db/Query.cpp", "platform/ui/GuardedHandler.h", false},
-        {"platform/ui/GuardedHandler.cpp", "session/TDataModule_Library.h", false},
-        {"platform/report/ReportLayout.cpp", "platform/ui/GuardedHandler.h", false},
-        {"session/TDataModule_Library.cpp", "platform/db/Query.h", true},
-        {"session/TDataModule_Library.cpp", "forms/TF_Consult_Form5.h", false},
-        {"forms/TF_Consult_Form5.cpp", "platform/report/Report.h", true},
-        {"forms/TF_Consult_Form5.cpp", "session/SessionUtilities.h", false},
-        {"forms/TF_Consult_Form5.cpp", "forms/TF_ProcessarContabilizacaoInconsistencia.h", false},
-        {"forms/TF_ProcessarContabilizacaoInconsistencia.cpp", "session/SessionUtilities.h", true},
-        {"errors/TF_Erro.cpp", "report_framework/TF_Print_Form5.h", false},
-        {"report_framework/TF_Print_Form5.cpp", "forms/TF_Single_Form5.h", true},
-        {"report_framework/TF_Print_Form5.cpp", "session/SessionUtilities.h", false},
-        {"reports/purchase_summary/PurchaseSummaryQueries.cpp", "report_framework/TF_Print_Form5.h", true},
-        {"reports/purchase_summary/PurchaseSummaryQueries.cpp", "module/ModuleGlobals.h", false},
-        {"webservices/WebServiceCatalogue.cpp", "platform/soap/SoapRegistries.h", true},
-        {"webservices/WebServiceCatalogue.cpp", "platform/db/Query.h", false},
-        {"host/ErpHost.cpp", "module/ModuleGlobals.h", false},
-    };
-    for (const auto &c : cases)
-        QTest::addRow("%s %s %s", c.source, c.allowed ? "includes" : "cannot include", c.header)
-            << QString::fromLatin1(c.source) << QString::fromLatin1(c.header) << c.allowed;
+    m_targets = buildTargets();
+    m_arrows = plannedArrows();
+    QVERIFY2(m_targets.contains(QStringLiteral("compras_db")), "build/layers.tsv lists no targets");
+    QVERIFY2(m_arrows.contains(QStringLiteral("compras_db")), "docs/architecture.md has no arrows table");
+    for (auto it = m_targets.cbegin(); it != m_targets.cend(); ++it)
+        for (const QString &source : it->sources)
+            m_owner.insert(source, it.key());
 }
 
-void TestLayers::includeAcrossLayers()
+void TestLayers::planMatchesTheBuild()
 {
-    QFETCH(QString, source);
-    QFETCH(QString, header);
-    QFETCH(bool, allowed);
-    QVERIFY2(QFile::exists(sourcePath(header)), qPrintable(header));
-    const Command command = commandFor(source);
-    QVERIFY2(!command.arguments.isEmpty(), qPrintable(source + QStringLiteral(" is not in compile_commands.json")));
-
-    QString output;
-    const int included = compileAs(command, QStringLiteral("#include \"%1\"\n").arg(header), output);
-    QVERIFY2(included >= 0, qPrintable(output));
-    if (allowed) {
-        QVERIFY2(included == 0, qPrintable(output));
-        return;
+    QStringList differences;
+    QStringList names = m_targets.keys() + m_arrows.keys();
+    names.sort();
+    names.removeDuplicates();
+    for (const QString &name : std::as_const(names)) {
+        QStringList built = m_targets.value(name).links;
+        QStringList planned = m_arrows.value(name);
+        built.sort();
+        planned.sort();
+        if (!m_targets.contains(name) || !m_arrows.contains(name) || built != planned)
+            differences << QStringLiteral("%1: plan %2, build %3")
+                               .arg(name, m_arrows.contains(name) ? planned.join(QLatin1Char(',')) : "(missing)",
+                                    m_targets.contains(name) ? built.join(QLatin1Char(',')) : "(missing)");
     }
-    QVERIFY2(included != 0, qPrintable(header + QStringLiteral(" compiled from ") + source));
-    // It failed because the header is out of sight, not for another reason.
-    const QString unseen = QStringLiteral("#if __has_include(\"%1\")\n#error seen\n#endif\n").arg(header);
-    QCOMPARE(compileAs(command, unseen, output), 0);
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
 }
 
-QTEST_GUILESS_MAIN(TestLayers)
+void TestLayers::includesFollowTheArrows_data()
+{
+    QTest::addColumn<QString>("target");
+    QStringList names = m_targets.keys();
+    names.sort();
+    for (const QString &name : std::as_const(names))
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+void TestLayers::includesFollowTheArrows()
+{
+    QFETCH(QString, target);
+    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*[\"<]([^\">]+)[\">]"),
+                                            QRegularExpression::MultilineOption);
+    const QStringList allowed = reachable(m_arrows, target);
+    QStringList wrong;
+    const QStringList sources = m_targets.value(target).sources;
+    for (const QString &source : sources) {
+        const QString text = readText(QDir(sourceRoot()).filePath(source));
+        QVERIFY2(!text.isEmpty(), qPrintable(source));
+        for (const QRegularExpressionMatch &match : include.globalMatch(text)) {
+            const QString included = match.captured(1);
+            if (included.startsWith(QLatin1String("../"))) {
+                wrong << source + QStringLiteral(": ") + included + QStringLiteral(" walks out of its folder");
+                continue;
+            }
+            const QString file = resolve(source, included);
+            if (file.isEmpty())
+                continue;
+            const QString owner = m_owner.value(file);
+            if (owner.isEmpty())
+                wrong << source + QStringLiteral(": ") + included + QStringLiteral(" is in no target's source list");
+            else if (!allowed.contains(owner))
+                wrong << source + QStringLiteral(": ") + included + QStringLiteral(" belongs to ") + owner
+                             + QStringLiteral(", which ") + target + QStringLiteral(" does not link");
+        }
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+}
+
+QTEST_MAIN(TestLayers)
 #include "tst_layers.moc"

@@ -19,15 +19,10 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <compras_animais/compras_animais.h>
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-extern "C" {
-int DBSync(intptr_t, void *, intptr_t);
-int LibExit(intptr_t, intptr_t, intptr_t);
-const char *LibLastError();
-}
 
 using testsupport::TestErp;
 

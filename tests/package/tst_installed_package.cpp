@@ -68,8 +68,10 @@ void TestInstalledPackage::initTestCase()
 void TestInstalledPackage::installsIntoItsFolders_data()
 {
     QTest::addColumn<QString>("path");
-    for (const char *path : {"usr/bin/erp-host", "usr/bin/erpdb", "usr/lib/compras_animais/libcompras_animais.so",
-                             "usr/lib/compras_animais/libcompras_db.so", "usr/lib/compras_animais/libcompras_files.so"})
+    for (const char *path :
+         {"usr/bin/erp-host", "usr/bin/erpdb", "usr/lib/compras_animais/libcompras_animais.so",
+          "usr/lib/compras_animais/libcompras_db.so.1", "usr/lib/compras_animais/libcompras_files.so.1",
+          "usr/include/compras_animais/compras_animais.h"})
         QTest::newRow(path) << QString::fromLatin1(path);
 }
 

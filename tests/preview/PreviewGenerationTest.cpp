@@ -1,4 +1,4 @@
-#include "../report/SummaryFixture.h"
+#include "tests/report/SummaryFixture.h"
 
 #include "platform/db/DatabaseError.h"
 #include "platform/report/ReportViewer.h"

@@ -1,6 +1,6 @@
 // Searching every page of the preview: what the folding finds, which pages hold the
 // matches (told apart by the rows printed there, not by the search itself), F3 order.
-#include "../report/SummaryFixture.h"
+#include "tests/report/SummaryFixture.h"
 
 #include "platform/report/PageCanvas.h"
 #include "platform/report/PageTextSearch.h"

@@ -1,4 +1,4 @@
-#include "../report/SummaryFixture.h"
+#include "tests/report/SummaryFixture.h"
 
 #include "report_framework/TF_Preview.h"
 #include "report_framework/TNumEdit.h"

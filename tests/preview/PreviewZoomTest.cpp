@@ -1,7 +1,7 @@
 // The zoom the user chose comes back with the next preview (kept in a settings folder of
 // the test, never the user's), and Ctrl+wheel steps through the list's percentages at the
 // mouse position.
-#include "../report/SummaryFixture.h"
+#include "tests/report/SummaryFixture.h"
 
 #include "platform/report/ReportViewer.h"
 #include "report_framework/TF_Preview.h"

@@ -1,13 +1,17 @@
 // Two-phase creation: whatever the base form, FormCreate runs once, after the most-derived
-// constructor, so it sees the derived class's own members and bindings.
+// constructor, so it sees the derived class's own members and bindings; a FormCreate that
+// throws leaves no form behind.
 #include "forms/TF_Consult_Form5.h"
 #include "forms/TF_Single_Form5.h"
 #include "platform/ui/CreateForm.h"
 #include "report_framework/TF_Print_Form5.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QTest>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -27,6 +31,19 @@ public:
     QList<bool> creations;
 };
 
+// A form whose FormCreate fails, as one whose statements fail would; counts its destructions.
+class Failing : public TF_Single_Form5 {
+public:
+    explicit Failing(QWidget *parent = nullptr) : TF_Single_Form5(parent) { ++alive; }
+    ~Failing() override { --alive; }
+    void FormCreate() override
+    {
+        TF_Single_Form5::FormCreate();
+        throw std::runtime_error("FormCreate failed");
+    }
+    static inline int alive = 0;
+};
+
 } // namespace
 
 class TestFormCreation : public QObject {
@@ -34,6 +51,8 @@ class TestFormCreation : public QObject {
 private slots:
     void formCreateRunsOnceAfterConstruction_data();
     void formCreateRunsOnceAfterConstruction();
+    void failedFormCreateLeavesNoForm_data();
+    void failedFormCreateLeavesNoForm();
 };
 
 void TestFormCreation::formCreateRunsOnceAfterConstruction_data()
@@ -55,6 +74,24 @@ void TestFormCreation::formCreateRunsOnceAfterConstruction()
     else
         creations = std::unique_ptr<Probe<TF_Print_Form5>>(ui::createForm<Probe<TF_Print_Form5>>())->creations;
     QCOMPARE(creations, QList<bool>{true});
+}
+
+void TestFormCreation::failedFormCreateLeavesNoForm_data()
+{
+    QTest::addColumn<bool>("withParent");
+    QTest::newRow("top-level") << false;
+    QTest::newRow("child of a window") << true;
+}
+
+void TestFormCreation::failedFormCreateLeavesNoForm()
+{
+    QFETCH(bool, withParent);
+    QWidget owner;
+    const qsizetype topLevelsBefore = QApplication::topLevelWidgets().size();
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, ui::createForm<Failing>(withParent ? &owner : nullptr));
+    QCOMPARE(Failing::alive, 0);
+    QCOMPARE(owner.findChildren<Failing *>().size(), 0);
+    QCOMPARE(QApplication::topLevelWidgets().size(), topLevelsBefore);
 }
 
 QTEST_MAIN(TestFormCreation)

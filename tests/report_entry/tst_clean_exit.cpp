@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <compras_animais/compras_animais.h>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -21,17 +22,12 @@ using testsupport::TestErp;
 
 namespace {
 
-using EntryPoint = int (*)(intptr_t, intptr_t, intptr_t);
-using HandleEntryPoint = int (*)(intptr_t, void *, intptr_t);
-using FailureEntryPoint = int (*)(const char *);
-using TextEntryPoint = const char *(*)();
-
 void *g_library = nullptr; // loaded by main, before the application exists
 
 template <typename F>
-F entry(const char *name)
+F *entry(const char *name)
 {
-    return reinterpret_cast<F>(dlsym(g_library, name));
+    return reinterpret_cast<F *>(dlsym(g_library, name));
 }
 
 // Presses Esc on the accounting window once it shows; remembers that it did.
@@ -78,14 +74,14 @@ void TestCleanExit::accountingListClosedWithEscThenLibExit()
         erp.exec(QStringLiteral("INSERT INTO norva_fis.inconsistencia_pendente "
                                 "(codigo_empresa, data, chave, especie, documento, descricao_erro) "
                                 "VALUES (1, '2024-01-05', 71, 'NF-e', '000123', 'Conta sem contrapartida.')"));
-        QCOMPARE(entry<HandleEntryPoint>("DBSync")(0, erp.handle(), 0), 0);
+        QCOMPARE(entry<COMPRAS_DBSYNC_FN>("DBSync")(0, erp.handle(), 0), 0);
         EscOnTheList esc;
-        QCOMPARE(entry<FailureEntryPoint>("LibFalha")("ORA-20001: CTB_ONLINE falha no lote 7"), 0);
+        QCOMPARE(entry<COMPRAS_LIBFALHA_FN>("LibFalha")("ORA-20001: CTB_ONLINE falha no lote 7"), 0);
         QVERIFY2(esc.pressed, qPrintable(backend));
         list = esc.window;
         QCOMPARE(erp.scalar(QStringLiteral("SELECT count(*) FROM norva_fis.inconsistencia_contabilizacao")).toInt(), 0);
     }
-    QCOMPARE(entry<EntryPoint>("LibExit")(0, 0, 0), 0);
+    QCOMPARE(entry<COMPRAS_LIBEXIT_FN>("LibExit")(0, 0, 0), 0);
     // Nothing with the module's code is left for the host's application to destroy later.
     QVERIFY(list.isNull());
     for (QWidget *widget : QApplication::allWidgets())

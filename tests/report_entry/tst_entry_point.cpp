@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <compras_animais/compras_animais.h>
 #include <cstdint>
 #include <functional>
 #include <dlfcn.h>
@@ -19,17 +20,13 @@ using testsupport::TestErp;
 
 namespace {
 
-using EntryPoint = int (*)(intptr_t, intptr_t, intptr_t);
-using HandleEntryPoint = int (*)(intptr_t, void *, intptr_t);
-using TextEntryPoint = const char *(*)();
-
 // The module loaded by path, its entry points found by name.
 struct Module {
     void *library = nullptr;
-    HandleEntryPoint DBSync = nullptr;
-    EntryPoint Ex_F_RResumo_Compras_Animais = nullptr;
-    EntryPoint LibExit = nullptr;
-    TextEntryPoint LibLastError = nullptr;
+    COMPRAS_DBSYNC_FN *DBSync = nullptr;
+    COMPRAS_EX_F_RRESUMO_COMPRAS_ANIMAIS_FN *Ex_F_RResumo_Compras_Animais = nullptr;
+    COMPRAS_LIBEXIT_FN *LibExit = nullptr;
+    COMPRAS_LIBLASTERROR_FN *LibLastError = nullptr;
 
     bool load()
     {
@@ -37,10 +34,11 @@ struct Module {
         library = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
         if (!library)
             return false;
-        DBSync = reinterpret_cast<HandleEntryPoint>(dlsym(library, "DBSync"));
-        Ex_F_RResumo_Compras_Animais = reinterpret_cast<EntryPoint>(dlsym(library, "Ex_F_RResumo_Compras_Animais"));
-        LibExit = reinterpret_cast<EntryPoint>(dlsym(library, "LibExit"));
-        LibLastError = reinterpret_cast<TextEntryPoint>(dlsym(library, "LibLastError"));
+        DBSync = reinterpret_cast<COMPRAS_DBSYNC_FN *>(dlsym(library, "DBSync"));
+        Ex_F_RResumo_Compras_Animais = reinterpret_cast<COMPRAS_EX_F_RRESUMO_COMPRAS_ANIMAIS_FN *>(
+            dlsym(library, "Ex_F_RResumo_Compras_Animais"));
+        LibExit = reinterpret_cast<COMPRAS_LIBEXIT_FN *>(dlsym(library, "LibExit"));
+        LibLastError = reinterpret_cast<COMPRAS_LIBLASTERROR_FN *>(dlsym(library, "LibLastError"));
         return DBSync && Ex_F_RResumo_Compras_Animais && LibExit && LibLastError;
     }
     void unload()

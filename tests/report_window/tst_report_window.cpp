@@ -1,7 +1,7 @@
 // The purchase-summary window on both backends: the company list, the period check, the
 // preview and printing through the printer path, a database failure while running, and
 // dates typed into the period as a user types them.
-#include "../report/Tools.h"
+#include "tests/report/Tools.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"

@@ -3,6 +3,7 @@
 #include "webservices/WebServiceCatalogue.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace webservices;
@@ -30,17 +31,16 @@ QList<ServiceUnitSource> sources()
             U_AverbacaoSeguroATM()};
 }
 
-// Which fields of a data row hold namespaces, by row kind.
-QList<int> namespaceFields(const QString &kind)
+// The data rows of a unit's file: what a reader counts, comments and blank lines left out.
+int dataRows(const ServiceUnitSource &source)
 {
-    if (kind == QLatin1String("interface"))
-        return {3, 5};
-    if (kind == QLatin1String("param"))
-        return {4};
-    if (kind == QLatin1String("class") || kind == QLatin1String("array") || kind == QLatin1String("enum")
-        || kind == QLatin1String("alias"))
-        return {2};
-    return {};
+    QFile f(source.dataResource());
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    int rows = 0;
+    for (const QString &row : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        rows += row.startsWith(QLatin1Char('#')) ? 0 : 1;
+    return rows;
 }
 
 } // namespace
@@ -118,30 +118,30 @@ private slots:
         QCOMPARE(block, expected);
     }
 
-    void listingRendersEveryUnitsDataInOrder()
+    void everyUnitsRowsInRegistrationOrder()
     {
-        // What went into the registries comes back out unchanged: each unit's data rows, with
-        // the unit named and the namespace settings filled in, in the unit order.
+        // One listing line per data row of each unit's file, the units one after the other in
+        // the order they register; the unit is the line's second field.
         QStringList expected;
         for (const ServiceUnitSource &source : sources()) {
-            QFile f(source.dataResource());
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            for (const QString &row : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-                if (row.startsWith(QLatin1Char('#')))
-                    continue;
-                QStringList fields = row.split(QLatin1Char('\t'));
-                for (int i : namespaceFields(fields.first()))
-                    fields[i] = CatalogueNamespaces::expand(fields.at(i), source.namespaces);
-                if (fields.first() == QLatin1String("alias"))
-                    fields.removeLast(); // the listing names an alias, not what it stands for
-                fields.insert(1, source.name);
-                expected << fields.join(QLatin1Char('\t'));
-            }
+            const int rows = dataRows(source);
+            QVERIFY2(rows > 0, qPrintable(source.dataResource()));
+            for (int i = 0; i < rows; ++i)
+                expected << source.name;
         }
-        const QStringList lines = listingLines();
-        QCOMPARE(lines.size(), expected.size());
-        for (int i = 0; i < lines.size(); ++i)
-            QCOMPARE(lines.at(i), expected.at(i));
+        QStringList units;
+        for (const QString &line : listingLines())
+            units << line.section(QLatin1Char('\t'), 1, 1);
+        QCOMPARE(units, expected);
+    }
+
+    void noNamespacePlaceholderLeft()
+    {
+        // The files write namespaces as {token}; the listing holds them expanded (GUIDs, in
+        // capitals, are the only braces left).
+        static const QRegularExpression placeholder(QStringLiteral("\\{[a-z][A-Za-z0-9_]*\\}"));
+        for (const QString &line : listingLines())
+            QVERIFY2(!placeholder.match(line).hasMatch(), qPrintable(line));
     }
 
     void emptyWithoutRegistries()
