@@ -62,7 +62,7 @@ void sheetOut(QPainter &p)
     p.setPen(QPen(Qt::darkGray, 1));
     p.drawRect(QRectF(4, 3, 11, 15));
     p.setPen(QPen(QColor(40, 130, 60), 1));
-    for (double y = 6; y < 16; y += 3)
+    for (int y = 6; y < 16; y += 3)
         p.drawLine(QPointF(6, y), QPointF(13, y));
     p.setPen(Qt::NoPen);
     p.setBrush(Navy);
@@ -110,8 +110,10 @@ void sheetWithLines(QPainter &p)
     p.setPen(QPen(Qt::darkGray, 1));
     p.drawRect(QRectF(5, 3, 14, 18));
     p.setPen(QPen(Navy, 1.5));
-    for (double y = 7; y < 19; y += 3.5)
+    for (int line = 0; line < 4; ++line) {
+        const double y = 7 + line * 3.5;
         p.drawLine(QPointF(8, y), QPointF(16, y));
+    }
 }
 
 void bars(QPainter &p)

@@ -13,7 +13,7 @@ GuardedHandler::FailureHandler &slot()
     return handler;
 }
 
-QString describe(std::exception_ptr failure)
+QString describe(const std::exception_ptr &failure)
 {
     try {
         std::rethrow_exception(failure);
@@ -53,7 +53,7 @@ bool GuardedHandler::run(const std::function<void()> &body)
     }
 }
 
-void GuardedHandler::report(std::exception_ptr failure)
+void GuardedHandler::report(const std::exception_ptr &failure)
 {
     if (!failure)
         return;

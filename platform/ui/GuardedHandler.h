@@ -20,7 +20,7 @@ public:
     static bool run(const std::function<void()> &body);
 
     // Hands an already caught failure to the installed handler (or stderr when none is).
-    static void report(std::exception_ptr failure);
+    static void report(const std::exception_ptr &failure);
 };
 
 } // namespace ui
