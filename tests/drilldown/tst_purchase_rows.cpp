@@ -8,6 +8,7 @@
 #include "reports/purchase_summary/DrillDown.h"
 #include "reports/purchase_summary/PurchaseRowsBar.h"
 #include "reports/purchase_summary/TF_ComprasDoResumo.h"
+#include "tests/support/Child.h"
 #include "tests/support/PurchaseFixture.h"
 #include "tests/support/TestErp.h"
 
@@ -20,6 +21,7 @@
 
 #include <memory>
 
+using testsupport::child;
 using testsupport::TestErp;
 
 namespace {
@@ -261,8 +263,8 @@ void TestPurchaseRows::subtotalsAddUpToTheFixture()
     QFETCH(QStringList, labels);
     QFETCH(QVector<int>, owners);
     TF_ComprasDoResumo &w = *m_window;
-    w.Bar_Linhas->CB_Agrupar->setCurrentIndex(grouping);
-    emit w.Bar_Linhas->CB_Agrupar->activated(grouping);
+    child<QComboBox>(&w, "CB_Agrupar")->setCurrentIndex(grouping);
+    emit child<QComboBox>(&w, "CB_Agrupar")->activated(grouping);
     QVERIFY(settled(w));
     PurchaseRows *rows = w.DS_Compras;
     const int order = rows->fieldIndex(QStringLiteral("ORDEM"));
@@ -354,8 +356,8 @@ void TestPurchaseRows::filterNarrowsIgnoringCaseAndAccents()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.activateWindow();
-    w.Bar_Linhas->E_Filtro->setFocus();
-    QTest::keyClicks(w.Bar_Linhas->E_Filtro, typed);
+    child<QLineEdit>(&w, "E_Filtro")->setFocus();
+    QTest::keyClicks(child<QLineEdit>(&w, "E_Filtro"), typed);
     // The filter applies once the typing pauses.
     QVERIFY(QTest::qWaitFor([&] { return w.DS_Compras->pedido().filtro == typed; }, 5000));
     QVERIFY(settled(w));
@@ -372,9 +374,9 @@ void TestPurchaseRows::filterNarrowsIgnoringCaseAndAccents()
     // The drill-down's own totals stay those of every line.
     QVERIFY(same(sumsOf(w.totais()), sumOrders([](const Order &) { return true; })));
     // Esc in the filter clears it and lists every line again.
-    QTest::keyClick(w.Bar_Linhas->E_Filtro, Qt::Key_Escape);
+    QTest::keyClick(child<QLineEdit>(&w, "E_Filtro"), Qt::Key_Escape);
     QVERIFY(settled(w));
-    QCOMPARE(w.Bar_Linhas->E_Filtro->text(), QString());
+    QCOMPARE(child<QLineEdit>(&w, "E_Filtro")->text(), QString());
     QCOMPARE(w.DS_Compras->rowCount(), int(std::size(Orders)));
     QVERIFY(w.isVisible());
 }

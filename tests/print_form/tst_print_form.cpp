@@ -6,6 +6,7 @@
 #include "platform/i18n/ModuleTranslator.h"
 #include "platform/ui/DateField.h"
 #include "platform/ui/GuardedHandler.h"
+#include "tests/support/Child.h"
 
 #include <QEventLoop>
 #include <QLineEdit>
@@ -19,6 +20,8 @@
 #include <QToolButton>
 
 #include <stdexcept>
+
+using testsupport::child;
 
 namespace {
 
@@ -122,13 +125,13 @@ void TestPrintForm::secondClickWhileRunningIsDropped()
         QVERIFY(m_form->botaoClicado());
         QEventLoop loop;
         QTimer::singleShot(0, &loop, [&] {
-            click(m_form->B_Visualiza);
+            click(child<QToolButton>(m_form, "B_Visualiza"));
             secondDelivered = true;
             loop.quit();
         });
         loop.exec();
     };
-    click(m_form->B_Visualiza);
+    click(child<QToolButton>(m_form, "B_Visualiza"));
     QVERIFY(secondDelivered);
     QCOMPARE(m_form->events, QStringList{"run B_Visualiza"});
     QVERIFY(m_failures.isEmpty());
@@ -141,10 +144,10 @@ void TestPrintForm::clickAfterAFailureRunsAgain()
         m_form->whileRunning = nullptr;
         throw std::runtime_error("ORA-00942: table or view does not exist");
     };
-    click(m_form->B_Visualiza);
+    click(child<QToolButton>(m_form, "B_Visualiza"));
     QCOMPARE(m_failures, QStringList{"ORA-00942: table or view does not exist"});
     QVERIFY(!m_form->botaoClicado());
-    click(m_form->B_Visualiza);
+    click(child<QToolButton>(m_form, "B_Visualiza"));
     QCOMPARE(m_form->events, (QStringList{"run B_Visualiza", "run B_Visualiza"}));
 }
 
@@ -155,7 +158,7 @@ void TestPrintForm::pendingEditExitsBeforeTheHandler()
     QTest::keyClicks(m_form->first, "12");
     QWidget *focusedWhileRunning = m_form->first;
     m_form->whileRunning = [&] { focusedWhileRunning = QApplication::focusWidget(); };
-    click(m_form->B_Imprime);
+    click(child<QToolButton>(m_form, "B_Imprime"));
     QCOMPARE(m_form->events, (QStringList{"exit 12", "run B_Imprime"}));
     m_form->whileRunning = nullptr;
     QCOMPARE(focusedWhileRunning, nullptr);
@@ -165,9 +168,10 @@ void TestPrintForm::pendingEditExitsBeforeTheHandler()
 
 void TestPrintForm::oneHandlerServesBothButtons()
 {
-    click(m_form->B_Imprime);
-    click(m_form->B_Visualiza);
-    QCOMPARE(m_form->senders, (QList<QToolButton *>{m_form->B_Imprime, m_form->B_Visualiza}));
+    click(child<QToolButton>(m_form, "B_Imprime"));
+    click(child<QToolButton>(m_form, "B_Visualiza"));
+    QCOMPARE(m_form->senders, (QList<QToolButton *>{child<QToolButton>(m_form, "B_Imprime"),
+                                                    child<QToolButton>(m_form, "B_Visualiza")}));
 }
 
 void TestPrintForm::enterMovesOnInSingleLineEdits()
@@ -226,26 +230,30 @@ void TestPrintForm::toolBarFollowsTheLanguage()
     i18n::ModuleTranslator::setLanguage(language);
     // Selected before the window opens.
     std::unique_ptr<TF_Print_Form5> base(ui::createForm<TF_Print_Form5>(nullptr));
-    QCOMPARE((QStringList{base->B_Visualiza->text(), base->B_Imprime->text(), base->B_Exportar->text(),
-                          base->B_Envia->text(), base->B_Sair->text()}),
+    QCOMPARE((QStringList{child<QToolButton>(base.get(), "B_Visualiza")->text(),
+                          child<QToolButton>(base.get(), "B_Imprime")->text(),
+                          child<QToolButton>(base.get(), "B_Exportar")->text(),
+                          child<QToolButton>(base.get(), "B_Envia")->text(),
+                          child<QToolButton>(base.get(), "B_Sair")->text()}),
              captions);
-    QCOMPARE(base->B_Visualiza->toolTip(), hint);
+    QCOMPARE(child<QToolButton>(base.get(), "B_Visualiza")->toolTip(), hint);
     const QStringList formCaption{"Relatorio", "Reporte", "Report"};
     QCOMPARE(base->windowTitle(), formCaption.at(language - 1));
-    QVERIFY(base->B_Exportar->isHidden() && base->B_Envia->isHidden());
+    QVERIFY(child<QToolButton>(base.get(), "B_Exportar")->isHidden()
+            && child<QToolButton>(base.get(), "B_Envia")->isHidden());
 }
 
 void TestPrintForm::switchWhileOpenRelabels()
 {
-    QCOMPARE(m_form->B_Sair->text(), QString("&Sair"));
+    QCOMPARE(child<QToolButton>(m_form, "B_Sair")->text(), QString("&Sair"));
     i18n::ModuleTranslator::setLanguage(3);
-    QCOMPARE(m_form->B_Sair->text(), QString("E&xit"));
-    QCOMPARE(m_form->B_Imprime->toolTip(), QString("Print the report"));
+    QCOMPARE(child<QToolButton>(m_form, "B_Sair")->text(), QString("E&xit"));
+    QCOMPARE(child<QToolButton>(m_form, "B_Imprime")->toolTip(), QString("Print the report"));
     // The derived window's own caption is not in the base's table.
     QCOMPARE(m_form->windowTitle(), QString("Relatorio de teste"));
     i18n::ModuleTranslator::setLanguage(2);
-    QCOMPARE(m_form->B_Sair->text(), QString("&Salir"));
-    QCOMPARE(m_form->B_Sair->toolTip(), QString("Cierre la ventana"));
+    QCOMPARE(child<QToolButton>(m_form, "B_Sair")->text(), QString("&Salir"));
+    QCOMPARE(child<QToolButton>(m_form, "B_Sair")->toolTip(), QString("Cierre la ventana"));
 }
 
 void TestPrintForm::dateFieldTextsFromTheLocalizerFile()
@@ -272,6 +280,7 @@ void TestPrintForm::dateFieldTextsFromTheLocalizerFile()
     translated.todayButton()->click();
     QCOMPARE(translated.date(), QDate::currentDate());
 }
+
 
 QTEST_MAIN(TestPrintForm)
 #include "tst_print_form.moc"
