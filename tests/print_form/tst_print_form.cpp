@@ -7,11 +7,13 @@
 #include "platform/ui/DateField.h"
 #include "platform/ui/GuardedHandler.h"
 #include "tests/support/Child.h"
+#include "tests/support/ModalWatch.h"
 
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QApplication>
@@ -22,6 +24,7 @@
 #include <stdexcept>
 
 using testsupport::child;
+using testsupport::whenModal;
 
 namespace {
 
@@ -86,6 +89,7 @@ private slots:
     void toolBarFollowsTheLanguage();
     void switchWhileOpenRelabels();
     void dateFieldTextsFromTheLocalizerFile();
+    void handlersForDerivedButtonsCloseAndSetUpThePrinter();
 
 private:
     ReportForm *m_form = nullptr;
@@ -281,6 +285,22 @@ void TestPrintForm::dateFieldTextsFromTheLocalizerFile()
     QCOMPARE(translated.date(), QDate::currentDate());
 }
 
+void TestPrintForm::handlersForDerivedButtonsCloseAndSetUpThePrinter()
+{
+    // The base binds no button to these two; a derived form that adds a closing or a
+    // printer set-up button binds it to them.
+    QPrintDialog *shown = nullptr;
+    const auto setUp = whenModal<QPrintDialog>(QStringLiteral("the printer set-up"), nullptr, [&](QPrintDialog *d) {
+        shown = d;
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    m_form->B_ConfiguraClick(nullptr);
+    QVERIFY2(setUp->done(), qPrintable(setUp->failure()));
+    QCOMPARE(shown, child<QPrintDialog>(m_form, "PrintDialog1"));
+    QVERIFY(m_form->isVisible());
+    m_form->ToolButton6Click(nullptr);
+    QVERIFY(!m_form->isVisible());
+}
 
 QTEST_MAIN(TestPrintForm)
 #include "tst_print_form.moc"
