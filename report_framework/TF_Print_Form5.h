@@ -62,6 +62,8 @@ public:
     virtual void B_VisualizaClick(QToolButton *sender);
     virtual void B_ImprimeClick(QToolButton *sender);
     void B_SairClick(QToolButton *sender);
+    // The base binds no button to these two: they serve a derived form that adds a closing
+    // or a printer set-up button of its own.
     void ToolButton6Click(QToolButton *sender);
     void B_ConfiguraClick(QToolButton *sender);
     void Preview(QObject *sender, report::Report &report);

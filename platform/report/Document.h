@@ -76,8 +76,9 @@ public:
 
     Page content(int pageIndex) const;
     // A field of a row this generation has read (a PageBand's row): of the main pipeline,
-    // or of the sub-report's. Only fields a band prints or the report keeps are there; null
-    // for others and for rows not read. The pipelines themselves are not moved.
+    // or of the sub-report's. Only fields a band prints or the report keeps are there: any
+    // other name throws std::invalid_argument. Null for rows not read. The pipelines
+    // themselves are not moved.
     enum class Rows { Main, Sub };
     QVariant value(Rows rows, qint64 row, const QString &field) const;
     qint64 rowsRead(Rows rows) const;

@@ -58,6 +58,7 @@ ReportGenerator::ReportGenerator(Report &report, Document &doc)
             used.append(m_breakIndex);
     }
     keep(fields, &used);
+    m_kept = used;
     m_rows = std::make_unique<RowSpool>(m_fieldCount, used);
 
     m_main->first();
@@ -161,8 +162,16 @@ qint64 ReportGenerator::groupEnd(qint64 first)
 QVariant ReportGenerator::value(bool sub, qint64 row, const QString &field) const
 {
     const RowSpool *rows = sub ? m_subRows.get() : m_rows.get();
+    if (!rows)
+        return QVariant();
+    // A name the statement lost or the report stopped keeping would read as null, and a
+    // caller would act on a wrong value without knowing.
     const int index = fieldIndex(sub ? m_subFields : m_fields, field);
-    if (!rows || index < 0 || row < 0 || row >= rows->count())
+    if (index < 0 || !(sub ? m_subKept : m_kept).contains(index))
+        throw std::invalid_argument(QStringLiteral("As linhas do relatório %1 não guardam o campo %2.")
+                                        .arg(m_layout.name, field)
+                                        .toStdString());
+    if (row < 0 || row >= rows->count())
         return QVariant();
     return rows->at(row).at(index);
 }
@@ -394,6 +403,7 @@ void ReportGenerator::readSubReport()
     m_subDetail = compile(sub.detail, fields, &used);
     m_subSummary = compile(sub.summary, fields, &used);
     keep(fields, &used);
+    m_subKept = used;
     m_subRows = std::make_unique<RowSpool>(m_subFieldCount, used);
     for (pipe->first(); !pipe->eof(); pipe->next())
         m_subRows->append(read(*pipe, m_subFieldCount));

@@ -32,7 +32,8 @@ public:
     int pageCount() const { return int(m_pages.size()); }
     // The content of a page laid out already, its "page n of m" reading total pages.
     Page content(int pageIndex, int total);
-    // A field of a row read so far, of the main pipeline or of the sub-report's.
+    // A field of a row read so far, of the main pipeline or of the sub-report's. Throws
+    // std::invalid_argument for a field the rows do not keep.
     QVariant value(bool sub, qint64 row, const QString &field) const;
     qint64 rowsRead(bool sub) const;
     // Memory held for pages laid out: their states and the index of the rows they read.
@@ -126,6 +127,7 @@ private:
     Document &m_doc;
     DataPipeline *m_main = nullptr;
     QStringList m_fields, m_subFields;
+    QVector<int> m_kept, m_subKept; // the columns the spools keep
     int m_fieldCount = 0;
     bool m_mainRead = false; // every main row is in m_rows: the pipeline is not read again
     int m_breakIndex = -1;

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -28,7 +30,7 @@ constexpr const char *Money = "#,0.00;-#,0.00";
 constexpr const char *Heads = "#,0;-#,0";
 constexpr const char *Weight = "#,0.000;-#,0.000";
 
-const Column Columns[] = {
+constexpr Column Columns[] = {
     {"DATA_ABATE", QT_TRANSLATE_NOOP("PurchaseRows", "Data Abate"), Kind::Date, nullptr, -1},
     {"EMPRESA", QT_TRANSLATE_NOOP("PurchaseRows", "Empresa"), Kind::Text, nullptr, -1},
     {"VENDEDOR", QT_TRANSLATE_NOOP("PurchaseRows", "Vendedor"), Kind::Text, nullptr, -1},
@@ -46,7 +48,21 @@ const Column Columns[] = {
     {"COMISSAO", QT_TRANSLATE_NOOP("PurchaseRows", "Comissão"), Kind::Number, Money, 4},
 };
 constexpr int ColumnCount = int(std::size(Columns));
-constexpr int DateColumn = 0, CompanyColumn = 1, SellerColumn = 2;
+
+constexpr int columnNamed(std::string_view field)
+{
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (field == Columns[c].field)
+            return c;
+    }
+    return -1;
+}
+
+// By name, so that the table's order is only the grid's order.
+constexpr int DateColumn = columnNamed("DATA_ABATE");
+constexpr int CompanyColumn = columnNamed("EMPRESA");
+constexpr int SellerColumn = columnNamed("VENDEDOR");
+static_assert(DateColumn >= 0 && CompanyColumn >= 0 && SellerColumn >= 0);
 
 std::optional<double> PurchaseRows::Totais::*const SumMembers[PurchaseArrangement::Sums]
     = {&PurchaseRows::Totais::cabecas, &PurchaseRows::Totais::peso, &PurchaseRows::Totais::valor,
@@ -102,21 +118,12 @@ void PurchaseRows::clear()
 
 void PurchaseRows::append(const db::Query &query)
 {
-    if (m_map.isEmpty()) {
-        const QStringList names = query.fieldNames();
-        for (const Column &c : Columns) {
-            const auto at = std::find_if(names.begin(), names.end(), [&](const QString &n) {
-                return n.compare(QLatin1String(c.field), Qt::CaseInsensitive) == 0;
-            });
-            m_map.append(at == names.end() ? -1 : int(at - names.begin()));
-        }
-    }
+    if (m_map.isEmpty())
+        m_map = columnsOf(query.fieldNames());
     Record r(ColumnCount);
     std::array<double, PurchaseArrangement::Sums> sums{};
     quint8 present = 0;
     for (int c = 0; c < ColumnCount; ++c) {
-        if (m_map.at(c) < 0)
-            continue;
         const db::Field f = query.field(m_map.at(c));
         if (f.value().isNull())
             continue;
@@ -133,6 +140,23 @@ void PurchaseRows::append(const db::Query &query)
     }
     m_spool->append(r);
     add(m_totais, sums, present);
+}
+
+QVector<int> PurchaseRows::columnsOf(const QStringList &names)
+{
+    QVector<int> map;
+    for (const Column &c : Columns) {
+        const auto at = std::find_if(names.begin(), names.end(), [&](const QString &n) {
+            return n.compare(QLatin1String(c.field), Qt::CaseInsensitive) == 0;
+        });
+        // A field renamed in the statement would otherwise show as an empty column.
+        if (at == names.end())
+            throw std::runtime_error(QStringLiteral("A consulta de Compras do Resumo não tem o campo %1.")
+                                         .arg(QLatin1String(c.field))
+                                         .toStdString());
+        map.append(int(at - names.begin()));
+    }
+    return map;
 }
 
 void PurchaseRows::add(Totais &totais, const std::array<double, PurchaseArrangement::Sums> &sums, quint8 present)

@@ -7,6 +7,7 @@
 #include "platform/report/RowSpool.h"
 
 #include <QAbstractTableModel>
+#include <QStringList>
 #include <QVector>
 
 #include <array>
@@ -81,6 +82,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     static void add(Totais &totais, const std::array<double, PurchaseArrangement::Sums> &sums, quint8 present);
+    // Where each of the grid's fields is among the statement's, found by name: the
+    // statement may order its columns as it likes. Throws when it lacks one.
+    static QVector<int> columnsOf(const QStringList &statementFields);
 
 private:
     struct Subtotal {

@@ -208,5 +208,5 @@ bool TF_ComprasDoResumo::eventFilter(QObject *watched, QEvent *event)
 void TF_ComprasDoResumo::B_ExportarClick()
 {
     if (m_exportar)
-        m_exportar(Q_Compras, lerTiposCampos(QString::fromLatin1(DrillDown::Columns)));
+        m_exportar(Q_Compras, db::tiposDosCampos(QString::fromLatin1(DrillDown::Columns), Q_Compras.fieldNames()));
 }

@@ -26,6 +26,7 @@
 #include "report_framework/TNumEdit.h"
 #include "reports/purchase_summary/TF_RResumo_Compras_Animais.h"
 #include "tests/report/Tools.h"
+#include "tests/support/Child.h"
 #include "tests/support/ModalWatch.h"
 #include "tests/support/TestErp.h"
 #include "tests/support/WorkbookReader.h"
@@ -42,6 +43,7 @@
 #include <algorithm>
 #include <memory>
 
+using testsupport::child;
 using testsupport::ModalWatch;
 using testsupport::TestErp;
 using testsupport::whenModal;
@@ -207,9 +209,9 @@ void TestDrillDown::doubleClickOpensThePurchasesAndEscapeComesBack()
     std::unique_ptr<TF_RResumo_Compras_Animais> form(ui::createForm<TF_RResumo_Compras_Animais>(nullptr));
     form->Show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    form->DBLookupComboBox1->setKeyValue(company);
-    form->KelvorDateTimeEdit1->setDate(From);
-    form->KelvorDateTimeEdit2->setDate(To);
+    child<ui::LookupComboBox>(form.get(), "DBLookupComboBox1")->setKeyValue(company);
+    child<ui::DateField>(form.get(), "KelvorDateTimeEdit1")->setDate(From);
+    child<ui::DateField>(form.get(), "KelvorDateTimeEdit2")->setDate(To);
 
     struct Seen {
         QString title;
@@ -241,9 +243,9 @@ void TestDrillDown::doubleClickOpensThePurchasesAndEscapeComesBack()
         QTest::mouseDClick(canvas, Qt::LeftButton, {}, canvas->mapFrom(viewer->viewport(), at));
         QVERIFY2(drill->done(), qPrintable(drill->failure()));
         seen.after = viewer->position();
-        p->B_Sair->click();
+        child<QToolButton>(p, "B_Sair")->click();
     });
-    form->B_Visualiza->click();
+    child<QToolButton>(form.get(), "B_Visualiza")->click();
     QVERIFY2(preview->done(), qPrintable(preview->failure()));
     QVERIFY2(m_failures.isEmpty(), qPrintable(m_failures.join(QLatin1Char('\n'))));
     QVERIFY(seen.title.startsWith(QStringLiteral("Compras do Resumo - ")));
@@ -261,8 +263,8 @@ static std::unique_ptr<ModalWatch> exportWhenShown(int format, const QString &pa
                                            [format, path](TF_RelatorioExportar *dialog) {
                                                dialog->cxComboFormaExportar->setCurrentIndex(format);
                                                dialog->caminho->setText(path);
-                                               dialog->B_Localiza->click();
-                                               dialog->B_Sair->click();
+                                               child<QToolButton>(dialog, "B_Localiza")->click();
+                                               child<QToolButton>(dialog, "B_Sair")->click();
                                            });
 }
 
@@ -277,9 +279,9 @@ void TestDrillDown::purchasesSortAndExportAndTheReportExportsFromThePreview()
     std::unique_ptr<TF_RResumo_Compras_Animais> form(ui::createForm<TF_RResumo_Compras_Animais>(nullptr));
     form->Show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    form->DBLookupComboBox1->setKeyValue(0.0);
-    form->KelvorDateTimeEdit1->setDate(From);
-    form->KelvorDateTimeEdit2->setDate(From.addDays(6));
+    child<ui::LookupComboBox>(form.get(), "DBLookupComboBox1")->setKeyValue(0.0);
+    child<ui::DateField>(form.get(), "KelvorDateTimeEdit1")->setDate(From);
+    child<ui::DateField>(form.get(), "KelvorDateTimeEdit2")->setDate(From.addDays(6));
 
     std::unique_ptr<ModalWatch> purchasesExport, reportExport, drill;
     int lines = 0, previewPages = 0;
@@ -298,8 +300,8 @@ void TestDrillDown::purchasesSortAndExportAndTheReportExportsFromThePreview()
             QStringLiteral("\"Compras do Resumo\""), loaded, [&](TF_ComprasDoResumo *window) {
                 lines = window->totais().linhas;
                 const int valor = window->DS_Compras->fieldIndex(QStringLiteral("VALOR"));
-                window->DBGrid1->scrollTo(window->DS_Compras->index(0, valor));
-                QHeaderView *titles = window->DBGrid1->horizontalHeader();
+                child<TDBGrid>(window, "DBGrid1")->scrollTo(window->DS_Compras->index(0, valor));
+                QHeaderView *titles = child<TDBGrid>(window, "DBGrid1")->horizontalHeader();
                 QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
                                   QPoint(titles->sectionViewportPosition(valor) + 5, titles->height() / 2));
                 // Sorting runs from the event loop; the grid shows the new order once it is done.
@@ -308,7 +310,7 @@ void TestDrillDown::purchasesSortAndExportAndTheReportExportsFromThePreview()
                 for (int r = 0; r < window->DS_Compras->rowCount(); ++r)
                     values << window->DS_Compras->value(r, valor).toDouble();
                 purchasesExport = exportWhenShown(0, out.filePath(QStringLiteral("compras.xlsx")));
-                window->B_Exportar->click();
+                child<QToolButton>(window, "B_Exportar")->click();
                 QVERIFY2(purchasesExport->done(), qPrintable(purchasesExport->failure()));
                 QTest::keyClick(window, Qt::Key_Escape);
             });
@@ -317,9 +319,9 @@ void TestDrillDown::purchasesSortAndExportAndTheReportExportsFromThePreview()
         reportExport = exportWhenShown(1, out.filePath(QStringLiteral("resumo")));
         p->Exportar1->trigger();
         QVERIFY2(reportExport->done(), qPrintable(reportExport->failure()));
-        p->B_Sair->click();
+        child<QToolButton>(p, "B_Sair")->click();
     });
-    form->B_Visualiza->click();
+    child<QToolButton>(form.get(), "B_Visualiza")->click();
     QVERIFY2(preview->done(), qPrintable(preview->failure()));
     ui::MessageBoxes::setInterceptor(nullptr);
     QVERIFY2(m_failures.isEmpty(), qPrintable(m_failures.join(QLatin1Char('\n'))));

@@ -5,9 +5,11 @@
 #include "forms/TDBGrid.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/TipoCampo.h"
 #include "reports/purchase_summary/DrillDown.h"
 #include "reports/purchase_summary/PurchaseRowsBar.h"
 #include "reports/purchase_summary/TF_ComprasDoResumo.h"
+#include "tests/support/Child.h"
 #include "tests/support/PurchaseFixture.h"
 #include "tests/support/TestErp.h"
 
@@ -19,7 +21,9 @@
 #include <QTest>
 
 #include <memory>
+#include <stdexcept>
 
+using testsupport::child;
 using testsupport::TestErp;
 
 namespace {
@@ -111,6 +115,7 @@ private slots:
     void init();
     void cleanup();
     void gridRowsAreTheStatementsRows();
+    void fieldsAreReadByNameWhateverTheirOrder();
     void titleSortsAndASecondClickReverses_data();
     void titleSortsAndASecondClickReverses();
     void subtotalsAddUpToTheFixture_data();
@@ -184,6 +189,42 @@ void TestPurchaseRows::gridRowsAreTheStatementsRows()
         QCOMPARE(rows->text(r, seller),
                  Orders[n - 1].owner == 1 ? QStringLiteral("JOSÉ ÁVILA") : QStringLiteral("Maria Conceição"));
     }
+}
+
+void TestPurchaseRows::fieldsAreReadByNameWhateverTheirOrder()
+{
+    db::Query q(QStringLiteral("Data_Base"));
+    DrillDown::prepare(q, SummaryParameters::of(0, From, To), DrillDown::Filter{});
+    const QString statement = q.sql().join(QLatin1Char('\n'));
+    const PurchaseRows &shown = *m_window->DS_Compras;
+    QStringList reversed;
+    for (int c = shown.fieldCount() - 1; c >= 0; --c)
+        reversed << QStringLiteral("R.\"%1\"").arg(shown.fieldName(c));
+    q.setSql(QStringLiteral("SELECT %1 FROM (%2) R ORDER BY R.\"DATA_ABATE\", R.\"EMPRESA\", R.\"ORDEM\", "
+                            "R.\"ACERTO\", R.\"LOTE\"")
+                 .arg(reversed.join(QStringLiteral(", ")), statement));
+    q.open();
+    QCOMPARE(q.fieldNames().constFirst(), QStringLiteral("COMISSAO"));
+    PurchaseRows rows;
+    for (; !q.eof(); q.next())
+        rows.append(q);
+    rows.publish();
+    QCOMPARE(rows.rowCount(), shown.rowCount());
+    for (int r = 0; r < rows.rowCount(); ++r)
+        for (int c = 0; c < rows.columnCount(); ++c)
+            QCOMPARE(rows.text(r, c), shown.text(r, c));
+    // The exported workbook's column types follow the names too.
+    const QVector<db::TipoCampo> declared = db::lerTiposCampos(QString::fromLatin1(DrillDown::Columns));
+    QCOMPARE(db::tiposDosCampos(QString::fromLatin1(DrillDown::Columns), q.fieldNames()),
+             QVector<db::TipoCampo>(declared.rbegin(), declared.rend()));
+
+    // A statement that lost a field fails on its first row instead of showing an empty column.
+    q.setSql(QStringLiteral("SELECT R.\"DATA_ABATE\", R.\"VALOR\" FROM (%1) R").arg(statement));
+    q.open();
+    PurchaseRows partial;
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, partial.append(q));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                             db::tiposDosCampos(QString::fromLatin1(DrillDown::Columns), q.fieldNames()));
 }
 
 void TestPurchaseRows::titleSortsAndASecondClickReverses_data()
@@ -261,8 +302,8 @@ void TestPurchaseRows::subtotalsAddUpToTheFixture()
     QFETCH(QStringList, labels);
     QFETCH(QVector<int>, owners);
     TF_ComprasDoResumo &w = *m_window;
-    w.Bar_Linhas->CB_Agrupar->setCurrentIndex(grouping);
-    emit w.Bar_Linhas->CB_Agrupar->activated(grouping);
+    child<QComboBox>(&w, "CB_Agrupar")->setCurrentIndex(grouping);
+    emit child<QComboBox>(&w, "CB_Agrupar")->activated(grouping);
     QVERIFY(settled(w));
     PurchaseRows *rows = w.DS_Compras;
     const int order = rows->fieldIndex(QStringLiteral("ORDEM"));
@@ -354,8 +395,8 @@ void TestPurchaseRows::filterNarrowsIgnoringCaseAndAccents()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.activateWindow();
-    w.Bar_Linhas->E_Filtro->setFocus();
-    QTest::keyClicks(w.Bar_Linhas->E_Filtro, typed);
+    child<QLineEdit>(&w, "E_Filtro")->setFocus();
+    QTest::keyClicks(child<QLineEdit>(&w, "E_Filtro"), typed);
     // The filter applies once the typing pauses.
     QVERIFY(QTest::qWaitFor([&] { return w.DS_Compras->pedido().filtro == typed; }, 5000));
     QVERIFY(settled(w));
@@ -372,9 +413,9 @@ void TestPurchaseRows::filterNarrowsIgnoringCaseAndAccents()
     // The drill-down's own totals stay those of every line.
     QVERIFY(same(sumsOf(w.totais()), sumOrders([](const Order &) { return true; })));
     // Esc in the filter clears it and lists every line again.
-    QTest::keyClick(w.Bar_Linhas->E_Filtro, Qt::Key_Escape);
+    QTest::keyClick(child<QLineEdit>(&w, "E_Filtro"), Qt::Key_Escape);
     QVERIFY(settled(w));
-    QCOMPARE(w.Bar_Linhas->E_Filtro->text(), QString());
+    QCOMPARE(child<QLineEdit>(&w, "E_Filtro")->text(), QString());
     QCOMPARE(w.DS_Compras->rowCount(), int(std::size(Orders)));
     QVERIFY(w.isVisible());
 }

@@ -66,6 +66,7 @@ private slots:
     void refusesAFolderThatHoldsOtherFiles();
     void refusesAServerDatabaseThatHoldsObjects();
     void roleCarriesNoPassword();
+    void roleReachesEveryObjectCreated();
     void demoDataIsDeterministicForASeed_data();
     void demoDataIsDeterministicForASeed();
     void demoDataHoldsEveryCaseTheReportMeets();
@@ -270,6 +271,37 @@ void TestErpdb::roleCarriesNoPassword()
     QCOMPARE(erp.scalar("SELECT rolcanlogin FROM pg_roles WHERE rolname = 'norva_user'").toBool(), false);
     QCOMPARE(erp.scalar("SELECT rolpassword IS NULL FROM pg_authid WHERE rolname = 'norva_user'").toBool(), true);
     QCOMPARE(erp.scalar("SELECT pg_has_role(current_user, 'norva_user', 'USAGE')").toBool(), true);
+}
+
+void TestErpdb::roleReachesEveryObjectCreated()
+{
+    // Grants on "all tables" reach only the tables that exist when they run: given before
+    // the schema's tables are created, they would leave the module's role without access.
+    TestErp erp(QStringLiteral("postgres"));
+    QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
+    const QString ours
+        = QStringLiteral("n.nspname NOT IN ('public', 'information_schema') AND n.nspname NOT LIKE 'pg\\_%'");
+    const QString tables
+        = QStringLiteral("SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                         "WHERE c.relkind IN ('r', 'p', 'v') AND ")
+          + ours;
+    QVERIFY(erp.scalar(tables).toInt() > 10);
+    QCOMPARE(erp.scalar(tables
+                        + QStringLiteral(" AND NOT (has_table_privilege('norva_user', c.oid, 'SELECT') AND "
+                                         "has_table_privilege('norva_user', c.oid, 'INSERT') AND "
+                                         "has_table_privilege('norva_user', c.oid, 'UPDATE') AND "
+                                         "has_table_privilege('norva_user', c.oid, 'DELETE'))"))
+                 .toInt(),
+             0);
+    const QString schemas = QStringLiteral("SELECT count(*) FROM pg_namespace n WHERE ") + ours;
+    QVERIFY(erp.scalar(schemas).toInt() >= 6);
+    QCOMPARE(
+        erp.scalar(schemas + QStringLiteral(" AND NOT has_schema_privilege('norva_user', n.oid, 'USAGE')")).toInt(), 0);
+    QCOMPARE(erp.scalar(QStringLiteral("SELECT count(*) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                                       "WHERE NOT has_function_privilege('norva_user', p.oid, 'EXECUTE') AND ")
+                        + ours)
+                 .toInt(),
+             0);
 }
 
 void TestErpdb::demoReachesTheRequestedDay_data()

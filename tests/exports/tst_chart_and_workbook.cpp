@@ -17,6 +17,7 @@
 #include "reports/purchase_summary/SummaryRun.h"
 #include "platform/i18n/ModuleLocale.h"
 #include "tests/report/Tools.h"
+#include "tests/support/Child.h"
 #include "tests/support/TestErp.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@
 #include <algorithm>
 #include <memory>
 
+using testsupport::child;
 using testsupport::TestErp;
 
 namespace {
@@ -347,20 +349,20 @@ void TestPrintedWorkbook::previewPanelDrawsTheRowsThePagesRead()
 
     // Comparar: a row per sex and measure, and the total's value of each period as printed.
     panel->comparar();
-    QVERIFY(panel->G_Comparacao->isVisible());
+    const QTableWidget *grid = child<QTableWidget>(panel, "G_Comparacao");
+    QVERIFY(grid->isVisible());
     PurchaseSummaryQueries queries;
     const PeriodComparison comparison = PeriodComparison::run(queries, 1, {From, To});
     const int total = int(comparison.sexes.size()) * PeriodComparison::MeasureCount + PeriodComparison::Valor;
-    QCOMPARE(panel->G_Comparacao->rowCount(), (int(comparison.sexes.size()) + 1) * PeriodComparison::MeasureCount);
-    QCOMPARE(panel->G_Comparacao->item(total, 1)->text(), QStringLiteral("Valor Compra"));
+    QCOMPARE(grid->rowCount(), (int(comparison.sexes.size()) + 1) * PeriodComparison::MeasureCount);
+    QCOMPARE(grid->item(total, 1)->text(), QStringLiteral("Valor Compra"));
     QStringList row;
-    for (int c = 0; c < panel->G_Comparacao->columnCount(); ++c)
-        row << (panel->G_Comparacao->item(total, c) ? panel->G_Comparacao->item(total, c)->text()
-                                                    : QStringLiteral("-"));
+    for (int c = 0; c < grid->columnCount(); ++c)
+        row << (grid->item(total, c) ? grid->item(total, c)->text() : QStringLiteral("-"));
     for (int p = 0; p < 3; ++p) {
         const double valor = PeriodComparison::measure(comparison.sums[p].total, PeriodComparison::Valor).value();
         QVERIFY2(
-            panel->G_Comparacao->item(total, 2 + p)->text()
+            grid->item(total, 2 + p)->text()
                 == report::DisplayFormat(QStringLiteral("#,0.00;-#,0.00"), i18n::ModuleLocale::locale()).format(valor),
             qPrintable(row.join(QLatin1Char('|'))));
     }

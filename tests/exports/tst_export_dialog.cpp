@@ -12,6 +12,7 @@
 #include "reports/purchase_summary/SummaryExportFormats.h"
 #include "reports/purchase_summary/SummaryRun.h"
 #include "../report/Tools.h"
+#include "tests/support/Child.h"
 #include "tests/support/TestErp.h"
 #include "tests/support/WorkbookReader.h"
 
@@ -32,6 +33,7 @@
 #include <functional>
 #include <memory>
 
+using testsupport::child;
 using testsupport::TestErp;
 using ui::MessageBoxes;
 
@@ -122,7 +124,7 @@ void TestExportDialog::opensOnExcelWithAnEmptyPathAndAHiddenBaseForm()
         for (int i = 0; i < dialog->cxComboFormaExportar->count(); ++i)
             formats << dialog->cxComboFormaExportar->itemText(i);
         QCOMPARE(formats, (QStringList{"Excel", "PDF", "Excel (como impresso)", "PDF com gráfico"}));
-        QCOMPARE(dialog->B_Localiza->text(), QStringLiteral("&Salvar"));
+        QCOMPARE(child<QToolButton>(dialog.get(), "B_Localiza")->text(), QStringLiteral("&Salvar"));
         QVERIFY(dialog->b_detalhe->isHidden() && dialog->b_imprime->isHidden());
         QVERIFY(dialog->caminho->text().isEmpty());
         hidden = dialog->F_Print_Form5;
@@ -136,7 +138,7 @@ void TestExportDialog::emptyPathAsksForOneAndFocusesIt()
 {
     auto dialog = openDialog();
     dialog->cxComboFormaExportar->setFocus();
-    dialog->B_Localiza->click();
+    child<QToolButton>(dialog.get(), "B_Localiza")->click();
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].icon, QMessageBox::Information);
     QCOMPARE(m_shown[0].text,
@@ -166,7 +168,7 @@ void TestExportDialog::typedPathsAndFormats()
     auto dialog = openDialog();
     dialog->cxComboFormaExportar->setCurrentIndex(format);
     dialog->caminho->setText(m_out.filePath(typed));
-    dialog->B_Localiza->click();
+    child<QToolButton>(dialog.get(), "B_Localiza")->click();
     QCOMPARE(files(), QStringList{written});
     // The dialog stays open for another export.
     QVERIFY(dialog->isVisible());
@@ -192,7 +194,7 @@ void TestExportDialog::saveDialogPathAndCancel()
     QCOMPARE(dialog->caminho->text(), chosen + QStringLiteral(".xlsx"));
 
     dialog->cxComboFormaExportar->setCurrentIndex(1);
-    dialog->B_Localiza->click();
+    child<QToolButton>(dialog.get(), "B_Localiza")->click();
     QCOMPARE(files(), QStringList{QStringLiteral("escolhido.xlsx.pdf")});
 }
 
@@ -243,7 +245,7 @@ void TestExportDialog::saveDialogOffersTheFormat()
     QCOMPARE(offered, QDir(files::DocumentsFolder::path()).filePath(dialog->ppRelatorio->title() + "." + suffix));
     QVERIFY2(filter.endsWith("(*." + suffix + ")"), qPrintable(filter));
     QCOMPARE(dialog->caminho->text(), m_out.filePath(path));
-    dialog->B_Localiza->click();
+    child<QToolButton>(dialog.get(), "B_Localiza")->click();
     QCOMPARE(files(), QStringList{written});
 }
 
@@ -286,7 +288,7 @@ void TestExportDialog::summaryFormatsWriteTheirFiles()
     auto dialog = openDialog();
     dialog->cxComboFormaExportar->setCurrentIndex(format);
     dialog->caminho->setText(m_out.filePath(typed));
-    dialog->B_Localiza->click();
+    child<QToolButton>(dialog.get(), "B_Localiza")->click();
     QCOMPARE(files(), QStringList{written});
     QCOMPARE(m_shown.last().text, message);
     const QString file = m_out.filePath(written);
@@ -303,7 +305,7 @@ void TestExportDialog::summaryFormatsWriteTheirFiles()
     }
     // Asked again, the file is kept when the user says No.
     const QDateTime before = QFileInfo(file).lastModified();
-    dialog->B_Localiza->click();
+    child<QToolButton>(dialog.get(), "B_Localiza")->click();
     QCOMPARE(m_shown.last().text,
              QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?"));
     QCOMPARE(QFileInfo(file).lastModified(), before);

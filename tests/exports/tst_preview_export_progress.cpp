@@ -12,6 +12,7 @@
 #include "report_framework/TF_Preview.h"
 #include "report_framework/TF_RelatorioExportar.h"
 #include "reports/purchase_summary/TF_RResumo_Compras_Animais.h"
+#include "tests/support/Child.h"
 #include "tests/support/ModalWatch.h"
 #include "tests/support/TestErp.h"
 
@@ -26,6 +27,7 @@
 
 #include <memory>
 
+using testsupport::child;
 using testsupport::ModalWatch;
 using testsupport::TestErp;
 using testsupport::whenModal;
@@ -129,9 +131,9 @@ void TestPreviewExportProgress::cancelledExportKeepsThePreviousFile()
     std::unique_ptr<TF_RResumo_Compras_Animais> form(ui::createForm<TF_RResumo_Compras_Animais>(nullptr));
     form->Show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    form->DBLookupComboBox1->setKeyValue(0.0);
-    form->KelvorDateTimeEdit1->setDate(QDate(2024, 1, 1));
-    form->KelvorDateTimeEdit2->setDate(QDate(2025, 12, 31));
+    child<ui::LookupComboBox>(form.get(), "DBLookupComboBox1")->setKeyValue(0.0);
+    child<ui::DateField>(form.get(), "KelvorDateTimeEdit1")->setDate(QDate(2024, 1, 1));
+    child<ui::DateField>(form.get(), "KelvorDateTimeEdit2")->setDate(QDate(2025, 12, 31));
 
     bool generatingWhenOpened = false;
     QStringList seen;
@@ -151,18 +153,18 @@ void TestPreviewExportProgress::cancelledExportKeepsThePreviousFile()
                         [](QProgressDialog *d) { QTest::keyClick(d, Qt::Key_Escape); });
                     dialog->cxComboFormaExportar->setCurrentIndex(format);
                     dialog->caminho->setText(out.filePath(typed));
-                    dialog->B_Localiza->click();
+                    child<QToolButton>(dialog, "B_Localiza")->click();
                     QVERIFY2(progress->done(), qPrintable(progress->failure()));
-                    dialog->B_Sair->click();
+                    child<QToolButton>(dialog, "B_Sair")->click();
                 });
             p->Exportar1->trigger();
             QVERIFY2(exporting->done(), qPrintable(exporting->failure()));
             // The preview goes on to its last page: a failure there would drop every page.
             QTRY_VERIFY_WITH_TIMEOUT(!p->ppViewer1->isGenerating(), 120000);
             QVERIFY(p->ppViewer1->pageCount() > 0);
-            p->B_Sair->click();
+            child<QToolButton>(p, "B_Sair")->click();
         });
-    form->B_Visualiza->click();
+    child<QToolButton>(form.get(), "B_Visualiza")->click();
     QVERIFY2(preview->done(), qPrintable(preview->failure()));
 
     // The dialog did not wait for the pages.

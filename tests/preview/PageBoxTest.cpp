@@ -5,6 +5,7 @@
 #include "platform/report/MemoryPipeline.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportViewer.h"
+#include "tests/support/Child.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -15,6 +16,7 @@
 #include <memory>
 
 using namespace report;
+using testsupport::child;
 
 namespace {
 
@@ -105,7 +107,7 @@ void PageBoxTest::typedPageIsThePageShown()
     QTest::keyClick(box, Qt::Key(leaveKey));
     QTRY_COMPARE(preview->ppViewer1->absolutePageNo(), shown);
     QCOMPARE(box->Value(), (long double)shown);
-    QCOMPARE(preview->L_Status->text(), QString("Página %1 de %2").arg(shown).arg(pages));
+    QCOMPARE(child<QLabel>(preview.get(), "L_Status")->text(), QString("Página %1 de %2").arg(shown).arg(pages));
     // The number of the last page, grouped as the unfocused box paints it, is not cut.
     QVERIFY(box->widthFor(box->groupedText(pages)) <= box->width());
     // The buttons after the box are not covered by it.
@@ -158,7 +160,7 @@ void PageBoxTest::pageTypedWhileLaidOut()
         QCOMPARE(move.at(0).toInt(), shown);
     QCOMPARE(preview->ppViewer1->absolutePageNo(), shown);
     QCOMPARE(box->Value(), (long double)shown);
-    QCOMPARE(preview->L_Status->text(), QString("Página %1 de %2").arg(shown).arg(pages));
+    QCOMPARE(child<QLabel>(preview.get(), "L_Status")->text(), QString("Página %1 de %2").arg(shown).arg(pages));
 }
 
 QTEST_MAIN(PageBoxTest)

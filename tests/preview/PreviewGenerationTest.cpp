@@ -1,4 +1,5 @@
 #include "tests/report/SummaryFixture.h"
+#include "tests/support/Child.h"
 
 #include "platform/db/DatabaseError.h"
 #include "platform/report/ReportViewer.h"
@@ -12,6 +13,8 @@
 #include <QThread>
 #include <QToolButton>
 #include <QTest>
+
+using testsupport::child;
 
 namespace {
 
@@ -95,10 +98,10 @@ void PreviewGenerationTest::pageOneShowsWhileTheRestIsLaidOut()
     QTRY_COMPARE(viewer->absolutePageNo(), 1);
     QVERIFY(viewer->isGenerating());
     QVERIFY(m_slow->reads < m_main.rowCount());
-    QTRY_VERIFY(m_preview->L_Status->text().contains(QStringLiteral("Gerando página")));
-    QVERIFY2(m_preview->L_Status->text().startsWith(QStringLiteral("Página 1 de ")),
-             qPrintable(m_preview->L_Status->text()));
-    QVERIFY(m_preview->L_Status->text().contains(QStringLiteral("…")));
+    QTRY_VERIFY(child<QLabel>(m_preview, "L_Status")->text().contains(QStringLiteral("Gerando página")));
+    QVERIFY2(child<QLabel>(m_preview, "L_Status")->text().startsWith(QStringLiteral("Página 1 de ")),
+             qPrintable(child<QLabel>(m_preview, "L_Status")->text()));
+    QVERIFY(child<QLabel>(m_preview, "L_Status")->text().contains(QStringLiteral("…")));
 
     // A page not laid out yet is shown once it is.
     m_preview->ppViewer1->lastPage();
@@ -106,7 +109,7 @@ void PreviewGenerationTest::pageOneShowsWhileTheRestIsLaidOut()
     const int pages = viewer->pageCount();
     QVERIFY(pages > 5);
     QCOMPARE(viewer->absolutePageNo(), pages);
-    QCOMPARE(m_preview->L_Status->text(), QStringLiteral("Página %1 de %1").arg(pages));
+    QCOMPARE(child<QLabel>(m_preview, "L_Status")->text(), QStringLiteral("Página %1 de %1").arg(pages));
     QVERIFY(m_summary->report().document().texts(0).contains(QStringLiteral("Página 1 de %1").arg(pages)));
 }
 
@@ -125,7 +128,7 @@ void PreviewGenerationTest::closingStopsTheGeneration()
     if (escape)
         QTest::keyClick(m_preview, Qt::Key_Escape);
     else
-        m_preview->B_Sair->click();
+        child<QToolButton>(m_preview, "B_Sair")->click();
     QVERIFY(!m_preview->isVisible());
     QVERIFY(!m_preview->ppViewer1->isGenerating());
     QVERIFY(!m_summary->report().isGenerated());
@@ -155,17 +158,18 @@ void PreviewGenerationTest::failureHalfWayStopsThePreviewAndSaysWhy()
     QTRY_VERIFY_WITH_TIMEOUT(!m_preview->ppViewer1->isGenerating(), 30000);
     ui::GuardedHandler::uninstall();
     QCOMPARE(presented, QStringList{QStringLiteral("server closed the connection unexpectedly")});
-    QVERIFY2(m_preview->L_Status->text().startsWith(QStringLiteral("Geração interrompida por uma falha")),
-             qPrintable(m_preview->L_Status->text()));
+    QVERIFY2(
+        child<QLabel>(m_preview, "L_Status")->text().startsWith(QStringLiteral("Geração interrompida por uma falha")),
+        qPrintable(child<QLabel>(m_preview, "L_Status")->text()));
     QVERIFY(!m_summary->report().isGenerated());
     QVERIFY(m_preview->isVisible());
-    m_preview->B_Sair->click();
+    child<QToolButton>(m_preview, "B_Sair")->click();
     QVERIFY(!m_preview->isVisible());
 }
 
 void PreviewGenerationTest::failureHalfWayFailsTheExportAndWritesNothing()
 {
-    m_preview->B_Sair->click();
+    child<QToolButton>(m_preview, "B_Sair")->click();
     m_slow->failAt = m_slow->reads + 200;
     QTemporaryDir folder;
     const QString target = folder.filePath(QStringLiteral("resumo.pdf"));

@@ -1,6 +1,7 @@
 // Searching every page of the preview: what the folding finds, which pages hold the
 // matches (told apart by the rows printed there, not by the search itself), F3 order.
 #include "tests/report/SummaryFixture.h"
+#include "tests/support/Child.h"
 
 #include "platform/report/PageCanvas.h"
 #include "platform/report/PageTextSearch.h"
@@ -16,6 +17,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+using testsupport::child;
 
 class PreviewSearchTest : public QObject {
     Q_OBJECT
@@ -69,9 +72,9 @@ void PreviewSearchTest::cleanup()
 void PreviewSearchTest::search(const QString &text)
 {
     QTest::keyClick(m_preview->NumEdit1, Qt::Key_F, Qt::ControlModifier);
-    QTRY_VERIFY(m_preview->PreviewSearch1->E_Texto->hasFocus());
+    QTRY_VERIFY(child<QLineEdit>(m_preview, "E_Texto")->hasFocus());
     // As typed; QTest types ASCII only, so the text goes in as one input.
-    m_preview->PreviewSearch1->E_Texto->insert(text);
+    child<QLineEdit>(m_preview, "E_Texto")->insert(text);
     QTRY_VERIFY(!m_preview->PreviewSearch1->isSearching());
 }
 
@@ -135,10 +138,10 @@ void PreviewSearchTest::matchesAreOnThePagesThatPrintThem()
         pages << m.page;
     QCOMPARE(pages, expected);
     QVERIFY(expected.last() > 3);
-    const QAbstractItemModel *list = m_preview->PreviewSearch1->L_Ocorrencias->model();
+    const QAbstractItemModel *list = child<QListView>(m_preview, "L_Ocorrencias")->model();
     QCOMPARE(list->rowCount(), expected.size());
     QVERIFY(list->index(0, 0).data().toString().startsWith(QStringLiteral("Pág. 1: %1 ").arg(sexo)));
-    QCOMPARE(m_preview->PreviewSearch1->L_Contagem->text(), QStringLiteral("%1 ocorrências").arg(expected.size()));
+    QCOMPARE(child<QLabel>(m_preview, "L_Contagem")->text(), QStringLiteral("%1 ocorrências").arg(expected.size()));
 }
 
 void PreviewSearchTest::f3AndShiftF3MoveThroughTheMatches()
@@ -146,8 +149,8 @@ void PreviewSearchTest::f3AndShiftF3MoveThroughTheMatches()
     search(QStringLiteral("total geral"));
     const auto &matches = m_preview->PreviewSearch1->matches();
     QCOMPARE(matches.size(), 1);
-    m_preview->PreviewSearch1->E_Texto->clear();
-    QTest::keyClicks(m_preview->PreviewSearch1->E_Texto, QStringLiteral("macho"));
+    child<QLineEdit>(m_preview, "E_Texto")->clear();
+    QTest::keyClicks(child<QLineEdit>(m_preview, "E_Texto"), QStringLiteral("macho"));
     QTRY_VERIFY(!m_preview->PreviewSearch1->isSearching());
     QVERIFY(matches.size() > 20);
     report::ReportViewer *viewer = m_preview->ppViewer1;
@@ -163,7 +166,7 @@ void PreviewSearchTest::f3AndShiftF3MoveThroughTheMatches()
         QCOMPARE(m_preview->PreviewSearch1->current(), step.expected);
         QCOMPARE(viewer->absolutePageNo(), matches.at(step.expected).page);
         QCOMPARE(canvas->marks().current, matches.at(step.expected).rect);
-        QCOMPARE(m_preview->PreviewSearch1->L_Ocorrencias->currentIndex().row(), step.expected);
+        QCOMPARE(child<QListView>(m_preview, "L_Ocorrencias")->currentIndex().row(), step.expected);
     }
 }
 

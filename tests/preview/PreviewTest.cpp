@@ -4,6 +4,7 @@
 #include "report_framework/TNumEdit.h"
 #include "platform/report/ReportViewer.h"
 #include "reports/purchase_summary/PurchaseSummaryReport.h"
+#include "tests/support/Child.h"
 #include "tests/support/ModalWatch.h"
 
 #include <QComboBox>
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTest>
+
+using testsupport::child;
 
 class PreviewTest : public QObject {
     Q_OBJECT
@@ -89,12 +92,13 @@ void PreviewTest::opensOnPageOneAtPageWidth()
     QVERIFY(m_preview->ppViewer1->pageCount() > 3);
     QCOMPARE(m_preview->ppViewer1->absolutePageNo(), 1);
     QCOMPARE(m_preview->ppViewer1->zoomSetting(), report::ReportViewer::ZoomSetting::PageWidth);
-    QCOMPARE(m_preview->KelvorComboBox1->currentText(), QString("Largura da Página"));
+    QCOMPARE(child<QComboBox>(m_preview, "KelvorComboBox1")->currentText(), QString("Largura da Página"));
     QCOMPARE(m_preview->NumEdit1->Value(), 1.0L);
-    QCOMPARE(m_preview->L_Status->text(), QString("Página 1 de %1").arg(m_preview->ppViewer1->pageCount()));
-    QCOMPARE(m_preview->KelvorComboBox1->count(), 9);
+    QCOMPARE(child<QLabel>(m_preview, "L_Status")->text(),
+             QString("Página 1 de %1").arg(m_preview->ppViewer1->pageCount()));
+    QCOMPARE(child<QComboBox>(m_preview, "KelvorComboBox1")->count(), 9);
     // Entering the box again does not generate again.
-    m_preview->KelvorComboBox1->setFocus();
+    child<QComboBox>(m_preview, "KelvorComboBox1")->setFocus();
     m_preview->NumEdit1->setFocus();
     QTRY_VERIFY(m_preview->NumEdit1->hasFocus());
     QCOMPARE(m_generations, 1);
@@ -161,7 +165,7 @@ void PreviewTest::ctrlHomeAndHome()
 
 void PreviewTest::zoomChoiceLeavesTheFocusInThePageBox()
 {
-    QComboBox *zoom = m_preview->KelvorComboBox1;
+    QComboBox *zoom = child<QComboBox>(m_preview, "KelvorComboBox1");
     const double pageWidth = m_preview->ppViewer1->pixelsPerMm();
     zoom->setFocus();
     QTRY_VERIFY(zoom->hasFocus());
@@ -184,9 +188,9 @@ void PreviewTest::ctrlZMovesToTheZoomList()
 {
     typePage("4");
     QTest::keyClick(m_preview->NumEdit1, Qt::Key_Z, Qt::ControlModifier);
-    QTRY_VERIFY(m_preview->KelvorComboBox1->hasFocus());
+    QTRY_VERIFY(child<QComboBox>(m_preview, "KelvorComboBox1")->hasFocus());
     QCOMPARE(m_preview->NumEdit1->text(), QString("4")); // not undone
-    QTest::keyClick(m_preview->KelvorComboBox1, Qt::Key_G, Qt::ControlModifier);
+    QTest::keyClick(child<QComboBox>(m_preview, "KelvorComboBox1"), Qt::Key_G, Qt::ControlModifier);
     QTRY_VERIFY(m_preview->NumEdit1->hasFocus());
 }
 
@@ -210,7 +214,7 @@ void PreviewTest::executeRunsModallyAndGeneratesOnce()
         [](TF_Preview *p) { return p->executed() && !p->ppViewer1->isGenerating() && p->ppViewer1->pageCount() > 0; },
         [&](TF_Preview *p) {
             pagesSeen = p->ppViewer1->pageCount();
-            p->B_Sair->click();
+            child<QToolButton>(p, "B_Sair")->click();
         });
     preview.Execute(m_summary->report());
     QVERIFY2(closer->done(), qPrintable(closer->failure()));
@@ -249,7 +253,7 @@ void PreviewTest::anotherWindowTakingTheFocusIsNoExit()
     QCOMPARE(m_preview->NumEdit1->text(), QString("5")); // not normalised by a new entry
     QCOMPARE(m_generations, 1);
     // Leaving the box for another control of the window is an exit.
-    m_preview->KelvorComboBox1->setFocus(Qt::TabFocusReason);
+    child<QComboBox>(m_preview, "KelvorComboBox1")->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(m_preview->ppViewer1->absolutePageNo(), 5);
 }
 

@@ -2,6 +2,7 @@
 // the test, never the user's), and Ctrl+wheel steps through the list's percentages at the
 // mouse position.
 #include "tests/report/SummaryFixture.h"
+#include "tests/support/Child.h"
 
 #include "platform/report/ReportViewer.h"
 #include "report_framework/TF_Preview.h"
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+
+using testsupport::child;
 
 class PreviewZoomTest : public QObject {
     Q_OBJECT
@@ -81,7 +84,7 @@ void PreviewZoomTest::nothingRememberedOpensAtPageWidth()
 {
     TF_Preview *preview = open();
     QVERIFY(preview);
-    QCOMPARE(preview->KelvorComboBox1->currentText(), QStringLiteral("Largura da Página"));
+    QCOMPARE(child<QComboBox>(preview, "KelvorComboBox1")->currentText(), QStringLiteral("Largura da Página"));
     QCOMPARE(preview->ppViewer1->zoomSetting(), report::ReportViewer::ZoomSetting::PageWidth);
     QVERIFY(ZoomMemory::remembered().isEmpty());
 }
@@ -103,7 +106,7 @@ void PreviewZoomTest::chosenZoomComesBack()
     QFETCH(int, percent);
     TF_Preview *first = open();
     QVERIFY(first);
-    QComboBox *zoom = first->KelvorComboBox1;
+    QComboBox *zoom = child<QComboBox>(first, "KelvorComboBox1");
     zoom->setFocus();
     QTRY_VERIFY(zoom->hasFocus());
     while (zoom->currentText() != choice && zoom->currentIndex() < zoom->count() - 1)
@@ -113,7 +116,7 @@ void PreviewZoomTest::chosenZoomComesBack()
 
     TF_Preview *second = open();
     QVERIFY(second);
-    QCOMPARE(second->KelvorComboBox1->currentText(), choice);
+    QCOMPARE(child<QComboBox>(second, "KelvorComboBox1")->currentText(), choice);
     QCOMPARE(int(second->ppViewer1->zoomSetting()), setting);
     if (setting == int(report::ReportViewer::ZoomSetting::Percentage))
         QCOMPARE(second->ppViewer1->zoomPercentage(), percent);
@@ -139,7 +142,7 @@ void PreviewZoomTest::ctrlWheelStepsAtTheMouse()
     TF_Preview *preview = open();
     QVERIFY(preview);
     QTRY_VERIFY(preview->executed());
-    QComboBox *zoom = preview->KelvorComboBox1;
+    QComboBox *zoom = child<QComboBox>(preview, "KelvorComboBox1");
     zoom->setCurrentIndex(startItem);
     emit zoom->activated(startItem);
     report::ReportViewer *viewer = preview->ppViewer1;

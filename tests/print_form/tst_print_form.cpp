@@ -6,11 +6,14 @@
 #include "platform/i18n/ModuleTranslator.h"
 #include "platform/ui/DateField.h"
 #include "platform/ui/GuardedHandler.h"
+#include "tests/support/Child.h"
+#include "tests/support/ModalWatch.h"
 
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QApplication>
@@ -19,6 +22,9 @@
 #include <QToolButton>
 
 #include <stdexcept>
+
+using testsupport::child;
+using testsupport::whenModal;
 
 namespace {
 
@@ -83,6 +89,7 @@ private slots:
     void toolBarFollowsTheLanguage();
     void switchWhileOpenRelabels();
     void dateFieldTextsFromTheLocalizerFile();
+    void handlersForDerivedButtonsCloseAndSetUpThePrinter();
 
 private:
     ReportForm *m_form = nullptr;
@@ -122,13 +129,13 @@ void TestPrintForm::secondClickWhileRunningIsDropped()
         QVERIFY(m_form->botaoClicado());
         QEventLoop loop;
         QTimer::singleShot(0, &loop, [&] {
-            click(m_form->B_Visualiza);
+            click(child<QToolButton>(m_form, "B_Visualiza"));
             secondDelivered = true;
             loop.quit();
         });
         loop.exec();
     };
-    click(m_form->B_Visualiza);
+    click(child<QToolButton>(m_form, "B_Visualiza"));
     QVERIFY(secondDelivered);
     QCOMPARE(m_form->events, QStringList{"run B_Visualiza"});
     QVERIFY(m_failures.isEmpty());
@@ -141,10 +148,10 @@ void TestPrintForm::clickAfterAFailureRunsAgain()
         m_form->whileRunning = nullptr;
         throw std::runtime_error("ORA-00942: table or view does not exist");
     };
-    click(m_form->B_Visualiza);
+    click(child<QToolButton>(m_form, "B_Visualiza"));
     QCOMPARE(m_failures, QStringList{"ORA-00942: table or view does not exist"});
     QVERIFY(!m_form->botaoClicado());
-    click(m_form->B_Visualiza);
+    click(child<QToolButton>(m_form, "B_Visualiza"));
     QCOMPARE(m_form->events, (QStringList{"run B_Visualiza", "run B_Visualiza"}));
 }
 
@@ -155,7 +162,7 @@ void TestPrintForm::pendingEditExitsBeforeTheHandler()
     QTest::keyClicks(m_form->first, "12");
     QWidget *focusedWhileRunning = m_form->first;
     m_form->whileRunning = [&] { focusedWhileRunning = QApplication::focusWidget(); };
-    click(m_form->B_Imprime);
+    click(child<QToolButton>(m_form, "B_Imprime"));
     QCOMPARE(m_form->events, (QStringList{"exit 12", "run B_Imprime"}));
     m_form->whileRunning = nullptr;
     QCOMPARE(focusedWhileRunning, nullptr);
@@ -165,9 +172,10 @@ void TestPrintForm::pendingEditExitsBeforeTheHandler()
 
 void TestPrintForm::oneHandlerServesBothButtons()
 {
-    click(m_form->B_Imprime);
-    click(m_form->B_Visualiza);
-    QCOMPARE(m_form->senders, (QList<QToolButton *>{m_form->B_Imprime, m_form->B_Visualiza}));
+    click(child<QToolButton>(m_form, "B_Imprime"));
+    click(child<QToolButton>(m_form, "B_Visualiza"));
+    QCOMPARE(m_form->senders, (QList<QToolButton *>{child<QToolButton>(m_form, "B_Imprime"),
+                                                    child<QToolButton>(m_form, "B_Visualiza")}));
 }
 
 void TestPrintForm::enterMovesOnInSingleLineEdits()
@@ -226,26 +234,30 @@ void TestPrintForm::toolBarFollowsTheLanguage()
     i18n::ModuleTranslator::setLanguage(language);
     // Selected before the window opens.
     std::unique_ptr<TF_Print_Form5> base(ui::createForm<TF_Print_Form5>(nullptr));
-    QCOMPARE((QStringList{base->B_Visualiza->text(), base->B_Imprime->text(), base->B_Exportar->text(),
-                          base->B_Envia->text(), base->B_Sair->text()}),
+    QCOMPARE((QStringList{child<QToolButton>(base.get(), "B_Visualiza")->text(),
+                          child<QToolButton>(base.get(), "B_Imprime")->text(),
+                          child<QToolButton>(base.get(), "B_Exportar")->text(),
+                          child<QToolButton>(base.get(), "B_Envia")->text(),
+                          child<QToolButton>(base.get(), "B_Sair")->text()}),
              captions);
-    QCOMPARE(base->B_Visualiza->toolTip(), hint);
+    QCOMPARE(child<QToolButton>(base.get(), "B_Visualiza")->toolTip(), hint);
     const QStringList formCaption{"Relatorio", "Reporte", "Report"};
     QCOMPARE(base->windowTitle(), formCaption.at(language - 1));
-    QVERIFY(base->B_Exportar->isHidden() && base->B_Envia->isHidden());
+    QVERIFY(child<QToolButton>(base.get(), "B_Exportar")->isHidden()
+            && child<QToolButton>(base.get(), "B_Envia")->isHidden());
 }
 
 void TestPrintForm::switchWhileOpenRelabels()
 {
-    QCOMPARE(m_form->B_Sair->text(), QString("&Sair"));
+    QCOMPARE(child<QToolButton>(m_form, "B_Sair")->text(), QString("&Sair"));
     i18n::ModuleTranslator::setLanguage(3);
-    QCOMPARE(m_form->B_Sair->text(), QString("E&xit"));
-    QCOMPARE(m_form->B_Imprime->toolTip(), QString("Print the report"));
+    QCOMPARE(child<QToolButton>(m_form, "B_Sair")->text(), QString("E&xit"));
+    QCOMPARE(child<QToolButton>(m_form, "B_Imprime")->toolTip(), QString("Print the report"));
     // The derived window's own caption is not in the base's table.
     QCOMPARE(m_form->windowTitle(), QString("Relatorio de teste"));
     i18n::ModuleTranslator::setLanguage(2);
-    QCOMPARE(m_form->B_Sair->text(), QString("&Salir"));
-    QCOMPARE(m_form->B_Sair->toolTip(), QString("Cierre la ventana"));
+    QCOMPARE(child<QToolButton>(m_form, "B_Sair")->text(), QString("&Salir"));
+    QCOMPARE(child<QToolButton>(m_form, "B_Sair")->toolTip(), QString("Cierre la ventana"));
 }
 
 void TestPrintForm::dateFieldTextsFromTheLocalizerFile()
@@ -271,6 +283,23 @@ void TestPrintForm::dateFieldTextsFromTheLocalizerFile()
     translated.setDate(QDate(2020, 1, 2));
     translated.todayButton()->click();
     QCOMPARE(translated.date(), QDate::currentDate());
+}
+
+void TestPrintForm::handlersForDerivedButtonsCloseAndSetUpThePrinter()
+{
+    // The base binds no button to these two; a derived form that adds a closing or a
+    // printer set-up button binds it to them.
+    QPrintDialog *shown = nullptr;
+    const auto setUp = whenModal<QPrintDialog>(QStringLiteral("the printer set-up"), nullptr, [&](QPrintDialog *d) {
+        shown = d;
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    m_form->B_ConfiguraClick(nullptr);
+    QVERIFY2(setUp->done(), qPrintable(setUp->failure()));
+    QCOMPARE(shown, child<QPrintDialog>(m_form, "PrintDialog1"));
+    QVERIFY(m_form->isVisible());
+    m_form->ToolButton6Click(nullptr);
+    QVERIFY(!m_form->isVisible());
 }
 
 QTEST_MAIN(TestPrintForm)

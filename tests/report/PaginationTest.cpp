@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <stdexcept>
+
 using namespace report;
 
 // Small layouts on A4 portrait with 10 mm margins: a 10 mm header and footer leave a body
@@ -35,6 +37,7 @@ private slots:
     void pageDrawnAgainIsThePageDrawnInSequence();
     void pageStateIsSmallWhateverThePagesHold_data();
     void pageStateIsSmallWhateverThePagesHold();
+    void rowsReadBackByNameOnlyWhatTheyKeep();
 
 private:
     static ReportLayout layout(bool withGroup, bool withSub = false);
@@ -461,4 +464,23 @@ void PaginationTest::pageStateIsSmallWhateverThePagesHold()
 }
 
 QTEST_MAIN(PaginationTest)
+void PaginationTest::rowsReadBackByNameOnlyWhatTheyKeep()
+{
+    MemoryPipeline main;
+    main.setFields({"KEY", "N", "KEPT", "DROPPED"});
+    main.addRow({"G1", 1, "a", "x"});
+    main.addRow({"G1", 2, "b", "y"});
+    Report r = makeReport(layout(false), main);
+    r.setKeptFields({"KEPT", "ABSENT"});
+    const Document &doc = r.generate();
+    using Rows = Document::Rows;
+    QCOMPARE(doc.value(Rows::Main, 1, "KEPT").toString(), QString("b"));
+    QCOMPARE(doc.value(Rows::Main, 1, "n").toInt(), 2); // printed, named in any case
+    QVERIFY(doc.value(Rows::Main, 2, "KEPT").isNull()); // no such row
+    // A name neither printed nor kept, or one the statement does not give, is a mistake of
+    // the caller's: it must not read as an empty value.
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, doc.value(Rows::Main, 0, "DROPPED"));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, doc.value(Rows::Main, 0, "ABSENT"));
+}
+
 #include "PaginationTest.moc"

@@ -16,6 +16,7 @@
 #include "platform/ui/MessageBoxes.h"
 #include "report_framework/TF_Preview.h"
 #include "reports/purchase_summary/TF_RResumo_Compras_Animais.h"
+#include "tests/support/Child.h"
 #include "tests/support/ModalWatch.h"
 #include "tests/support/PurchaseFixture.h"
 #include "tests/support/TestErp.h"
@@ -40,6 +41,7 @@
 
 #include <memory>
 
+using testsupport::child;
 using testsupport::ModalWatch;
 using testsupport::TestErp;
 using testsupport::whenModal;
@@ -74,7 +76,7 @@ std::unique_ptr<ModalWatch> closePreviewWhenShown(PreviewSeen &seen)
             seen.page = preview->ppViewer1->absolutePageNo();
             seen.pages = preview->ppViewer1->pageCount();
             seen.period = preview->ppViewer1->report()->caption("ppLabel16");
-            preview->B_Sair->click();
+            child<QToolButton>(preview, "B_Sair")->click();
         });
 }
 
@@ -105,7 +107,7 @@ std::unique_ptr<QTimer> cancelWhenOffered(TF_RResumo_Compras_Animais *form, Whil
             return;
         timer->stop();
         seen.cancelOffered = true;
-        QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(form, "B_Visualiza"), Qt::LeftButton);
         seen.guardHeld = form->botaoClicado();
         QTest::mouseClick(cancel, Qt::LeftButton);
     });
@@ -224,14 +226,14 @@ void TestReportWindow::open(const QString &backend, const QString &workingCompan
     m_form.reset(ui::createForm<TF_RResumo_Compras_Animais>(nullptr));
     m_form->Show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    QCOMPARE(m_form->KelvorDateTimeEdit1->date(), QDate::currentDate());
-    QCOMPARE(m_form->KelvorDateTimeEdit2->date(), QDate::currentDate());
+    QCOMPARE(child<ui::DateField>(m_form.get(), "KelvorDateTimeEdit1")->date(), QDate::currentDate());
+    QCOMPARE(child<ui::DateField>(m_form.get(), "KelvorDateTimeEdit2")->date(), QDate::currentDate());
 }
 
 void TestReportWindow::setPeriod(const QDate &from, const QDate &to)
 {
-    m_form->KelvorDateTimeEdit1->setDate(from);
-    m_form->KelvorDateTimeEdit2->setDate(to);
+    child<ui::DateField>(m_form.get(), "KelvorDateTimeEdit1")->setDate(from);
+    child<ui::DateField>(m_form.get(), "KelvorDateTimeEdit2")->setDate(to);
 }
 
 QSet<QString> TestReportWindow::reportColumn(const QString &column)
@@ -247,12 +249,13 @@ void TestReportWindow::equalDatesCoverOneDay()
 {
     QFETCH_GLOBAL(QString, backend);
     open(backend, "1");
-    QCOMPARE(m_form->DBLookupComboBox1->currentText(), QString("1 - COMPRA POR ARROBA"));
-    QCOMPARE(m_form->DBLookupComboBox1->count(), 1);
+    QCOMPARE(child<ui::LookupComboBox>(m_form.get(), "DBLookupComboBox1")->currentText(),
+             QString("1 - COMPRA POR ARROBA"));
+    QCOMPARE(child<ui::LookupComboBox>(m_form.get(), "DBLookupComboBox1")->count(), 1);
     setPeriod(QDate(2024, 3, 4), QDate(2024, 3, 4));
     PreviewSeen seen;
     const auto watch = closePreviewWhenShown(seen);
-    QTest::mouseClick(m_form->B_Visualiza, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(m_form.get(), "B_Visualiza"), Qt::LeftButton);
     QVERIFY2(seen.opened, qPrintable(watch->failure()));
     QCOMPARE(seen.page, 1);
     QCOMPARE(seen.period, QString("04/03/2024 a 04/03/2024"));
@@ -268,8 +271,8 @@ void TestReportWindow::invertedPeriodWarnsAndShowsNothing()
     setPeriod(QDate(2024, 3, 5), QDate(2024, 3, 4));
     PreviewSeen seen;
     const auto watch = closePreviewWhenShown(seen);
-    QTest::mouseClick(m_form->B_Visualiza, Qt::LeftButton);
-    QTest::mouseClick(m_form->B_Imprime, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(m_form.get(), "B_Visualiza"), Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(m_form.get(), "B_Imprime"), Qt::LeftButton);
     QCoreApplication::processEvents();
     QVERIFY(!seen.opened);
     QCOMPARE(m_messages.size(), 2);
@@ -283,13 +286,13 @@ void TestReportWindow::companyNotPermittedRunsForItsCode()
 {
     QFETCH_GLOBAL(QString, backend);
     open(backend, "2");
-    QCOMPARE(m_form->DBLookupComboBox1->currentIndex(), -1);
-    QCOMPARE(m_form->DBLookupComboBox1->currentText(), QString());
-    QCOMPARE(m_form->DBLookupComboBox1->keyValue().toDouble(), 2.0);
+    QCOMPARE(child<ui::LookupComboBox>(m_form.get(), "DBLookupComboBox1")->currentIndex(), -1);
+    QCOMPARE(child<ui::LookupComboBox>(m_form.get(), "DBLookupComboBox1")->currentText(), QString());
+    QCOMPARE(child<ui::LookupComboBox>(m_form.get(), "DBLookupComboBox1")->keyValue().toDouble(), 2.0);
     setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
     PreviewSeen seen;
     const auto watch = closePreviewWhenShown(seen);
-    QTest::mouseClick(m_form->B_Visualiza, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(m_form.get(), "B_Visualiza"), Qt::LeftButton);
     QVERIFY2(seen.opened, qPrintable(watch->failure()));
     QCOMPARE(reportColumn("P_EMPRESA"), QSet<QString>{"2 - COMPRA POR QUILO"});
     QCOMPARE(reportColumn("QUANTIDADE"), QSet<QString>{"7"});
@@ -299,13 +302,13 @@ void TestReportWindow::noWorkingCompanyMeansAll()
 {
     QFETCH_GLOBAL(QString, backend);
     open(backend, QString());
-    QCOMPARE(m_form->DBLookupComboBox1->keyValue().toDouble(), 0.0);
-    QCOMPARE(m_form->DBLookupComboBox1->currentIndex(), -1);
-    QCOMPARE(m_form->DBLookupComboBox1->placeholderText(), QString("<Todas>"));
+    QCOMPARE(child<ui::LookupComboBox>(m_form.get(), "DBLookupComboBox1")->keyValue().toDouble(), 0.0);
+    QCOMPARE(child<ui::LookupComboBox>(m_form.get(), "DBLookupComboBox1")->currentIndex(), -1);
+    QCOMPARE(child<ui::LookupComboBox>(m_form.get(), "DBLookupComboBox1")->placeholderText(), QString("<Todas>"));
     setPeriod(QDate(2024, 3, 4), QDate(2024, 3, 5));
     PreviewSeen seen;
     const auto watch = closePreviewWhenShown(seen);
-    QTest::mouseClick(m_form->B_Visualiza, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(m_form.get(), "B_Visualiza"), Qt::LeftButton);
     QVERIFY2(seen.opened, qPrintable(watch->failure()));
     QCOMPARE(reportColumn("P_EMPRESA"), QSet<QString>{"<Todas>"});
     QCOMPARE(reportColumn("DATA_EMISSAO").size(), 2);
@@ -318,7 +321,7 @@ void TestReportWindow::printAfterPreviewPrintsTheSameParameters()
     setPeriod(QDate(2024, 3, 4), QDate(2024, 3, 5));
     PreviewSeen seen;
     const auto watch = closePreviewWhenShown(seen);
-    QTest::mouseClick(m_form->B_Visualiza, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(m_form.get(), "B_Visualiza"), Qt::LeftButton);
     QVERIFY2(seen.opened, qPrintable(watch->failure()));
 
     QTemporaryDir out;
@@ -327,12 +330,12 @@ void TestReportWindow::printAfterPreviewPrintsTheSameParameters()
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
     auto answer = answerPrintDialog(false);
-    QTest::mouseClick(m_form->B_Imprime, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(m_form.get(), "B_Imprime"), Qt::LeftButton);
     QVERIFY2(answer->done(), qPrintable(answer->failure()));
     QVERIFY2(!QFile::exists(pdf), "a cancelled print dialog prints nothing");
 
     answer = answerPrintDialog(true);
-    QTest::mouseClick(m_form->B_Imprime, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(m_form.get(), "B_Imprime"), Qt::LeftButton);
     QVERIFY2(answer->done(), qPrintable(answer->failure()));
     QVERIFY(m_failures.isEmpty());
     QCOMPARE(tools::pdfPages(pdf), seen.pages);
@@ -347,7 +350,7 @@ void TestReportWindow::databaseFailureGoesToThePresenter()
     open(backend, "1");
     m_erp->exec("DROP TABLE norva_pec.acerto");
     setPeriod(QDate(2024, 3, 4), QDate(2024, 3, 4));
-    QTest::mouseClick(m_form->B_Visualiza, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(m_form.get(), "B_Visualiza"), Qt::LeftButton);
     QCOMPARE(m_failures.size(), 1);
     QVERIFY2(m_failures.first().contains("acerto", Qt::CaseInsensitive), qPrintable(m_failures.first()));
     QVERIFY(m_form->isVisible());
@@ -366,7 +369,7 @@ void TestReportWindow::cancelledStatementLeavesTheWindowAsItWas()
     {
         const auto cancel = cancelWhenOffered(m_form.get(), running);
         const auto watch = closePreviewWhenShown(seen);
-        QTest::mouseClick(m_form->B_Visualiza, Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(m_form.get(), "B_Visualiza"), Qt::LeftButton);
         QCoreApplication::processEvents();
     }
     QVERIFY(running.cancelOffered);
@@ -376,15 +379,15 @@ void TestReportWindow::cancelledStatementLeavesTheWindowAsItWas()
     QVERIFY(m_messages.isEmpty());
     QVERIFY(m_form->isVisible());
     QVERIFY(!m_form->botaoClicado());
-    QCOMPARE(m_form->KelvorDateTimeEdit1->date(), from);
-    QCOMPARE(m_form->KelvorDateTimeEdit2->date(), to);
-    QCOMPARE(m_form->DBLookupComboBox1->keyValue().toDouble(), 1.0);
+    QCOMPARE(child<ui::DateField>(m_form.get(), "KelvorDateTimeEdit1")->date(), from);
+    QCOMPARE(child<ui::DateField>(m_form.get(), "KelvorDateTimeEdit2")->date(), to);
+    QCOMPARE(child<ui::LookupComboBox>(m_form.get(), "DBLookupComboBox1")->keyValue().toDouble(), 1.0);
     QVERIFY(!m_form->findChild<QPushButton *>(QStringLiteral("B_Cancelar")));
 
     // Usable: the next run of a short period previews as usual.
     setPeriod(QDate(2024, 3, 5), QDate(2024, 3, 5));
     const auto watch = closePreviewWhenShown(seen);
-    QTest::mouseClick(m_form->B_Visualiza, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(m_form.get(), "B_Visualiza"), Qt::LeftButton);
     QVERIFY2(seen.opened, qPrintable(watch->failure()));
     QVERIFY(m_failures.isEmpty() && m_messages.isEmpty());
 }
@@ -457,15 +460,15 @@ void TestReportWindow::typedDate()
     open(backend, "1");
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    ui::DateField *field = m_form->KelvorDateTimeEdit1;
+    ui::DateField *field = child<ui::DateField>(m_form.get(), "KelvorDateTimeEdit1");
     field->setDate(start);
-    QTRY_VERIFY(m_form->DBLookupComboBox1->hasFocus());
+    QTRY_VERIFY(child<ui::LookupComboBox>(m_form.get(), "DBLookupComboBox1")->hasFocus());
     switch (entry) {
     case Entry::Tab:
-        QTest::keyClick(m_form->DBLookupComboBox1, Qt::Key_Tab);
+        QTest::keyClick(child<ui::LookupComboBox>(m_form.get(), "DBLookupComboBox1"), Qt::Key_Tab);
         break;
     case Entry::Enter:
-        QTest::keyClick(m_form->DBLookupComboBox1, Qt::Key_Return);
+        QTest::keyClick(child<ui::LookupComboBox>(m_form.get(), "DBLookupComboBox1"), Qt::Key_Return);
         break;
     case Entry::Click:
         QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(xOf(field, position), field->height() / 2));
@@ -486,7 +489,8 @@ void TestReportWindow::typedDate()
     QCOMPARE(field->displayText(), shown);
     QCOMPARE(field->date(), QDate::fromString(shown, i18n::ModuleLocale::shortDateFormat()));
     QCOMPARE(field->hasDate(), message.isEmpty());
-    QWidget *expectedFocus = message.isEmpty() ? static_cast<QWidget *>(m_form->KelvorDateTimeEdit2) : field;
+    QWidget *expectedFocus
+        = message.isEmpty() ? static_cast<QWidget *>(child<ui::DateField>(m_form.get(), "KelvorDateTimeEdit2")) : field;
     QCOMPARE(QApplication::focusWidget(), expectedFocus);
     QStringList texts;
     for (const auto &m : m_messages)
@@ -509,7 +513,7 @@ void TestReportWindow::calendarDropsDown()
     open(backend, "1");
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    ui::DateField *field = m_form->KelvorDateTimeEdit2;
+    ui::DateField *field = child<ui::DateField>(m_form.get(), "KelvorDateTimeEdit2");
     field->setDate(QDate(2024, 2, 29));
     field->setFocus(Qt::TabFocusReason);
     if (how == "alt-down")
@@ -566,15 +570,15 @@ void TestReportWindow::typedPeriodReachesHeaderAndStatement()
     open(backend, "1");
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    QTRY_VERIFY(m_form->DBLookupComboBox1->hasFocus());
-    QTest::keyClick(m_form->DBLookupComboBox1, Qt::Key_Tab);
-    QTest::keyClicks(m_form->KelvorDateTimeEdit1, from);
-    QTest::keyClick(m_form->KelvorDateTimeEdit1, Qt::Key_Tab);
-    QTest::keyClicks(m_form->KelvorDateTimeEdit2, to);
+    QTRY_VERIFY(child<ui::LookupComboBox>(m_form.get(), "DBLookupComboBox1")->hasFocus());
+    QTest::keyClick(child<ui::LookupComboBox>(m_form.get(), "DBLookupComboBox1"), Qt::Key_Tab);
+    QTest::keyClicks(child<ui::DateField>(m_form.get(), "KelvorDateTimeEdit1"), from);
+    QTest::keyClick(child<ui::DateField>(m_form.get(), "KelvorDateTimeEdit1"), Qt::Key_Tab);
+    QTest::keyClicks(child<ui::DateField>(m_form.get(), "KelvorDateTimeEdit2"), to);
     // Alt+V straight from the field being typed in: the click guard's exit check runs.
     PreviewSeen seen;
     const auto watch = closePreviewWhenShown(seen);
-    QTest::keyClick(m_form->KelvorDateTimeEdit2, Qt::Key_V, Qt::AltModifier);
+    QTest::keyClick(child<ui::DateField>(m_form.get(), "KelvorDateTimeEdit2"), Qt::Key_V, Qt::AltModifier);
     // The mnemonic presses the button as a click animated over a moment.
     QTRY_VERIFY(seen.opened || !m_messages.isEmpty() || !m_failures.isEmpty());
     QVERIFY(m_failures.isEmpty());
@@ -582,7 +586,8 @@ void TestReportWindow::typedPeriodReachesHeaderAndStatement()
     if (period.isEmpty()) {
         QCOMPARE(m_messages.size(), 1);
         QCOMPARE(m_messages.first().text, QString("'%1' não é uma data válida").arg(to));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_form->KelvorDateTimeEdit2));
+        QCOMPARE(QApplication::focusWidget(),
+                 static_cast<QWidget *>(child<ui::DateField>(m_form.get(), "KelvorDateTimeEdit2")));
         return;
     }
     QVERIFY(m_messages.isEmpty());
@@ -611,7 +616,7 @@ void TestReportWindow::printToFileNamesTheReport()
             fileName->setText(pdf);
             dialog->accept();
         });
-    QTest::mouseClick(m_form->B_Imprime, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(m_form.get(), "B_Imprime"), Qt::LeftButton);
     QVERIFY2(answer->done(), qPrintable(answer->failure()));
     QVERIFY(m_failures.isEmpty());
     QCOMPARE(offered, QDir(files::DocumentsFolder::path()).filePath("Resumo de Compra de Animais.pdf"));
@@ -635,13 +640,15 @@ void TestReportWindow::focusComesBackAfterThePreview()
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     setPeriod(QDate(2024, 3, 4), QDate(2024, 3, 4));
-    QWidget *const fields[] = {m_form->DBLookupComboBox1, m_form->KelvorDateTimeEdit1, m_form->KelvorDateTimeEdit2};
+    QWidget *const fields[] = {child<ui::LookupComboBox>(m_form.get(), "DBLookupComboBox1"),
+                               child<ui::DateField>(m_form.get(), "KelvorDateTimeEdit1"),
+                               child<ui::DateField>(m_form.get(), "KelvorDateTimeEdit2")};
     fields[field]->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(fields[field]->hasFocus());
     PreviewSeen seen;
     const auto watch = closePreviewWhenShown(seen);
     // The tool bar's buttons take no focus: the field typed in keeps it up to the click.
-    QTest::mouseClick(m_form->B_Visualiza, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(m_form.get(), "B_Visualiza"), Qt::LeftButton);
     QVERIFY(seen.opened);
     QTRY_COMPARE(QApplication::focusWidget(), fields[field]);
 }
@@ -652,17 +659,18 @@ void TestReportWindow::labelsClearOfTheirFieldsAndListShowsFocus()
 {
     QFETCH_GLOBAL(QString, backend);
     open(backend, "1");
-    const QList<QPair<QLabel *, QWidget *>> labels{{m_form->Empresa, m_form->DBLookupComboBox1},
-                                                   {m_form->Label1, m_form->KelvorDateTimeEdit1}};
+    const QList<QPair<QLabel *, QWidget *>> labels{
+        {m_form->Empresa, child<ui::LookupComboBox>(m_form.get(), "DBLookupComboBox1")},
+        {m_form->Label1, child<ui::DateField>(m_form.get(), "KelvorDateTimeEdit1")}};
     for (const auto &[label, field] : labels) {
         QVERIFY2(label->geometry().right() < field->x(), qPrintable(label->text()));
         QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
     }
-    QVERIFY(m_form->DBLookupComboBox1->hasFocus());
-    const QImage focused = m_form->DBLookupComboBox1->grab().toImage();
-    m_form->KelvorDateTimeEdit1->setFocus(Qt::OtherFocusReason);
-    QVERIFY(!m_form->DBLookupComboBox1->hasFocus());
-    QVERIFY(m_form->DBLookupComboBox1->grab().toImage() != focused);
+    QVERIFY(child<ui::LookupComboBox>(m_form.get(), "DBLookupComboBox1")->hasFocus());
+    const QImage focused = child<ui::LookupComboBox>(m_form.get(), "DBLookupComboBox1")->grab().toImage();
+    child<ui::DateField>(m_form.get(), "KelvorDateTimeEdit1")->setFocus(Qt::OtherFocusReason);
+    QVERIFY(!child<ui::LookupComboBox>(m_form.get(), "DBLookupComboBox1")->hasFocus());
+    QVERIFY(child<ui::LookupComboBox>(m_form.get(), "DBLookupComboBox1")->grab().toImage() != focused);
 }
 
 QTEST_MAIN(TestReportWindow)
