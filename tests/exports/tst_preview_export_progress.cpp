@@ -206,7 +206,7 @@ void TestPreviewExportProgress::printFromTheWindow_data()
 // them: that part shows its stage in the progress dialog, and Esc there stops it with no
 // print dialog, no pages kept and the file of an earlier print as it was; let run, the pages
 // reach the print dialog and the file it names. Each page is made to take 25 ms (until the
-// progress has been seen, when it is not to be stopped), so the dialog's delay (0.3 s)
+// pages' stage has been seen, when it is not to be stopped), so the dialog's delay (0.3 s)
 // passes during the layout on any machine, however fast or loaded.
 void TestPreviewExportProgress::printFromTheWindow()
 {
@@ -223,19 +223,25 @@ void TestPreviewExportProgress::printFromTheWindow()
     // The stage each page saw on the progress, once it was on screen. A print to be stopped
     // keeps its pages slow, so the layout is still going when Esc comes.
     QStringList seen;
-    form->PP_Relatorio.report().setProgressHandler([&seen, cancel](int) {
+    bool pagesSeen = false;
+    form->PP_Relatorio.report().setProgressHandler([&seen, &pagesSeen, cancel](int) {
         auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
-        if (progress && progress->isVisible())
+        if (progress && progress->isVisible()) {
             seen << progress->labelText();
-        if (seen.isEmpty() || cancel)
+            pagesSeen = pagesSeen || seen.last().startsWith(QStringLiteral("Gerando página"));
+        }
+        if (!pagesSeen || cancel)
             QThread::msleep(25);
     });
     std::unique_ptr<ModalWatch> stop;
     if (cancel) {
-        stop = whenModal<QProgressDialog>(QStringLiteral("the pages' progress"), nullptr, [&seen](QProgressDialog *d) {
-            seen << d->labelText();
-            QTest::keyClick(d, Qt::Key_Escape);
-        });
+        stop = whenModal<QProgressDialog>(
+            QStringLiteral("the pages' progress"),
+            [](QProgressDialog *d) { return d->labelText().startsWith(QStringLiteral("Gerando página")); },
+            [&seen](QProgressDialog *d) {
+                seen << d->labelText();
+                QTest::keyClick(d, Qt::Key_Escape);
+            });
     }
     bool printDialogShown = false;
     const auto printDialog = whenModal<QPrintDialog>(QStringLiteral("the print dialog"), nullptr, [&](QPrintDialog *d) {
@@ -245,9 +251,12 @@ void TestPreviewExportProgress::printFromTheWindow()
     QTest::mouseClick(form->B_Imprime, Qt::LeftButton);
     form->PP_Relatorio.report().setProgressHandler(nullptr);
 
-    QVERIFY2(!seen.isEmpty(), "the progress was never on screen while the pages were laid out");
-    QVERIFY2(seen.filter(QRegularExpression(QStringLiteral("^Gerando página \\d+$"))).size() == seen.size(),
-             qPrintable(seen.join(QLatin1Char('|'))));
+    // The rows' first steps may come first on a loaded machine, and show as the reading.
+    const QString stages = seen.join(QLatin1Char('|'));
+    QVERIFY2(!seen.filter(QRegularExpression(QStringLiteral("^Gerando página \\d+$"))).isEmpty(), qPrintable(stages));
+    QVERIFY2(seen.filter(QRegularExpression(QStringLiteral("^(Lendo os dados|Gerando página \\d+)$"))).size()
+                 == seen.size(),
+             qPrintable(stages));
     QVERIFY2(m_failures.isEmpty(), qPrintable(m_failures.join(QLatin1Char('\n'))));
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('|'))));
     QVERIFY(form->isVisible());
