@@ -46,6 +46,13 @@ long residentMb()
     return -1;
 }
 
+// The machine's load while measuring: the stalls by the clock grow with it.
+QByteArray loadAverage()
+{
+    QFile load(QStringLiteral("/proc/loadavg"));
+    return load.open(QIODevice::ReadOnly) ? load.readAll().split(' ').mid(0, 3).join(' ') : QByteArray("?");
+}
+
 // Runs the event loop until the window's rows are arranged.
 void waitArranged(TF_ComprasDoResumo &w)
 {
@@ -92,8 +99,8 @@ void measure(TF_ComprasDoResumo &w, SearchStalls &stalls, const Step &step)
     t.start();
     step.act(w);
     waitArranged(w);
-    std::printf("  %-32s %7lld ms, worst event-loop stall %4lld ms, %d rows listed\n", step.what, qint64(t.elapsed()),
-                stalls.worstMs(), w.DS_Compras->rowCount());
+    std::printf("  %-32s %7lld ms, worst event-loop stall %4lld ms (own CPU %3lld ms), %d rows listed\n", step.what,
+                qint64(t.elapsed()), stalls.worstMs(), stalls.worstCpuMs(), w.DS_Compras->rowCount());
     std::fflush(stdout);
 }
 
@@ -122,12 +129,22 @@ int drillDownStalls(const QStringList &args)
         // and after it (the rows read into the spool and shown), apart.
         QElapsedTimer t, tick;
         qint64 last = 0, beforeRows = 0, whileRows = 0, firstRow = -1;
+        // The thread's own time in the gap found longest in each part (ns), and the largest.
+        qint64 lastCpu = SearchStalls::threadCpuNs(), cpuBefore = 0, cpuWhile = 0, worstCpuBefore = 0,
+               worstCpuWhile = 0;
         QTimer monitor;
         monitor.setTimerType(Qt::PreciseTimer);
         monitor.setInterval(5);
         QObject::connect(&monitor, &QTimer::timeout, [&] {
             const qint64 now = tick.elapsed();
-            qint64 &worst = w->DS_Compras->loaded() > 0 ? whileRows : beforeRows;
+            const bool rows = w->DS_Compras->loaded() > 0;
+            qint64 &worst = rows ? whileRows : beforeRows;
+            const qint64 cpu = SearchStalls::threadCpuNs();
+            if (now - last - 5 > worst)
+                (rows ? cpuWhile : cpuBefore) = cpu - lastCpu;
+            qint64 &worstCpu = rows ? worstCpuWhile : worstCpuBefore;
+            worstCpu = std::max(worstCpu, cpu - lastCpu);
+            lastCpu = cpu;
             worst = std::max(worst, now - last - 5);
             if (firstRow < 0 && w->DS_Compras->loaded() > 0)
                 firstRow = t.elapsed();
@@ -139,10 +156,11 @@ int drillDownStalls(const QStringList &args)
         w->abrir(SummaryParameters::of(0, de, ate), all);
         monitor.stop();
         std::printf("drill-down of \"Total Geral\" %s to %s (%s): %d lines read in %lld ms (first row seen after %lld "
-                    "ms), worst event-loop stall %lld ms before the first row, %lld ms after it, peak %ld MB (%ld MB "
-                    "before)\n",
+                    "ms), worst event-loop stall %lld ms before the first row (own CPU in it %lld ms, most own CPU "
+                    "between two turns %lld ms), %lld ms after it (%lld ms, %lld ms), peak %ld MB (%ld MB before)\n",
                     qPrintable(args.value(1)), qPrintable(args.value(2)), qPrintable(args.at(0).section(':', 0, 0)),
-                    w->totais().linhas, qint64(t.elapsed()), firstRow, beforeRows, whileRows, peakMb(), before);
+                    w->totais().linhas, qint64(t.elapsed()), firstRow, beforeRows, cpuBefore / 1000000,
+                    worstCpuBefore / 1000000, whileRows, cpuWhile / 1000000, worstCpuWhile / 1000000, peakMb(), before);
         std::fflush(stdout);
         const int valor = w->DS_Compras->fieldIndex(QStringLiteral("VALOR"));
         const int vendedor = w->DS_Compras->fieldIndex(QStringLiteral("VENDEDOR"));
@@ -181,7 +199,8 @@ int drillDownStalls(const QStringList &args)
         std::printf("  Esc 3 s into the statement: %s %lld ms after the key\n",
                     cancelled ? "stopped" : "NOT stopped, ended", escaped.isValid() ? qint64(escaped.elapsed()) : -1);
         w.reset();
-        std::printf("peak %ld MB; resident after closing %ld MB\n", peakMb(), residentMb());
+        std::printf("peak %ld MB; resident after closing %ld MB; load average %s\n", peakMb(), residentMb(),
+                    loadAverage().constData());
         QCoreApplication::exit(status);
     });
     return QApplication::exec();

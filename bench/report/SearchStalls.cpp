@@ -7,13 +7,14 @@
 namespace {
 constexpr int PeriodMs = 5;
 
-qint64 threadCpuNs()
+} // namespace
+
+qint64 SearchStalls::threadCpuNs()
 {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
-} // namespace
 
 SearchStalls::SearchStalls(QObject *parent) : QObject(parent)
 {

@@ -16,6 +16,8 @@ public:
     void restart();
     qint64 worstMs() const { return m_worst; }
     qint64 worstCpuMs() const { return m_worstCpu / 1000000; }
+    // The calling thread's own processor time so far.
+    static qint64 threadCpuNs();
 
 private:
     QTimer *m_tick = nullptr;

@@ -145,6 +145,16 @@ Database *Database::find(const QString &alias)
     return nullptr;
 }
 
+void Database::freeConnection(const Query *except)
+{
+    if (dialect() != Dialect::Postgres)
+        return;
+    for (Query *open : m_openQueries) {
+        if (open != except)
+            open->readAhead();
+    }
+}
+
 void Database::registerOpenQuery(Query *query)
 {
     if (!m_openQueries.contains(query))

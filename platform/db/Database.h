@@ -52,6 +52,10 @@ public:
     // The database of that alias (case-insensitive), or null.
     static Database *find(const QString &alias);
 
+    // Before another statement on the connection: on PostgreSQL an open cursor (but `except`)
+    // reads its remaining rows first, as the connection gives one statement's rows at a time.
+    void freeConnection(const Query *except = nullptr);
+
 signals:
     void afterConnect(db::Database *database);
 

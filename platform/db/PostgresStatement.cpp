@@ -73,6 +73,12 @@ struct ResultDeleter {
 };
 using ResultPtr = std::unique_ptr<PGresult, ResultDeleter>;
 
+QString serverMessage(PGconn *connection, const PGresult *result)
+{
+    const char *text = result ? PQresultErrorMessage(result) : PQerrorMessage(connection);
+    return QString::fromUtf8(text).trimmed();
+}
+
 void cancelOnServer(PGconn *connection)
 {
     PGcancel *cancel = PQgetCancel(connection);
@@ -83,41 +89,40 @@ void cancelOnServer(PGconn *connection)
     PQfreeCancel(cancel);
 }
 
-void waitForResult(PGconn *connection, StatementPump &pump)
+void waitForResult(PGconn *connection, StatementPump *pump)
 {
+    // Without a pump PQgetResult itself waits.
+    if (!pump)
+        return;
     bool cancelSent = false;
     while (PQisBusy(connection)) {
         pollfd socket{PQsocket(connection), POLLIN, 0};
         ::poll(&socket, 1, WaitMs);
         if (!PQconsumeInput(connection))
             return; // the failure comes with the result
-        pump.pumpWhenDue();
-        if (pump.interrupting() && !cancelSent) {
+        pump->pumpWhenDue();
+        if (pump->interrupting() && !cancelSent) {
             cancelOnServer(connection);
             cancelSent = true;
         }
     }
 }
 
-QString serverMessage(PGconn *connection, const PGresult *result)
-{
-    const char *text = result ? PQresultErrorMessage(result) : PQerrorMessage(connection);
-    return QString::fromUtf8(text).trimmed();
-}
-
-} // namespace
-
-PostgresStatement::Result PostgresStatement::run(const QSqlDatabase &connection, const QString &numbered,
-                                                 const QVariantList &values, StatementPump &pump)
+PGconn *nativeOf(const QSqlDatabase &connection)
 {
     const QVariant native = connection.driver()->handle();
     PGconn *pg = native.isValid() && native.data() ? *static_cast<PGconn *const *>(native.constData()) : nullptr;
     if (!pg)
         throw DatabaseError(QStringLiteral("Conexão PostgreSQL indisponível."));
+    return pg;
+}
 
+// Sends the statement with its values as text.
+void send(PGconn *pg, const QString &numbered, const QVariantList &values)
+{
     std::vector<QByteArray> texts;
     std::vector<const char *> pointers;
-    texts.reserve(values.size());
+    texts.reserve(size_t(values.size()));
     for (const QVariant &value : values) {
         texts.push_back(value.isNull() ? QByteArray() : asText(value));
         pointers.push_back(value.isNull() ? nullptr : texts.back().constData());
@@ -125,7 +130,24 @@ PostgresStatement::Result PostgresStatement::run(const QSqlDatabase &connection,
     const QByteArray sql = numbered.toUtf8();
     if (!PQsendQueryParams(pg, sql.constData(), int(pointers.size()), nullptr, pointers.data(), nullptr, nullptr, 0))
         throw DatabaseError(serverMessage(pg, nullptr));
-    waitForResult(pg, pump);
+}
+
+QStringList columnsOf(const PGresult *result)
+{
+    QStringList columns;
+    for (int c = 0; c < PQnfields(result); ++c)
+        columns << QString::fromUtf8(PQfname(result, c));
+    return columns;
+}
+
+} // namespace
+
+PostgresStatement::Result PostgresStatement::run(const QSqlDatabase &connection, const QString &numbered,
+                                                 const QVariantList &values, StatementPump &pump)
+{
+    PGconn *pg = nativeOf(connection);
+    send(pg, numbered, values);
+    waitForResult(pg, &pump);
 
     Result out;
     QString failure;
@@ -140,8 +162,7 @@ PostgresStatement::Result PostgresStatement::run(const QSqlDatabase &connection,
         if (status != PGRES_TUPLES_OK || !out.columns.isEmpty())
             continue;
         const int columns = PQnfields(result.get());
-        for (int c = 0; c < columns; ++c)
-            out.columns << QString::fromUtf8(PQfname(result.get(), c));
+        out.columns = columnsOf(result.get());
         const int rows = PQntuples(result.get());
         out.rows.reserve(rows);
         for (int r = 0; r < rows; ++r) {
@@ -154,6 +175,76 @@ PostgresStatement::Result PostgresStatement::run(const QSqlDatabase &connection,
     if (!failure.isEmpty())
         throw DatabaseError(failure);
     return out;
+}
+
+PostgresStatement::Stream::Stream(const QSqlDatabase &connection, const QString &numbered, const QVariantList &values,
+                                  StatementPump &pump)
+    : m_connectionName(connection.connectionName()), m_pg(nativeOf(connection))
+{
+    send(m_pg, numbered, values);
+    if (!PQsetSingleRowMode(m_pg)) {
+        finish();
+        throw DatabaseError(serverMessage(m_pg, nullptr));
+    }
+    waitForResult(m_pg, &pump);
+    ResultPtr first{PQgetResult(m_pg)};
+    const ExecStatusType status = first ? PQresultStatus(first.get()) : PGRES_FATAL_ERROR;
+    if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK) {
+        const QString failure = serverMessage(m_pg, first.get());
+        first.reset();
+        finish();
+        throw DatabaseError(failure);
+    }
+    m_columns = columnsOf(first.get());
+    if (status == PGRES_TUPLES_OK) // no row
+        finish();
+    else
+        m_pending = first.release();
+}
+
+PostgresStatement::Stream::~Stream()
+{
+    PQclear(m_pending);
+    if (m_ended)
+        return;
+    // Rows nobody will read: the server stops sending them, and those on the way are dropped.
+    cancelOnServer(m_pg);
+    finish();
+}
+
+void PostgresStatement::Stream::finish()
+{
+    // Every result is taken, so the connection is free for the next statement.
+    while (ResultPtr rest{PQgetResult(m_pg)}) {}
+    m_ended = true;
+}
+
+bool PostgresStatement::Stream::take(QVector<QVariant> &row)
+{
+    ResultPtr result{m_pending};
+    m_pending = nullptr;
+    if (!result) {
+        waitForResult(m_pg, StatementPump::runningOn(m_connectionName));
+        result.reset(PQgetResult(m_pg));
+    }
+    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+    if (status == PGRES_SINGLE_TUPLE) {
+        row.resize(PQnfields(result.get()));
+        for (int c = 0; c < row.size(); ++c)
+            row[c] = converted(result.get(), 0, c);
+        return true;
+    }
+    const QString failure = status == PGRES_TUPLES_OK ? QString() : serverMessage(m_pg, result.get());
+    result.reset();
+    finish();
+    if (!failure.isEmpty())
+        throw DatabaseError(failure);
+    return false;
+}
+
+bool PostgresStatement::Stream::next(QVector<QVariant> &row)
+{
+    return !m_ended && take(row);
 }
 
 } // namespace db

@@ -7,6 +7,9 @@
 #include <QVariant>
 #include <QVector>
 
+struct pg_conn;
+struct pg_result;
+
 namespace db {
 
 class StatementPump;
@@ -28,6 +31,36 @@ public:
     // server's message, or after a cancellation with its "canceling statement" message.
     static Result run(const QSqlDatabase &connection, const QString &numbered, const QVariantList &values,
                       StatementPump &pump);
+
+    // The same statement's rows a row at a time as the server sends them (libpq's single-row
+    // mode): what is held is one row, however many the statement gives, where run() holds them
+    // all twice over (the server's text and the values). The connection is the stream's until
+    // its rows end or it is dropped, which cancels what is left of the statement.
+    class Stream {
+    public:
+        // Waits for the first row or the end as run() waits for the result.
+        Stream(const QSqlDatabase &connection, const QString &numbered, const QVariantList &values,
+               StatementPump &pump);
+        ~Stream();
+        Stream(const Stream &) = delete;
+        Stream &operator=(const Stream &) = delete;
+
+        const QStringList &columns() const { return m_columns; }
+        // The next row; false at the end. While the server is still sending, waits with the
+        // pump running on the connection then, if any. Throws DatabaseError with the server's
+        // message.
+        bool next(QVector<QVariant> &row);
+
+    private:
+        bool take(QVector<QVariant> &row);
+        void finish();
+
+        QString m_connectionName;
+        pg_conn *m_pg = nullptr;
+        pg_result *m_pending = nullptr; // the first row, not given yet
+        QStringList m_columns;
+        bool m_ended = false;
+    };
 };
 
 } // namespace db

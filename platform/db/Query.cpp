@@ -158,23 +158,25 @@ void Query::runAndCollect(bool wantRows)
             throw DatabaseError(QStringLiteral("O parâmetro :%1 não recebeu valor.").arg(name));
 
     // QPSQL reads a forward-only result row by row and drops what is left of it when another
-    // statement runs on the connection: an open cursor there reads its remaining rows first.
-    if (database->dialect() == Dialect::Postgres) {
-        for (Query *open : database->m_openQueries) {
-            if (open != this)
-                open->readAhead();
-        }
-    }
+    // statement runs on the connection, and a stream holds the connection until its end.
+    database->freeConnection(this);
     const QSqlDatabase connection = database->connection();
     StatementPump *pump = StatementPump::runningOn(connection.connectionName());
     if (wantRows && pump && database->dialect() == Dialect::Postgres) {
         QVariantList values;
         for (const QString &name : scanned.occurrences)
             values << m_params.value(keyOf(name)).value;
-        PostgresStatement::Result result = PostgresStatement::run(connection, scanned.numbered, values, *pump);
-        m_columns = std::move(result.columns);
-        m_rows = std::move(result.rows);
-        m_cursorEmpty = m_rows.isEmpty(); // arrived whole, even for a cursor
+        if (m_uniDirectional) {
+            // A row at a time: a million rows held as values would take gigabytes.
+            m_stream = std::make_unique<PostgresStatement::Stream>(connection, scanned.numbered, values, *pump);
+            m_columns = m_stream->columns();
+            startStreaming();
+        } else {
+            PostgresStatement::Result result = PostgresStatement::run(connection, scanned.numbered, values, *pump);
+            m_columns = std::move(result.columns);
+            m_rows = std::move(result.rows);
+            m_cursorEmpty = m_rows.isEmpty();
+        }
         m_active = true;
         m_row = 0;
         m_openOn = database;
@@ -199,11 +201,7 @@ void Query::runAndCollect(bool wantRows)
         }
         if (m_uniDirectional) {
             m_cursor = std::move(cursor);
-            m_cursorEnded = false;
-            m_streaming = true;
-            m_given = 0;
-            fetch();
-            m_cursorEmpty = m_rows.isEmpty();
+            startStreaming();
         } else {
             collect(query);
         }
@@ -212,6 +210,15 @@ void Query::runAndCollect(bool wantRows)
     m_row = 0;
     m_openOn = database;
     database->registerOpenQuery(this);
+}
+
+void Query::startStreaming()
+{
+    m_cursorEnded = false;
+    m_streaming = true;
+    m_given = 0;
+    fetch();
+    m_cursorEmpty = m_rows.isEmpty();
 }
 
 void Query::collect(QSqlQuery &query)
@@ -254,6 +261,23 @@ void Query::fetch()
         ++m_given;
         return;
     }
+    if (m_stream) {
+        QVector<QVariant> row;
+        bool more = false;
+        try {
+            more = m_stream->next(row);
+        } catch (...) {
+            m_stream.reset();
+            m_cursorEnded = true;
+            throw;
+        }
+        if (more) {
+            m_rows.append(std::move(row));
+            ++m_given;
+            return;
+        }
+        m_stream.reset();
+    }
     const QString error = m_cursor && m_cursor->lastError().isValid() ? messageOf(m_cursor->lastError()) : m_aheadError;
     m_cursor.reset();
     m_aheadError.clear();
@@ -264,6 +288,16 @@ void Query::fetch()
 
 void Query::readAhead()
 {
+    if (m_stream) {
+        QVector<QVariant> row;
+        try {
+            while (m_stream->next(row))
+                m_ahead.push_back(row);
+        } catch (const DatabaseError &e) {
+            m_aheadError = QString::fromUtf8(e.what());
+        }
+        m_stream.reset();
+    }
     if (!m_cursor)
         return;
     while (m_cursor->next())
@@ -276,6 +310,7 @@ void Query::readAhead()
 void Query::close()
 {
     m_cursor.reset();
+    m_stream.reset();
     m_ahead.clear();
     m_aheadError.clear();
     m_streaming = false;

@@ -2,6 +2,7 @@
 
 #include "platform/db/DbExport.h"
 #include "Field.h"
+#include "PostgresStatement.h"
 
 #include <QDate>
 #include <QMap>
@@ -81,13 +82,15 @@ public:
     Database *database() const; // throws when the alias names no database
 
 private:
+    friend class Database; // frees the connection of the cursors open on it
     struct Param {
         QVariant value; // typed; a null of the right type for setNull
         bool bound = false;
     };
     void runAndCollect(bool wantRows);
     void collect(QSqlQuery &query);
-    void fetch(); // the cursor's next row, or its end
+    void startStreaming(); // from the cursor's or the stream's first row
+    void fetch();          // the cursor's next row, or its end
     QVector<QVariant> cursorRow() const;
     void readAhead(); // the cursor's remaining rows, before another statement takes the connection
     bool prepareBindAndRun(QSqlQuery &query, const ScannedSql &scanned) const;
@@ -103,7 +106,8 @@ private:
     bool m_active = false;
     Database *m_openOn = nullptr;
     bool m_uniDirectional = false;
-    std::unique_ptr<QSqlQuery> m_cursor; // open while a unidirectional query has rows to give
+    std::unique_ptr<QSqlQuery> m_cursor;                 // open while a unidirectional query has rows to give
+    std::unique_ptr<PostgresStatement::Stream> m_stream; // the same, run through libpq under a pump
     bool m_cursorEnded = false;
     bool m_cursorEmpty = true;             // the statement gave no row
     bool m_streaming = false;              // rows come from the cursor, one at a time

@@ -15,7 +15,11 @@ namespace {
 
 // Virtual-machine steps between two looks at the clock: a few microseconds of work.
 constexpr int StepsBetweenLooks = 1000;
-constexpr qint64 PumpEveryMs = 40;
+// The work between two turns of the event loop, by the clock: on a machine loaded several
+// times over, a turn of the thread's own 20 ms (40 ms before: the drill-down's reading then
+// took up to 45 ms of its own in one turn) is stretched by the waits for a processor but
+// still leaves the window answering in a tenth of a second.
+constexpr qint64 PumpEveryMs = 20;
 
 StatementPump *g_running = nullptr;
 

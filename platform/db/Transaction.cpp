@@ -18,6 +18,8 @@ Transaction::Transaction(const QString &databaseAlias) : m_database(Database::fi
 {
     if (!m_database)
         throw DatabaseError(QStringLiteral("Banco de dados '%1' não encontrado.").arg(databaseAlias));
+    // BEGIN goes by the driver, past Query: a cursor still reading would refuse it.
+    m_database->freeConnection();
     QSqlDatabase connection = m_database->connection();
     if (!connection.transaction())
         throw DatabaseError(textOf(connection.lastError()));

@@ -2,10 +2,13 @@
 
 #include "DrillDown.h"
 
+#include "platform/db/DatabaseError.h"
 #include "platform/i18n/ModuleLocale.h"
 #include "platform/report/LayoutReader.h"
 #include "platform/report/PdfDevice.h"
 #include "platform/report/PrinterDevice.h"
+#include "platform/ui/Abort.h"
+#include "report_framework/OutputProgress.h"
 #include "report_framework/TF_Preview.h"
 
 #include <QPrinter>
@@ -58,9 +61,29 @@ void PurchaseSummaryReport::preview(QWidget *owner)
     preview.Execute(*m_report);
 }
 
-bool PurchaseSummaryReport::print(QWidget *parent)
+bool PurchaseSummaryReport::print(QWidget *parent, const db::Database *database)
 {
-    return report::PrinterDevice::print(m_report->generate(), m_report->title(), parent, &printer());
+    // The print dialog offers the pages once they are all there; laying them out (the summary
+    // by sex's statement included), and then drawing the sheets, each run with a progress and
+    // "Cancelar", as the preview prints.
+    const QString caption = OutputProgress::tr("Imprimir");
+    try {
+        const OutputProgress pages(parent, caption, database);
+        try {
+            OutputProgress::layOutRemaining(m_report->startGeneration());
+        } catch (const db::DatabaseError &) {
+            // The rows' statement stopped by "Cancelar" fails; that is no error to tell.
+            if (pages.cancelled())
+                throw ui::Abort();
+            throw;
+        }
+    } catch (...) {
+        // Pages half laid out are no report: the next print, or the preview, starts again.
+        m_report->discardPages();
+        throw;
+    }
+    const OutputProgress sheets(parent, caption);
+    return report::PrinterDevice::print(m_report->document(), m_report->title(), parent, &printer());
 }
 
 QPrinter &PurchaseSummaryReport::printer()

@@ -11,6 +11,10 @@
 class QPrinter;
 class QWidget;
 
+namespace db {
+class Database;
+}
+
 namespace report {
 class DataPipeline;
 }
@@ -41,8 +45,10 @@ public:
     int renderPdf(const QString &fileName, const report::PdfDevice::Progress &progress = {});
     // Shows the report in the preview window, modally, owned by owner.
     void preview(QWidget *owner);
-    // Generates the pages and prints them through the print dialog; false when cancelled.
-    bool print(QWidget *parent);
+    // Generates the pages and prints them through the print dialog, each part under a progress
+    // dialog whose "Cancelar" also stops a statement running on database; false when the print
+    // dialog is cancelled, ui::Abort when "Cancelar" stops a part.
+    bool print(QWidget *parent, const db::Database *database = nullptr);
     // The report's printer: the print dialog starts from, and keeps, its last settings.
     QPrinter &printer();
 

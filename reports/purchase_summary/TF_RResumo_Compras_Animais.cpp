@@ -164,7 +164,7 @@ void TF_RResumo_Compras_Animais::B_VisualizaClick(QToolButton *sender)
     if (sender == B_Visualiza)
         preview();
     else if (sender == B_Imprime)
-        PP_Relatorio.print(this);
+        PP_Relatorio.print(this, queries.Q_Relatorio.database());
 }
 
 void TF_RResumo_Compras_Animais::requirePeriod()

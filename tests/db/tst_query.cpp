@@ -323,6 +323,24 @@ void TestQuery::uniDirectionalReadsAsItGoes()
     for (; !cursor.eof(); cursor.next())
         names << cursor.field("name").asString();
     QCOMPARE(names, (QStringList{"a", "b", "c", "d"}));
+    // There too another statement half-way leaves the cursor its rows, and a cursor closed
+    // half-way leaves the connection to the next statement.
+    cursor.close();
+    cursor.open();
+    cursor.next();
+    other.close();
+    other.open();
+    QCOMPARE(other.field("N").asInteger(), 4);
+    names.clear();
+    for (; !cursor.eof(); cursor.next())
+        names << cursor.field("name").asString();
+    QCOMPARE(names, (QStringList{"b", "c", "d"}));
+    cursor.close();
+    cursor.open();
+    cursor.close();
+    other.close();
+    other.open();
+    QCOMPARE(other.field("N").asInteger(), 4);
 }
 
 void TestQuery::closingDatabaseClosesItsQueries()

@@ -1,7 +1,8 @@
 // Exports from the preview of a long report, as a user runs them: the export dialog opens
 // while pages are still laid out, "&Salvar" shows the stage and the page or row reached in a
 // progress dialog, and Esc there stops the export at once, leaving the previous file byte
-// for byte and nothing beside it. On each backend, for the workbook and the PDF.
+// for byte and nothing beside it. On each backend, for the workbook and the PDF; and the
+// report window's own printing, which lays every page out before its print dialog.
 #include "platform/db/Database.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/CreateForm.h"
@@ -13,6 +14,7 @@
 #include "report_framework/TF_RelatorioExportar.h"
 #include "reports/purchase_summary/TF_RResumo_Compras_Animais.h"
 #include "tests/support/Child.h"
+#include "tests/report/Tools.h"
 #include "tests/support/ModalWatch.h"
 #include "tests/support/TestErp.h"
 
@@ -20,9 +22,12 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 
 #include <memory>
@@ -31,6 +36,32 @@ using testsupport::child;
 using testsupport::ModalWatch;
 using testsupport::TestErp;
 using testsupport::whenModal;
+
+namespace {
+
+// The file of an earlier run, to be found as it was when a run is stopped.
+const QByteArray Previous("the file of an earlier run\n");
+
+bool writePrevious(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(Previous) == Previous.size();
+}
+
+// The report window, shown, on two years of all the companies; null when it never showed.
+std::unique_ptr<TF_RResumo_Compras_Animais> twoYearsForm()
+{
+    std::unique_ptr<TF_RResumo_Compras_Animais> form(ui::createForm<TF_RResumo_Compras_Animais>(nullptr));
+    form->Show();
+    if (!QTest::qWaitForWindowExposed(form.get()))
+        return nullptr;
+    form->DBLookupComboBox1->setKeyValue(0.0);
+    form->KelvorDateTimeEdit1->setDate(QDate(2024, 1, 1));
+    form->KelvorDateTimeEdit2->setDate(QDate(2025, 12, 31));
+    return form;
+}
+
+} // namespace
 
 class TestPreviewExportProgress : public QObject {
     Q_OBJECT
@@ -41,6 +72,8 @@ private slots:
     void cleanup();
     void cancelledExportKeepsThePreviousFile_data();
     void cancelledExportKeepsThePreviousFile();
+    void printFromTheWindow_data();
+    void printFromTheWindow();
 
 private:
     std::unique_ptr<TestErp> m_erp;
@@ -122,18 +155,9 @@ void TestPreviewExportProgress::cancelledExportKeepsThePreviousFile()
         QSKIP("PostgreSQL hands the rows over whole: two years' workbook is written before its progress "
               "may show (0.3 s), on a quiet machine nothing is left to stop");
     QTemporaryDir out;
-    const QByteArray previous("the file of an earlier export\n");
-    {
-        QFile file(out.filePath(written));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(previous);
-    }
-    std::unique_ptr<TF_RResumo_Compras_Animais> form(ui::createForm<TF_RResumo_Compras_Animais>(nullptr));
-    form->Show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    child<ui::LookupComboBox>(form.get(), "DBLookupComboBox1")->setKeyValue(0.0);
-    child<ui::DateField>(form.get(), "KelvorDateTimeEdit1")->setDate(QDate(2024, 1, 1));
-    child<ui::DateField>(form.get(), "KelvorDateTimeEdit2")->setDate(QDate(2025, 12, 31));
+    QVERIFY(writePrevious(out.filePath(written)));
+    const std::unique_ptr<TF_RResumo_Compras_Animais> form = twoYearsForm();
+    QVERIFY(form);
 
     bool generatingWhenOpened = false;
     QStringList seen;
@@ -177,8 +201,95 @@ void TestPreviewExportProgress::cancelledExportKeepsThePreviousFile()
     QVERIFY2(m_messages.filter(QStringLiteral("Erro")).isEmpty(), qPrintable(m_messages.join(QLatin1Char('|'))));
     QFile file(out.filePath(written));
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), previous);
+    QCOMPARE(file.readAll(), Previous);
     QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{written});
+}
+
+void TestPreviewExportProgress::printFromTheWindow_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("stopped while the pages are laid out") << true;
+    QTest::newRow("printed to a file") << false;
+}
+
+// "Imprime" of the report window lays every page out before its print dialog can offer
+// them: that part shows its stage in the progress dialog, and Esc there stops it with no
+// print dialog, no pages kept and the file of an earlier print as it was; let run, the pages
+// reach the print dialog and the file it names. Each page is made to take 25 ms (until the
+// pages' stage has been seen, when it is not to be stopped), so the dialog's delay (0.3 s)
+// passes during the layout on any machine, however fast or loaded.
+void TestPreviewExportProgress::printFromTheWindow()
+{
+    QFETCH(bool, cancel);
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("resumo.pdf"));
+    QVERIFY(writePrevious(pdf));
+    const std::unique_ptr<TF_RResumo_Compras_Animais> form = twoYearsForm();
+    QVERIFY(form);
+    QPrinter &printer = form->PP_Relatorio.printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+
+    // The stage each page saw on the progress, once it was on screen. A print to be stopped
+    // keeps its pages slow, so the layout is still going when Esc comes.
+    QStringList seen;
+    bool pagesSeen = false;
+    form->PP_Relatorio.report().setProgressHandler([&seen, &pagesSeen, cancel](int) {
+        auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+        if (progress && progress->isVisible()) {
+            seen << progress->labelText();
+            pagesSeen = pagesSeen || seen.last().startsWith(QStringLiteral("Gerando página"));
+        }
+        if (!pagesSeen || cancel)
+            QThread::msleep(25);
+    });
+    std::unique_ptr<ModalWatch> stop;
+    if (cancel) {
+        stop = whenModal<QProgressDialog>(
+            QStringLiteral("the pages' progress"),
+            [](QProgressDialog *d) { return d->labelText().startsWith(QStringLiteral("Gerando página")); },
+            [&seen](QProgressDialog *d) {
+                seen << d->labelText();
+                QTest::keyClick(d, Qt::Key_Escape);
+            });
+    }
+    bool printDialogShown = false;
+    const auto printDialog = whenModal<QPrintDialog>(QStringLiteral("the print dialog"), nullptr, [&](QPrintDialog *d) {
+        printDialogShown = true;
+        cancel ? d->reject() : d->accept();
+    });
+    QTest::mouseClick(form->B_Imprime, Qt::LeftButton);
+    form->PP_Relatorio.report().setProgressHandler(nullptr);
+
+    // The rows' first steps may come first on a loaded machine, and show as the reading.
+    const QString stages = seen.join(QLatin1Char('|'));
+    QVERIFY2(!seen.filter(QRegularExpression(QStringLiteral("^Gerando página \\d+$"))).isEmpty(), qPrintable(stages));
+    QVERIFY2(seen.filter(QRegularExpression(QStringLiteral("^(Lendo os dados|Gerando página \\d+)$"))).size()
+                 == seen.size(),
+             qPrintable(stages));
+    QVERIFY2(m_failures.isEmpty(), qPrintable(m_failures.join(QLatin1Char('\n'))));
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('|'))));
+    QVERIFY(form->isVisible());
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("resumo.pdf")});
+    if (cancel) {
+        QVERIFY2(stop->done(), qPrintable(stop->failure()));
+        QVERIFY(!printDialogShown);
+        QVERIFY(!form->PP_Relatorio.report().isGenerated());
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), Previous);
+        return;
+    }
+    QVERIFY2(printDialog->done(), qPrintable(printDialog->failure()));
+    const report::Document &doc = form->PP_Relatorio.report().document();
+    QVERIFY(doc.isComplete());
+    QVERIFY(doc.pageCount() > seen.size());
+    QCOMPARE(tools::pdfPages(pdf), doc.pageCount());
+    const QString last = tools::pdfText(pdf, doc.pageCount(), doc.pageCount());
+    const QString pages = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(doc.pageCount());
+    QVERIFY2(last.contains(QStringLiteral("Página %1 de %1").arg(pages)), qPrintable(last));
+    QVERIFY2(last.contains(QStringLiteral("Total Geral")), qPrintable(last));
 }
 
 QTEST_MAIN(TestPreviewExportProgress)
