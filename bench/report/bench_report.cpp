@@ -1,7 +1,9 @@
 // Renders the purchase summary on generated detail lines (40 per date, one date a page).
 //   bench_report engine FILE [DATES]  the engine and the summary's layout: layout, then PDF
-//   bench_report floor FILE [DATES]   Qt's floor: the same pages' lines and glyph runs, made
-//                                     beforehand, drawn onto QPdfWriter with the engine's calls
+//   bench_report engine-qt FILE [DATES] the same through Qt's PDF writer (PdfDevice::writeWithQt)
+//   bench_report floor FILE [DATES]   cairo's floor: the same pages' lines and glyph runs, made
+//                                     beforehand, drawn onto cairo's PDF surface with the engine's calls
+//   bench_report floor-qt FILE [DATES] Qt's floor: the same, drawn onto QPdfWriter
 //   bench_report viewer [DATES]       the preview: time until page 1 shows, then every page
 //   bench_report search [DATES] [WORD] the preview's search, typed a key at a time while the
 //                                     pages are laid out: the event loop's worst stall, the
@@ -23,8 +25,10 @@
 #include "GeneratedPipeline.h"
 #include "SearchStalls.h"
 #include "ThumbnailsMemory.h"
+#include "CairoFloor.h"
 
 #include "host/HeapTuning.h"
+#include "platform/report/CairoFonts.h"
 #include "platform/report/PagePainter.h"
 #include "platform/files/WriteProgress.h"
 #include "platform/report/PdfDevice.h"
@@ -59,6 +63,15 @@ namespace {
 
 constexpr int Dates = 500;
 constexpr int PerDate = 40;
+
+// The process's processor time so far: on a machine other builds share, the work itself.
+qint64 cpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000
+           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+}
 
 long peakMb()
 {
@@ -119,29 +132,58 @@ QVector<QRawFont> rawFonts(const report::Document &doc, QPaintDevice *device)
     return fonts;
 }
 
-int engine(const QString &file, int dates)
+QVector<QRawFont> rawFonts(const report::Document &doc, report::CairoFonts &cairo)
+{
+    QVector<QRawFont> fonts;
+    for (const report::FontSpec &f : doc.fonts)
+        fonts.append(cairo.rawFont(report::PagePainter::font(f, f.pointSize), report::PdfDevice::Resolution));
+    return fonts;
+}
+
+int engine(const QString &file, int dates, bool qt)
 {
     Generated data(dates);
     PurchaseSummaryReport summary(data.main, data.sub, [](const SummaryParameters &) {});
     summary.parameters() = parameters(dates);
     QElapsedTimer t;
     t.start();
+    const qint64 cpuStart = cpuMs();
     const report::Document &doc = summary.report().generate();
     const qint64 generated = t.elapsed();
-    report::PdfDevice::write(doc, file);
+    if (qt)
+        report::PdfDevice::writeWithQt(doc, file);
+    else
+        report::PdfDevice::writeWithCairo(doc, file);
     const qint64 total = t.elapsed();
+    const qint64 cpu = cpuMs() - cpuStart;
     QPdfWriter probe(QStringLiteral("/dev/null"));
     probe.setResolution(report::PdfDevice::Resolution);
-    const qint64 relayout = relayoutMs(doc, rawFonts(doc, &probe));
-    std::printf("engine: %lld rows, %d pages, layout %lld ms, pdf %lld ms, total %lld ms, %.0f pages/s, "
-                "own relayout %lld ms, own share %.0f %%, %ld bytes/page, peak %ld MB, heap %s\n",
-                data.main.rowCount(), doc.pageCount(), generated, total - generated, total,
-                doc.pageCount() * 1000.0 / total, relayout, 100.0 * double(generated + relayout) / double(total),
+    report::CairoFonts cairoFonts;
+    const qint64 relayout = relayoutMs(doc, qt ? rawFonts(doc, &probe) : rawFonts(doc, cairoFonts));
+    std::printf("engine (%s): %lld rows, %d pages, layout %lld ms, pdf %lld ms, total %lld ms, %.0f pages/s, "
+                "cpu %lld ms, own relayout %lld ms, own share %.0f %%, %ld bytes/page, peak %ld MB, heap %s\n",
+                qt ? "Qt" : "cairo", data.main.rowCount(), doc.pageCount(), generated, total - generated, total,
+                doc.pageCount() * 1000.0 / total, cpu, relayout, 100.0 * double(generated + relayout) / double(total),
                 bytesPerPage(file, doc.pageCount()), peakMb(), heapName());
     return 0;
 }
 
-// The floor of the PDF library: the same lines and glyph runs, made before the clock starts,
+int cairoFloorRun(const QString &file, int dates)
+{
+    Generated data(dates);
+    PurchaseSummaryReport summary(data.main, data.sub, [](const SummaryParameters &) {});
+    summary.parameters() = parameters(dates);
+    const report::Document &doc = summary.report().generate(); // not timed
+    const FloorTime time = cairoFloor(doc, file);
+    const qint64 total = time.wallMs, cpu = time.cpuMs;
+    std::printf("floor (cairo, glyph runs): %d pages, total %lld ms, cpu %lld ms, %.0f pages/s, %ld bytes/page, "
+                "heap %s\n",
+                doc.pageCount(), total, cpu, doc.pageCount() * 1000.0 / total, bytesPerPage(file, doc.pageCount()),
+                heapName());
+    return 0;
+}
+
+// Qt's floor: the same lines and glyph runs, made before the clock starts,
 // drawn onto QPdfWriter with the calls the engine makes. What is left above it is ours.
 int libraryFloor(const QString &file, int dates)
 {
@@ -177,6 +219,7 @@ int libraryFloor(const QString &file, int dates)
     }
     QElapsedTimer t;
     t.start();
+    const qint64 cpuStart = cpuMs();
     QPainter painter(&writer);
     painter.setRenderHint(QPainter::Antialiasing, true);
     for (int i = 0; i < doc.pageCount(); ++i) {
@@ -199,8 +242,10 @@ int libraryFloor(const QString &file, int dates)
     }
     painter.end();
     const qint64 total = t.elapsed();
-    std::printf("floor (QPdfWriter, glyph runs): %d pages, total %lld ms, %.0f pages/s, %ld bytes/page, heap %s\n",
-                doc.pageCount(), total, doc.pageCount() * 1000.0 / total, bytesPerPage(file, doc.pageCount()),
+    const qint64 cpu = cpuMs() - cpuStart;
+    std::printf("floor (QPdfWriter, glyph runs): %d pages, total %lld ms, cpu %lld ms, %.0f pages/s, %ld bytes/page, "
+                "heap %s\n",
+                doc.pageCount(), total, cpu, doc.pageCount() * 1000.0 / total, bytesPerPage(file, doc.pageCount()),
                 heapName());
     return 0;
 }
@@ -430,10 +475,13 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const QString file = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("/tmp/bench-summary.pdf");
-    if (mode == QLatin1String("engine"))
-        return engine(file, argc > 3 ? std::atoi(argv[3]) : Dates);
+    const int dates = argc > 3 ? std::atoi(argv[3]) : Dates;
+    if (mode == QLatin1String("engine") || mode == QLatin1String("engine-qt"))
+        return engine(file, dates, mode == QLatin1String("engine-qt"));
     if (mode == QLatin1String("floor"))
-        return libraryFloor(file, argc > 3 ? std::atoi(argv[3]) : Dates);
+        return cairoFloorRun(file, dates);
+    if (mode == QLatin1String("floor-qt"))
+        return libraryFloor(file, dates);
     if (mode == QLatin1String("viewer"))
         return viewer(argc > 2 ? std::atoi(argv[2]) : Dates);
     if (mode == QLatin1String("drilldown"))
@@ -445,7 +493,7 @@ int main(int argc, char **argv)
         return thumbnails(argc > 2 ? std::atoi(argv[2]) : Dates, argc > 3 && qstrcmp(argv[3], "open") == 0);
     if (mode == QLatin1String("actions"))
         return actions(argc > 3 ? std::atoi(argv[3]) : Dates, file);
-    std::fprintf(stderr, "usage: bench_report engine FILE [DATES] | floor FILE [DATES] | viewer [DATES] | "
+    std::fprintf(stderr, "usage: bench_report engine|engine-qt|floor|floor-qt FILE [DATES] | viewer [DATES] | "
                          "search [DATES] [WORD] | thumbnails [DATES] open|closed | actions FILE [DATES] | "
                          "drilldown URL DE ATE\n");
     return 2;

@@ -45,6 +45,7 @@ class Numbered(canvas.Canvas):
 
 def main(out):
     t0 = time.time()
+    c0 = time.process_time()
     doc = BaseDocTemplate(out, pagesize=landscape(A4), leftMargin=6.35 * mm, rightMargin=6.35 * mm,
                           topMargin=31 * mm, bottomMargin=11 * mm)
     def header(c, d):
@@ -65,9 +66,10 @@ def main(out):
         story.append(KeepTogether([Paragraph(day, title), Table([head] + lines, style=style, repeatRows=1)]))
     doc.build(story, canvasmaker=Numbered)
     elapsed = time.time() - t0
+    cpu = time.process_time() - c0
     pages = doc.page
     peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss // 1024
-    print(f"reportlab: {DATES * PER_DATE} rows, {pages} pages, total {elapsed * 1000:.0f} ms, "
+    print(f"reportlab: {DATES * PER_DATE} rows, {pages} pages, total {elapsed * 1000:.0f} ms, cpu {cpu * 1000:.0f} ms, "
           f"{pages / elapsed:.0f} pages/s, peak {peak} MB")
 
 if __name__ == "__main__":

@@ -1,5 +1,7 @@
 #include "PagePainter.h"
 
+#include "PainterSurface.h"
+
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
@@ -66,63 +68,48 @@ void PagePainter::paint(const Document &doc, int pageIndex, QPainter &painter, d
 void PagePainter::paint(const Page &page, const QVector<FontSpec> &fontSpecs, QPainter &painter, double pixelsPerMm,
                         QPointF origin)
 {
-    const int dpi = painter.device() ? painter.device()->logicalDpiY() : 72;
+    PainterSurface surface(painter);
+    paint(page, fontSpecs, surface, pixelsPerMm, origin);
+}
+
+void PagePainter::paint(const Page &page, const QVector<FontSpec> &fontSpecs, PageSurface &surface, double pixelsPerMm,
+                        QPointF origin)
+{
     // Point sizes are resolved against the device's DPI; scale them so a 7 pt text is 7/72 in
     // on paper whatever the zoom.
-    const double pointScale = pixelsPerMm * 25.4 / dpi;
-    QVector<QFont> fonts;
-    fonts.reserve(fontSpecs.size());
-    for (const FontSpec &spec : fontSpecs)
-        fonts.append(font(spec, spec.pointSize * pointScale));
-
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    for (const PageLine &l : page.lines) {
-        QPen pen(Qt::black);
-        pen.setWidthF(l.weight / 72.0 * 25.4 * pixelsPerMm);
-        pen.setCapStyle(Qt::FlatCap);
-        painter.setPen(pen);
-        painter.drawLine(QLineF(origin + l.line.p1() * pixelsPerMm, origin + l.line.p2() * pixelsPerMm));
-    }
+    const double pointScale = pixelsPerMm * 25.4 / surface.dpi();
+    for (const PageLine &l : page.lines)
+        surface.drawLine(QLineF(origin + l.line.p1() * pixelsPerMm, origin + l.line.p2() * pixelsPerMm),
+                         l.weight / 72.0 * 25.4 * pixelsPerMm);
     // Texts are placed by their baseline and measured advance: the rectangle-and-flags form
     // of drawText lays every string out as a paragraph and costs several times more.
     QVector<QRawFont> rawFonts;
     QVector<double> ascents;
-    rawFonts.reserve(fonts.size());
-    for (const QFont &f : fonts) {
-        const QFont onDevice = painter.device() ? QFont(f, painter.device()) : f;
-        rawFonts.append(QRawFont::fromFont(onDevice));
-        ascents.append(QFontMetricsF(f, painter.device()).ascent());
+    rawFonts.reserve(fontSpecs.size());
+    for (const FontSpec &spec : fontSpecs) {
+        const QFont f = font(spec, spec.pointSize * pointScale);
+        rawFonts.append(surface.rawFont(f));
+        ascents.append(surface.ascent(f, rawFonts.last()));
     }
-    int current = -1;
     for (const PageText &t : page.texts) {
         if (t.text.isEmpty())
             continue;
-        if (t.font != current) {
-            current = t.font;
-            painter.setPen(fontSpecs[current].color);
-        }
         const QRectF r(origin + t.rect.topLeft() * pixelsPerMm, t.rect.size() * pixelsPerMm);
         double advance = 0;
-        const QGlyphRun run = glyphRun(rawFonts[current], t.text, &advance);
-        const QPointF baseline(r.left(), r.top() + ascents[current]);
+        const QGlyphRun run = glyphRun(rawFonts[t.font], t.text, &advance);
+        const QColor &color = fontSpecs[t.font].color;
+        const QPointF baseline(r.left(), r.top() + ascents[t.font]);
         if ((t.flags & PageText::ShrinkToFit) && r.width() > 0 && advance > r.width()) {
             // Narrowed to its box, as report engines shrink a value that does not fit: the
             // neighbouring column stays readable and every digit is still there.
-            painter.save();
-            painter.translate(baseline);
-            painter.scale(r.width() / advance, 1);
-            painter.drawGlyphRun(QPointF(0, 0), run);
-            painter.restore();
+            surface.drawGlyphRun(baseline, run, color, r.width() / advance);
             continue;
         }
         double x = r.left();
         if (t.flags & (Qt::AlignRight | Qt::AlignHCenter))
             x = (t.flags & Qt::AlignRight) ? r.right() - advance : r.left() + (r.width() - advance) / 2;
-        painter.drawGlyphRun(QPointF(x, baseline.y()), run);
+        surface.drawGlyphRun(QPointF(x, baseline.y()), run, color, 1);
     }
-    painter.restore();
 }
 
 } // namespace report

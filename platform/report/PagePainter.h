@@ -11,8 +11,11 @@ class QRawFont;
 
 namespace report {
 
+class PageSurface;
+
 // The one page-drawing path: the viewer, the printer and the PDF file all draw a page laid
-// out again from its state through paint(), so screen and paper cannot drift apart.
+// out again from its state through paint(), so screen and paper cannot drift apart. A
+// QPainter is drawn on through PainterSurface; other libraries implement PageSurface.
 class PagePainter {
 public:
     // Draws page pageIndex with its paper's top left at origin (device pixels) and
@@ -20,6 +23,8 @@ public:
     static void paint(const Document &doc, int pageIndex, QPainter &painter, double pixelsPerMm,
                       QPointF origin = QPointF());
     static void paint(const Page &page, const QVector<FontSpec> &fontSpecs, QPainter &painter, double pixelsPerMm,
+                      QPointF origin = QPointF());
+    static void paint(const Page &page, const QVector<FontSpec> &fontSpecs, PageSurface &surface, double pixelsPerMm,
                       QPointF origin = QPointF());
 
     // The font a spec prints with: "Arial" is printed with its metric twin Liberation Sans.

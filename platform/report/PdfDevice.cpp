@@ -1,5 +1,6 @@
 #include "PdfDevice.h"
 
+#include "CairoPdfSurface.h"
 #include "PagePainter.h"
 #include "platform/files/OutputFile.h"
 #include "platform/files/WriteProgress.h"
@@ -12,18 +13,65 @@
 
 namespace report {
 
-void PdfDevice::write(const Document &doc, const QString &fileName, const QString &title, const Progress &progress,
-                      const ExtraPage &extraPage)
+namespace {
+
+const QString Creator = QStringLiteral("Norva - Sistemas Corporativos");
+
+void requireComplete(const Document &doc)
 {
     if (!doc.isComplete())
         throw std::logic_error("PDF de um relatório ainda em geração");
+}
+
+} // namespace
+
+void PdfDevice::write(const Document &doc, const QString &fileName, const QString &title, const Progress &progress,
+                      const ExtraPage &extraPage)
+{
+    // Qt's writer still writes every file: the PDF with the chart's page (drawn with a QPainter)
+    // must read back as the plain one, and pdftotext lays cairo's narrower glyph widths out a
+    // space apart here and there. cairo goes live once that page is drawn on it too.
+    writeWithQt(doc, fileName, title, progress, extraPage);
+}
+
+void PdfDevice::written(const Document &doc, int page, const Progress &progress)
+{
+    files::WriteProgress::step(files::WriteProgress::Unit::PageWritten, page, doc.pageCount());
+    if (progress)
+        progress(page, doc.pageCount());
+}
+
+void PdfDevice::writeWithCairo(const Document &doc, const QString &fileName, const QString &title,
+                               const Progress &progress)
+{
+    requireComplete(doc);
     // Pages go to a temporary file beside the target, which replaces the target only once
     // every page is written: a failure half-way leaves the user's previous file intact.
     files::OutputFile output(fileName);
     {
+        CairoPdfSurface surface(output.device(), doc.page.paperSize(), Resolution);
+        surface.setTitle(title, Creator);
+        const double pixelsPerMm = Resolution / 25.4;
+        for (int i = 0; i < doc.pageCount(); ++i) {
+            if (i > 0)
+                surface.newPage();
+            PagePainter::paint(doc.content(i), doc.fonts, surface, pixelsPerMm);
+            written(doc, i + 1, progress);
+        }
+        surface.finish();
+    }
+    output.commit();
+}
+
+void PdfDevice::writeWithQt(const Document &doc, const QString &fileName, const QString &title,
+                            const Progress &progress, const ExtraPage &extraPage)
+{
+    requireComplete(doc);
+    files::OutputFile output(fileName);
+    {
         QPdfWriter writer(&output.device());
         writer.setResolution(Resolution);
-        writer.setCreator(QStringLiteral("Norva - Sistemas Corporativos"));
+        writer.setCreator(Creator);
         writer.setTitle(title);
         writer.setPageLayout(
             QPageLayout(QPageSize(doc.page.size), doc.page.orientation, QMarginsF(), QPageLayout::Millimeter));
@@ -36,9 +84,7 @@ void PdfDevice::write(const Document &doc, const QString &fileName, const QStrin
             if (i > 0)
                 writer.newPage();
             PagePainter::paint(doc, i, painter, pixelsPerMm);
-            files::WriteProgress::step(files::WriteProgress::Unit::PageWritten, i + 1, doc.pageCount());
-            if (progress)
-                progress(i + 1, doc.pageCount());
+            written(doc, i + 1, progress);
         }
         if (extraPage) {
             writer.newPage();

@@ -11,9 +11,13 @@ class QRectF;
 
 namespace report {
 
-// Writes generated pages to a PDF file: the paper of the layout, fonts embedded as subsets
-// (Qt embeds what it draws), no encryption. The file is replaced only by a complete PDF
-// (files::OutputFile); failure to write throws std::runtime_error.
+// Writes generated pages to a PDF file: the paper of the layout, fonts embedded as subsets,
+// no encryption. The file is replaced only by a complete PDF (files::OutputFile); failure to
+// write throws std::runtime_error.
+//
+// Two routes, both drawing the pages through the one PagePainter: Qt's PDF writer, which write()
+// takes, and cairo's PDF surface (writeWithCairo), faster and half the size, not yet taken
+// because a page drawn with a QPainter (the chart's) cannot go onto it.
 class PdfDevice {
 public:
     static constexpr int Resolution = 1200;
@@ -28,6 +32,15 @@ public:
     // memory does not. The document must be complete.
     static void write(const Document &doc, const QString &fileName, const QString &title = QString(),
                       const Progress &progress = {}, const ExtraPage &extraPage = {});
+
+    // The two routes, for a caller (a test, a benchmark) that needs one of them.
+    static void writeWithCairo(const Document &doc, const QString &fileName, const QString &title = QString(),
+                               const Progress &progress = {});
+    static void writeWithQt(const Document &doc, const QString &fileName, const QString &title = QString(),
+                            const Progress &progress = {}, const ExtraPage &extraPage = {});
+
+private:
+    static void written(const Document &doc, int page, const Progress &progress);
 };
 
 } // namespace report

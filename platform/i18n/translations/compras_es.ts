@@ -2,6 +2,24 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES" sourcelanguage="pt_BR">
 <context>
+    <name>CairoFonts</name>
+    <message>
+        <source>Fonte não encontrada: %1</source>
+        <translation>Fuente no encontrada: %1</translation>
+    </message>
+    <message>
+        <source>Fonte ilegível: %1</source>
+        <translation>Fuente ilegible: %1</translation>
+    </message>
+</context>
+<context>
+    <name>CairoPdfSurface</name>
+    <message>
+        <source>Falha ao gravar o PDF (%1)</source>
+        <translation>Error al grabar el PDF (%1)</translation>
+    </message>
+</context>
+<context>
     <name>MessageBoxes</name>
     <message>
         <source>Aviso</source>

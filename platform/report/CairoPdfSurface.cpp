@@ -1,0 +1,161 @@
+#include "CairoPdfSurface.h"
+
+#include <QGlyphRun>
+#include <QIODevice>
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <stdexcept>
+
+namespace report {
+
+namespace {
+
+cairo_status_t writeTo(void *closure, const unsigned char *data, unsigned int length)
+{
+    auto *out = static_cast<QIODevice *>(closure);
+    return out->write(reinterpret_cast<const char *>(data), length) == qint64(length) ? CAIRO_STATUS_SUCCESS
+                                                                                      : CAIRO_STATUS_WRITE_ERROR;
+}
+
+constexpr double PointsPerMm = 72 / 25.4;
+
+} // namespace
+
+CairoPdfSurface::CairoPdfSurface(QIODevice &out, QSizeF paperMm, int resolution) : m_resolution(resolution)
+{
+    m_surface = cairo_pdf_surface_create_for_stream(writeTo, &out, paperMm.width() * PointsPerMm,
+                                                    paperMm.height() * PointsPerMm);
+    m_cr = cairo_create(m_surface);
+    cairo_scale(m_cr, 72.0 / resolution, 72.0 / resolution);
+    cairo_set_line_cap(m_cr, CAIRO_LINE_CAP_BUTT);
+    // The advances come from the glyph runs; nothing may round them to the grid.
+    cairo_font_options_t *options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_set_font_options(m_cr, options);
+    cairo_font_options_destroy(options);
+    check();
+}
+
+CairoPdfSurface::~CairoPdfSurface()
+{
+    cairo_destroy(m_cr);
+    cairo_surface_destroy(m_surface);
+}
+
+void CairoPdfSurface::check() const
+{
+    cairo_status_t status = cairo_surface_status(m_surface);
+    if (status == CAIRO_STATUS_SUCCESS)
+        status = cairo_status(m_cr);
+    if (status != CAIRO_STATUS_SUCCESS)
+        throw std::runtime_error(
+            tr("Falha ao gravar o PDF (%1)").arg(QString::fromUtf8(cairo_status_to_string(status))).toStdString());
+}
+
+void CairoPdfSurface::setTitle(const QString &title, const QString &creator)
+{
+    cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_TITLE, title.toUtf8().constData());
+    cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_CREATOR, creator.toUtf8().constData());
+}
+
+void CairoPdfSurface::newPage()
+{
+    flush();
+    cairo_show_page(m_cr);
+    check();
+}
+
+void CairoPdfSurface::finish()
+{
+    flush();
+    cairo_surface_finish(m_surface);
+    check();
+}
+
+void CairoPdfSurface::flush()
+{
+    if (m_pathHeld) {
+        cairo_stroke(m_cr);
+        m_pathHeld = false;
+    }
+    if (!m_glyphs.empty()) {
+        cairo_show_glyphs(m_cr, m_glyphs.data(), int(m_glyphs.size()));
+        m_glyphs.clear();
+    }
+}
+
+QRawFont CairoPdfSurface::rawFont(const QFont &font)
+{
+    return m_fonts.rawFont(font, m_resolution);
+}
+
+double CairoPdfSurface::ascent(const QFont &, const QRawFont &raw) const
+{
+    return raw.ascent();
+}
+
+void CairoPdfSurface::setColor(const QColor &color)
+{
+    const QRgb rgb = color.rgba();
+    if (m_colorSet && rgb == m_color)
+        return;
+    flush();
+    m_color = rgb;
+    m_colorSet = true;
+    cairo_set_source_rgba(m_cr, qRed(rgb) / 255.0, qGreen(rgb) / 255.0, qBlue(rgb) / 255.0, qAlpha(rgb) / 255.0);
+}
+
+void CairoPdfSurface::setFont(const QRawFont &raw)
+{
+    if (raw == m_font)
+        return;
+    cairo_font_face_t *face = m_fonts.face(raw);
+    if (!face)
+        throw std::logic_error("glyph run of a font the PDF surface did not make");
+    flush();
+    m_font = raw;
+    cairo_set_font_face(m_cr, face);
+    cairo_set_font_size(m_cr, raw.pixelSize());
+}
+
+void CairoPdfSurface::drawLine(const QLineF &line, double width)
+{
+    setColor(Qt::black);
+    if (!m_glyphs.empty() || width != m_lineWidth) {
+        flush();
+        m_lineWidth = width;
+        cairo_set_line_width(m_cr, width);
+    }
+    cairo_move_to(m_cr, line.x1(), line.y1());
+    cairo_line_to(m_cr, line.x2(), line.y2());
+    m_pathHeld = true;
+}
+
+void CairoPdfSurface::drawGlyphRun(QPointF baseline, const QGlyphRun &run, const QColor &color, double xScale)
+{
+    setColor(color);
+    setFont(run.rawFont());
+    if (m_pathHeld)
+        flush();
+    const QVector<quint32> indexes = run.glyphIndexes();
+    const QVector<QPointF> positions = run.positions();
+    if (xScale == 1) {
+        for (qsizetype i = 0; i < indexes.size(); ++i)
+            m_glyphs.push_back({indexes[i], baseline.x() + positions[i].x(), baseline.y() + positions[i].y()});
+        return;
+    }
+    // Narrowed runs are drawn from their baseline in a scaled space, on their own.
+    flush();
+    for (qsizetype i = 0; i < indexes.size(); ++i)
+        m_glyphs.push_back({indexes[i], positions[i].x(), positions[i].y()});
+    cairo_save(m_cr);
+    cairo_translate(m_cr, baseline.x(), baseline.y());
+    cairo_scale(m_cr, xScale, 1);
+    flush();
+    cairo_restore(m_cr);
+}
+
+} // namespace report

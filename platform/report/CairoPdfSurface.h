@@ -1,0 +1,64 @@
+#pragma once
+
+#include "CairoFonts.h"
+#include "PageSurface.h"
+#include "platform/i18n/ModuleTranslator.h"
+
+#include <QSizeF>
+#include <QString>
+
+#include <cairo.h>
+
+#include <vector>
+
+class QIODevice;
+
+namespace report {
+
+// Pages drawn with cairo's PDF surface, written to a device as they are finished. cairo
+// subsets the fonts it embeds and maps their glyphs back to text, so the file stays
+// searchable; it writes the same page about a third smaller and faster than Qt's writer.
+// Coordinates are device pixels at the given resolution, as for the other surfaces.
+class CairoPdfSurface : public PageSurface {
+    COMPRAS_TR_FUNCTIONS(CairoPdfSurface)
+
+public:
+    CairoPdfSurface(QIODevice &out, QSizeF paperMm, int resolution);
+    ~CairoPdfSurface() override;
+    CairoPdfSurface(const CairoPdfSurface &) = delete;
+    CairoPdfSurface &operator=(const CairoPdfSurface &) = delete;
+
+    void setTitle(const QString &title, const QString &creator);
+    void newPage();
+    // Writes what is left and closes the document; throws when anything failed on the way.
+    void finish();
+
+    int dpi() const override { return m_resolution; }
+    QRawFont rawFont(const QFont &font) override;
+    double ascent(const QFont &font, const QRawFont &raw) const override;
+    void drawLine(const QLineF &line, double width) override;
+    void drawGlyphRun(QPointF baseline, const QGlyphRun &run, const QColor &color, double xScale) override;
+
+private:
+    void setColor(const QColor &color);
+    void setFont(const QRawFont &raw);
+    void check() const;
+    // Draws what is held: the lines of one width as one path, the glyphs of one font and
+    // colour in one call. cairo's cost is mostly per call (each is recorded, analysed and
+    // replayed), so a page's 400 texts drawn one by one cost several times the same glyphs
+    // drawn in a few calls; the order of the drawing is kept.
+    void flush();
+
+    cairo_surface_t *m_surface = nullptr;
+    cairo_t *m_cr = nullptr;
+    int m_resolution;
+    CairoFonts m_fonts;
+    QRgb m_color = 0;
+    bool m_colorSet = false;
+    QRawFont m_font;
+    std::vector<cairo_glyph_t> m_glyphs; // held, of m_font in m_color
+    double m_lineWidth = -1;
+    bool m_pathHeld = false;
+};
+
+} // namespace report
