@@ -1,4 +1,5 @@
 #include "../report/SummaryFixture.h"
+#include "PreviewFixture.h"
 
 #include "platform/report/BandHitTest.h"
 #include "platform/report/PageCanvas.h"
@@ -15,28 +16,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
-namespace {
-
-// Rows that take a moment each, so the pages are still being laid out while the test reads.
-class UnhurriedRows final : public report::DataPipeline {
-public:
-    explicit UnhurriedRows(report::DataPipeline &rows) : m_rows(rows) {}
-    QStringList fieldNames() const override { return m_rows.fieldNames(); }
-    void first() override { m_rows.first(); }
-    void next() override
-    {
-        QThread::usleep(1000);
-        m_rows.next();
-    }
-    bool eof() const override { return m_rows.eof(); }
-    QVariant value(const QString &field) const override { return m_rows.value(field); }
-    QVariant value(int fieldIndex) const override { return m_rows.value(fieldIndex); }
-
-private:
-    report::DataPipeline &m_rows;
-};
-
-} // namespace
+using previewfixture::UnhurriedRows;
 
 // Continuous pages: every page one after the other, as many a row as fit the viewer's width,
 // read through with the wheel and the page keys; the page box, the miniatures and the clicks
@@ -59,7 +39,6 @@ private slots:
 
 private:
     void continuous(bool on);
-    void wheel(int delta);
     // The page shown at a height of the view (a fraction of it), half-way across its first column.
     int pageAtHeight(double fraction) const;
 
@@ -106,15 +85,6 @@ void ContinuousPagesTest::continuous(bool on)
     if (button->isChecked() != on)
         button->click();
     QCOMPARE(m_viewer->isContinuous(), on);
-}
-
-void ContinuousPagesTest::wheel(int delta)
-{
-    QWidget *viewport = m_viewer->viewport();
-    const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
-    QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(viewport, &event);
 }
 
 int ContinuousPagesTest::pageAtHeight(double fraction) const
@@ -177,7 +147,7 @@ void ContinuousPagesTest::wheelRunsOnIntoTheNextPage()
     int notches = 0;
     int last = bar->value();
     while (m_viewer->absolutePageNo() == 1 && notches < 200) {
-        wheel(-120);
+        previewfixture::wheel(m_preview->ppViewer1->viewport(), -120);
         ++notches;
         QVERIFY2(bar->value() > last, "every notch scrolls on; none jumps back to a page's top");
         last = bar->value();
@@ -189,7 +159,7 @@ void ContinuousPagesTest::wheelRunsOnIntoTheNextPage()
     // Page 2 is what the upper half of the view shows, page 1's foot may still be above it.
     QCOMPARE(pageAtHeight(0.5), 2);
     while (m_viewer->absolutePageNo() == 2 && notches-- > 0)
-        wheel(120);
+        previewfixture::wheel(m_preview->ppViewer1->viewport(), 120);
     QCOMPARE(m_viewer->absolutePageNo(), 1);
     QCOMPARE(m_preview->NumEdit1->text(), QStringLiteral("1"));
     QCOMPARE(m_preview->PageThumbnails1->currentIndex().row(), 0);
@@ -202,7 +172,7 @@ void ContinuousPagesTest::togglingBackShowsTheSamePageAlone()
     m_viewer->gotoPage(5);
     QCOMPARE(pageAtHeight(0.1), 5);
     for (int i = 0; i < 200 && m_viewer->absolutePageNo() == 5; ++i)
-        wheel(-120);
+        previewfixture::wheel(m_preview->ppViewer1->viewport(), -120);
     QCOMPARE(m_viewer->absolutePageNo(), 6);
     continuous(false);
     const auto *canvas = m_preview->findChild<report::PageCanvas *>();
