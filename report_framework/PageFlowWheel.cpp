@@ -16,7 +16,8 @@ bool PageFlowWheel::eventFilter(QObject *watched, QEvent *event)
         return false;
     auto *wheel = static_cast<QWheelEvent *>(event);
     const int delta = wheel->angleDelta().y();
-    if ((wheel->modifiers() & Qt::ControlModifier) || delta == 0)
+    // Continuous pages scroll on by themselves.
+    if ((wheel->modifiers() & Qt::ControlModifier) || delta == 0 || m_viewer->isContinuous())
         return false;
     QScrollBar *bar = m_viewer->verticalScrollBar();
     const int page = m_viewer->absolutePageNo();

@@ -126,6 +126,13 @@ TF_Preview::TF_Preview(QWidget *owner) : QDialog(owner)
     m_body->removeWidget(PageThumbnails1);
     m_body->insertWidget(0, PageThumbnails1);
     new PageFlowWheel(ppViewer1);
+    B_Continuas = addToolButton(QStringLiteral("B_Continuas"), tr("Páginas contínuas"),
+                                tr("Páginas uma após a outra, lado a lado quando couberem"));
+    B_Continuas->setCheckable(true);
+    connect(B_Continuas, &QToolButton::toggled, this, [this](bool on) {
+        ppViewer1->setContinuous(on);
+        NumEdit1->setFocus(Qt::OtherFocusReason);
+    });
 
     connect(ppViewer1, &report::ReportViewer::pageChanged, this, [this] { ppViewer1PageChange(); });
     connect(ppViewer1, &report::ReportViewer::statusChanged, this, [this] { ppViewer1StatusChange(); });
@@ -523,18 +530,20 @@ void TF_Preview::NumEdit1KeyDown(int &key, Qt::KeyboardModifiers shift)
     case Qt::Key_Enter:
         NumEdit1Exit();
         break;
+    // The page's top and foot are the bar's ends with one page shown, the page's own among
+    // continuous pages; there, the lines scrolled run on into the neighbouring pages.
     case Qt::Key_PageUp:
-        if (v->value() == 0) {
+        if (ppViewer1->atPageTop()) {
             ppViewer1->priorPage();
-            v->setValue(v->maximum());
+            ppViewer1->scrollToPageBottom();
         } else {
             v->setValue(v->value() - 10 * v->singleStep());
         }
         break;
     case Qt::Key_PageDown:
-        if (v->value() == v->maximum()) {
+        if (ppViewer1->atPageBottom()) {
             ppViewer1->nextPage();
-            v->setValue(0);
+            ppViewer1->scrollToPageTop();
         } else {
             v->setValue(v->value() + 10 * v->singleStep());
         }
@@ -543,13 +552,13 @@ void TF_Preview::NumEdit1KeyDown(int &key, Qt::KeyboardModifiers shift)
         if (onlyCtrl)
             ppViewer1->lastPage();
         else
-            v->setValue(v->maximum());
+            ppViewer1->scrollToPageBottom();
         break;
     case Qt::Key_Home:
         if (onlyCtrl)
             ppViewer1->firstPage();
         else
-            v->setValue(0);
+            ppViewer1->scrollToPageTop();
         break;
     case Qt::Key_Left:
         h->setValue(h->value() - h->singleStep());

@@ -89,6 +89,7 @@ public:
     QAction *Exportar1 = nullptr;
     PreviewSearch *PreviewSearch1 = nullptr;
     PageThumbnails *PageThumbnails1 = nullptr;
+    QToolButton *B_Continuas = nullptr; // continuous pages
 
     void FormShow();
     void NumEdit1Enter();

@@ -8,8 +8,9 @@
 //   bench_report search [DATES] [WORD] the preview's search, typed a key at a time while the
 //                                     pages are laid out: the event loop's worst stall, the
 //                                     first hit, the whole search
-//   bench_report thumbnails [DATES] open|closed  the preview read through to the last page,
-//                                     with the miniatures panel open or closed
+//   bench_report thumbnails [DATES] open|closed|continuous  the preview read through to the
+//                                     last page, with the miniatures panel open or closed, or
+//                                     as continuous pages at 25%
 //   bench_report actions FILE [DATES] the page box typed while pages are laid out, the end of
 //                                     the layout, an export to PDF from the preview cancelled
 //                                     after 3 s: the event loop's worst stall in each
@@ -454,14 +455,21 @@ int actions(int dates, const QString &file)
     return 0;
 }
 
-int thumbnails(int dates, bool open)
+int thumbnails(int dates, const QString &how)
 {
     Generated data(dates);
     PurchaseSummaryReport summary(data.main, data.sub, [](const SummaryParameters &) {});
     summary.parameters() = parameters(dates);
-    const ThumbnailsRun run = previewWithThumbnails(summary.report(), open);
-    std::printf("thumbnails %s: %d pages, %d visited, %lld miniatures drawn, %lld ms, peak %ld MB\n",
-                open ? "open" : "closed", run.pages, run.visited, run.drawings, run.ms, peakMb());
+    const PreviewView view = how == QLatin1String("open")         ? PreviewView::Thumbnails
+                             : how == QLatin1String("continuous") ? PreviewView::Continuous
+                                                                  : PreviewView::Single;
+    const ThumbnailsRun run = previewReadThrough(summary.report(), view);
+    const char *name = view == PreviewView::Thumbnails   ? "open"
+                       : view == PreviewView::Continuous ? "continuous"
+                                                         : "closed";
+    std::printf(
+        "thumbnails %s: %d pages, %d visited, %lld miniatures drawn, %lld pages painted, %lld ms, peak %ld MB\n", name,
+        run.pages, run.visited, run.drawings, run.painted, run.ms, peakMb());
     return 0;
 }
 
@@ -490,11 +498,12 @@ int main(int argc, char **argv)
         return search(argc > 2 ? std::atoi(argv[2]) : Dates,
                       argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("femea"));
     if (mode == QLatin1String("thumbnails"))
-        return thumbnails(argc > 2 ? std::atoi(argv[2]) : Dates, argc > 3 && qstrcmp(argv[3], "open") == 0);
+        return thumbnails(argc > 2 ? std::atoi(argv[2]) : Dates,
+                          argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("closed"));
     if (mode == QLatin1String("actions"))
         return actions(argc > 3 ? std::atoi(argv[3]) : Dates, file);
     std::fprintf(stderr, "usage: bench_report engine|engine-qt|floor|floor-qt FILE [DATES] | viewer [DATES] | "
-                         "search [DATES] [WORD] | thumbnails [DATES] open|closed | actions FILE [DATES] | "
+                         "search [DATES] [WORD] | thumbnails [DATES] open|closed|continuous | actions FILE [DATES] | "
                          "drilldown URL DE ATE\n");
     return 2;
 }

@@ -1,5 +1,6 @@
 #include "ReportViewer.h"
 
+#include "Document.h"
 #include "PageCanvas.h"
 #include "PrinterDevice.h"
 #include "Report.h"
@@ -12,6 +13,7 @@
 #include <QWheelEvent>
 
 #include <climits>
+#include <utility>
 
 namespace report {
 
@@ -116,6 +118,8 @@ void ReportViewer::generationStep()
         endGeneration(true);
         return;
     }
+    if (m_continuous)
+        relayout(); // the pages laid out join the rows as they come
     if (m_wanted <= doc.pageCount())
         showPage(m_wanted);
     else
@@ -219,7 +223,7 @@ void ReportViewer::showPage(int page)
     m_page = page;
     relayout();
     if (changed)
-        verticalScrollBar()->setValue(0);
+        scrollToPageTop();
     showStatus();
     if (changed)
         emit pageChanged(m_page);
@@ -251,7 +255,8 @@ void ReportViewer::setZoomPercentage(int percent)
 void ReportViewer::resizeEvent(QResizeEvent *event)
 {
     QScrollArea::resizeEvent(event);
-    if (m_zoomSetting != ZoomSetting::Percentage)
+    // Continuous pages fill the width with as many a row as fit, at any zoom.
+    if (m_zoomSetting != ZoomSetting::Percentage || m_continuous)
         relayout();
 }
 
@@ -260,23 +265,172 @@ void ReportViewer::relayout()
     const Document *doc = m_report && m_report->isGenerated() ? &m_report->document() : nullptr;
     const QSizeF paper
         = doc ? doc->page.paperSize() : (m_report ? m_report->layout().page.paperSize() : QSizeF(210, 297));
+    m_pixelsPerMm = zoomPixelsPerMm(paper);
+    if (m_continuous)
+        layOutGrid(doc);
+    else
+        m_canvas->show(doc, doc ? m_page - 1 : -1, m_pixelsPerMm, DeadSpace);
+    updateMarks();
+}
+
+double ReportViewer::zoomPixelsPerMm(QSizeF paper) const
+{
     const QSize area = maximumViewportSize() - QSize(2 * DeadSpace, 2 * DeadSpace);
     const int scrollBar = verticalScrollBar()->sizeHint().width();
     switch (m_zoomSetting) {
     case ZoomSetting::PageWidth:
         // The vertical bar will show, so fit inside what remains beside it.
-        m_pixelsPerMm = std::max(1, area.width() - scrollBar) / paper.width();
-        break;
+        return std::max(1, area.width() - scrollBar) / paper.width();
     case ZoomSetting::WholePage:
-        m_pixelsPerMm
-            = std::min(std::max(1, area.width()) / paper.width(), std::max(1, area.height()) / paper.height());
-        break;
+        return std::min(std::max(1, area.width()) / paper.width(), std::max(1, area.height()) / paper.height());
     case ZoomSetting::Percentage:
-        m_pixelsPerMm = logicalDpiX() / 25.4 * m_zoomPercentage / 100.0;
         break;
     }
-    m_canvas->show(doc, doc ? m_page - 1 : -1, m_pixelsPerMm, DeadSpace);
-    updateMarks();
+    return logicalDpiX() / 25.4 * m_zoomPercentage / 100.0;
+}
+
+void ReportViewer::setContinuous(bool continuous)
+{
+    if (continuous == m_continuous)
+        return;
+    m_continuous = continuous;
+    if (continuous) {
+        // The rows of ten thousand pages are taller than a widget may be: the canvas stays
+        // the viewport's size and draws the rows from the scroll bars' positions.
+        takeWidget();
+        m_canvas->setParent(viewport());
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m_canvas->setVisible(true);
+    } else {
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setWidget(m_canvas);
+    }
+    relayout();
+    scrollToPageTop();
+    horizontalScrollBar()->setValue(0);
+}
+
+void ReportViewer::layOutGrid(const Document *doc)
+{
+    const PageGrid before = m_canvas->grid();
+    const QSize page = doc ? QSize(qRound(doc->page.paperSize().width() * m_pixelsPerMm),
+                                   qRound(doc->page.paperSize().height() * m_pixelsPerMm))
+                           : QSize();
+    const QSize view = viewport()->size();
+    // Ranges clamped here move no page: the rows changed, not the reader.
+    const bool navigating = std::exchange(m_navigating, true);
+    const PageGrid grid(page, 0, doc ? doc->pageCount() : 0,
+                        PageGrid::columnsFor(view.width(), page.width(), DeadSpace), DeadSpace);
+    m_canvas->setGeometry(viewport()->rect());
+    m_canvas->showGrid(doc, grid, m_pixelsPerMm);
+    const QSize size = grid.size();
+    horizontalScrollBar()->setRange(0, std::max(0, size.width() - view.width()));
+    horizontalScrollBar()->setPageStep(view.width());
+    verticalScrollBar()->setRange(0, std::max(0, size.height() - view.height()));
+    verticalScrollBar()->setPageStep(view.height());
+    // Another zoom or width moves every page: the reader stays at the current page's top.
+    if (doc && (before.pageSize() != page || before.columns() != grid.columns()))
+        scrollToPageTop();
+    followScroll();
+    m_navigating = navigating;
+}
+
+void ReportViewer::scrollContentsBy(int dx, int dy)
+{
+    if (m_continuous)
+        followScroll();
+    else
+        QScrollArea::scrollContentsBy(dx, dy);
+}
+
+void ReportViewer::followScroll()
+{
+    const int spare = viewport()->width() - m_canvas->grid().size().width();
+    m_canvas->setOffset(QPoint(spare > 0 ? -spare / 2 : horizontalScrollBar()->value(), verticalScrollBar()->value()));
+    if (!m_navigating)
+        followTopPage();
+}
+
+void ReportViewer::followTopPage()
+{
+    const PageGrid &grid = m_canvas->grid();
+    if (grid.count() == 0 || m_page == 0)
+        return;
+    // The line that a page shown from its top, alone or among small ones, has in its upper half.
+    const int reach = std::min(viewport()->height() / 2, grid.pageSize().height() / 2 + PageGrid::Gap);
+    const int row = grid.rowAt(verticalScrollBar()->value() + reach);
+    if (grid.rowOf(m_page - 1) != row)
+        makeCurrent(row * grid.columns() + 1);
+}
+
+void ReportViewer::makeCurrent(int page)
+{
+    if (page == m_page)
+        return;
+    m_page = page;
+    m_wanted = page;
+    showStatus();
+    emit pageChanged(m_page);
+}
+
+void ReportViewer::scrollTo(int vertical)
+{
+    const bool navigating = std::exchange(m_navigating, true);
+    verticalScrollBar()->setValue(vertical);
+    m_navigating = navigating;
+}
+
+int ReportViewer::pageTopValue() const
+{
+    if (!m_continuous || m_page == 0)
+        return 0;
+    const PageGrid &grid = m_canvas->grid();
+    const int row = grid.rowOf(m_page - 1);
+    return row == 0 ? 0 : std::min(grid.rowTop(row) - PageGrid::Gap, verticalScrollBar()->maximum());
+}
+
+int ReportViewer::pageBottomValue() const
+{
+    const QScrollBar *bar = verticalScrollBar();
+    if (!m_continuous || m_page == 0)
+        return bar->maximum();
+    const PageGrid &grid = m_canvas->grid();
+    const int row = grid.rowOf(m_page - 1);
+    if (row >= grid.rows() - 1)
+        return bar->maximum();
+    const int foot = grid.rowTop(row) + grid.pageSize().height() + PageGrid::Gap;
+    return std::clamp(foot - viewport()->height(), 0, bar->maximum());
+}
+
+bool ReportViewer::atPageTop() const
+{
+    return verticalScrollBar()->value() <= pageTopValue();
+}
+
+bool ReportViewer::atPageBottom() const
+{
+    return verticalScrollBar()->value() >= pageBottomValue();
+}
+
+void ReportViewer::scrollToPageTop()
+{
+    scrollTo(pageTopValue());
+}
+
+void ReportViewer::scrollToPageBottom()
+{
+    scrollTo(pageBottomValue());
+}
+
+int ReportViewer::pageAt(QPoint viewportPos) const
+{
+    const int index = m_canvas->pageAt(m_canvas->mapFrom(viewport(), viewportPos));
+    return index < 0 || index >= pageCount() ? 0 : index + 1;
+}
+
+QRect ReportViewer::shownPageRect(int page) const
+{
+    return m_continuous ? m_canvas->pageRect(page - 1) : m_canvas->pageRect();
 }
 
 double ReportViewer::effectivePercentage() const
@@ -286,30 +440,60 @@ double ReportViewer::effectivePercentage() const
 
 void ReportViewer::zoomAt(int percent, QPoint viewportPos)
 {
-    const QPointF anchor = pagePoint(viewportPos);
+    const int under = m_continuous ? pageAt(viewportPos) : 0;
+    const int page = under > 0 ? under : m_page;
+    const QPointF anchor = pagePointOn(page, viewportPos);
     setZoomPercentage(percent);
-    const QPoint now = viewportPoint(anchor);
+    const QPoint now = viewportPointOn(page, anchor);
     horizontalScrollBar()->setValue(horizontalScrollBar()->value() + now.x() - viewportPos.x());
     verticalScrollBar()->setValue(verticalScrollBar()->value() + now.y() - viewportPos.y());
 }
 
 QPointF ReportViewer::pagePoint(QPoint viewportPos) const
 {
-    const QPoint onCanvas = m_canvas->mapFrom(viewport(), viewportPos);
-    return QPointF(onCanvas - m_canvas->pageRect().topLeft()) / m_pixelsPerMm;
+    const int under = m_continuous ? pageAt(viewportPos) : 0;
+    return pagePointOn(under > 0 ? under : m_page, viewportPos);
 }
 
 QPoint ReportViewer::viewportPoint(QPointF pagePoint) const
 {
-    const QPointF onCanvas = QPointF(m_canvas->pageRect().topLeft()) + pagePoint * m_pixelsPerMm;
+    return viewportPointOn(m_page, pagePoint);
+}
+
+QPointF ReportViewer::pagePointOn(int page, QPoint viewportPos) const
+{
+    const QPoint onCanvas = m_canvas->mapFrom(viewport(), viewportPos);
+    return QPointF(onCanvas - shownPageRect(page).topLeft()) / m_pixelsPerMm;
+}
+
+QPoint ReportViewer::viewportPointOn(int page, QPointF pagePoint) const
+{
+    const QPointF onCanvas = QPointF(shownPageRect(page).topLeft()) + pagePoint * m_pixelsPerMm;
     return m_canvas->mapTo(viewport(), onCanvas.toPoint());
 }
 
 void ReportViewer::ensureVisible(const QRectF &rect)
 {
-    const QPointF center = QPointF(m_canvas->pageRect().topLeft()) + rect.center() * m_pixelsPerMm;
-    QScrollArea::ensureVisible(qRound(center.x()), qRound(center.y()), qRound(rect.width() * m_pixelsPerMm / 2) + 20,
-                               qRound(rect.height() * m_pixelsPerMm / 2) + 40);
+    const QPointF center = QPointF(shownPageRect(m_page).topLeft()) + rect.center() * m_pixelsPerMm;
+    const int xMargin = qRound(rect.width() * m_pixelsPerMm / 2) + 20;
+    const int yMargin = qRound(rect.height() * m_pixelsPerMm / 2) + 40;
+    if (!m_continuous) {
+        QScrollArea::ensureVisible(qRound(center.x()), qRound(center.y()), xMargin, yMargin);
+        return;
+    }
+    // The canvas is the viewport: a point is brought into it by moving the bars by its distance
+    // from the view's edges, margins included.
+    const QPoint at = center.toPoint();
+    auto bring = [](QScrollBar *bar, int position, int margin, int extent) {
+        if (position - margin < 0)
+            bar->setValue(bar->value() + position - margin);
+        else if (position + margin > extent)
+            bar->setValue(bar->value() + position + margin - extent);
+    };
+    const bool navigating = std::exchange(m_navigating, true);
+    bring(horizontalScrollBar(), at.x(), xMargin, viewport()->width());
+    bring(verticalScrollBar(), at.y(), yMargin, viewport()->height());
+    m_navigating = navigating;
 }
 
 void ReportViewer::setHighlights(const QVector<QPair<int, QRectF>> &highlights, int current)
@@ -328,17 +512,15 @@ void ReportViewer::setSelection(int page, const QRectF &rect)
 
 void ReportViewer::updateMarks()
 {
+    // The canvas picks the marks of the pages it draws.
     PageCanvas::Marks marks;
-    for (int i = 0; i < m_highlights.size(); ++i) {
-        if (m_highlights.at(i).first != m_page)
-            continue;
-        if (i == m_currentHighlight)
-            marks.current = m_highlights.at(i).second;
-        else
-            marks.found.append(m_highlights.at(i).second);
+    marks.found = m_highlights;
+    if (m_currentHighlight >= 0 && m_currentHighlight < m_highlights.size()) {
+        marks.currentPage = m_highlights.at(m_currentHighlight).first;
+        marks.current = m_highlights.at(m_currentHighlight).second;
     }
-    if (m_selectionPage == m_page)
-        marks.selection = m_selection;
+    marks.selectionPage = m_selectionPage;
+    marks.selection = m_selection;
     m_canvas->setMarks(marks);
 }
 
@@ -375,7 +557,11 @@ bool ReportViewer::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
             auto *mouse = static_cast<QMouseEvent *>(event);
             if (mouse->button() == Qt::LeftButton) {
-                const QPointF at = pagePoint(m_canvas->mapTo(viewport(), mouse->position().toPoint()));
+                const QPoint onViewport = m_canvas->mapTo(viewport(), mouse->position().toPoint());
+                // Among continuous pages the one clicked becomes current: its lines are picked.
+                if (const int under = pageAt(onViewport); m_continuous && under > 0)
+                    makeCurrent(under);
+                const QPointF at = pagePoint(onViewport);
                 if (event->type() == QEvent::MouseButtonDblClick)
                     emit pageDoubleClicked(at);
                 else

@@ -10,11 +10,14 @@ class QTimer;
 
 namespace report {
 
+class Document;
 class Report;
 class PageCanvas;
 
 // The screen device: one page at a time in a scroll area, zoomed to the page width, the
-// whole page or a percentage, with page navigation. printToDevices() starts a generation
+// whole page or a percentage, with page navigation; or continuous pages, every page one after
+// the other and as many a row as fit the width, scrolled through from the first page to the
+// last. printToDevices() starts a generation
 // and shows page 1 as soon as it is laid out; the other pages are laid out a slice at a
 // time from the event loop, so the window repaints and takes keys meanwhile. Navigating to
 // a page not laid out yet waits for it; hiding the viewer stops the generation.
@@ -50,6 +53,19 @@ public:
     void lastPage();
     void gotoPage(int page); // clamped to the pages there are
 
+    // Continuous pages: the current page is then the one the reader is at, the row that holds
+    // the upper part of the view; a page clicked becomes current. Navigation shows a page's top.
+    void setContinuous(bool continuous);
+    bool isContinuous() const { return m_continuous; }
+    // The current page's top and foot, as the page keys know them: with one page shown, the
+    // ends of the scroll bar; with continuous pages, the current page's row.
+    bool atPageTop() const;
+    bool atPageBottom() const;
+    void scrollToPageTop();
+    void scrollToPageBottom();
+    // The page under a point of the viewport; 0 over the background.
+    int pageAt(QPoint viewportPos) const;
+
     ZoomSetting zoomSetting() const { return m_zoomSetting; }
     int zoomPercentage() const { return m_zoomPercentage; }
     void setZoomSetting(ZoomSetting setting);
@@ -63,9 +79,10 @@ public:
     // Zooms to percent keeping the point of the page under viewportPos where it is.
     void zoomAt(int percent, QPoint viewportPos);
 
-    // Millimetres from the paper's top left of a point of the viewport.
+    // Millimetres from the paper's top left of a point of the viewport: of the page under it,
+    // else of the current page.
     QPointF pagePoint(QPoint viewportPos) const;
-    // The viewport point that shows a point of the page (the inverse of pagePoint).
+    // The viewport point that shows a point of the current page.
     QPoint viewportPoint(QPointF pagePoint) const;
     // Scrolls the shown page so that rect (mm) is visible.
     void ensureVisible(const QRectF &rect);
@@ -100,12 +117,24 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setStatus(const QString &status);
     void showPage(int page);
     void relayout();
+    double zoomPixelsPerMm(QSizeF paper) const;
+    void layOutGrid(const Document *doc);
+    void followScroll();
+    void followTopPage();
+    void makeCurrent(int page);
+    void scrollTo(int vertical);
+    int pageTopValue() const;
+    int pageBottomValue() const;
+    QRect shownPageRect(int page) const;
+    QPointF pagePointOn(int page, QPoint viewportPos) const;
+    QPoint viewportPointOn(int page, QPointF pagePoint) const;
     void updateMarks();
     void layOutSlice();
     void layOutUntil(int pages);
@@ -128,6 +157,8 @@ private:
     QTimer *m_generation = nullptr;
     int m_wanted = 0; // the page asked for while it is not laid out yet
     bool m_held = false;
+    bool m_continuous = false;
+    bool m_navigating = false; // a scroll made by navigation keeps the page it went to
     std::function<void(std::exception_ptr)> m_failureHandler;
 };
 

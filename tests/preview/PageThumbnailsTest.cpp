@@ -1,4 +1,5 @@
 #include "../report/SummaryFixture.h"
+#include "PreviewFixture.h"
 
 #include "platform/report/PagePainter.h"
 #include "platform/report/ReportViewer.h"
@@ -15,28 +16,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
-namespace {
-
-// Rows that take a moment each, so the pages are still being laid out when the panel opens.
-class UnhurriedRows final : public report::DataPipeline {
-public:
-    explicit UnhurriedRows(report::DataPipeline &rows) : m_rows(rows) {}
-    QStringList fieldNames() const override { return m_rows.fieldNames(); }
-    void first() override { m_rows.first(); }
-    void next() override
-    {
-        QThread::usleep(1000);
-        m_rows.next();
-    }
-    bool eof() const override { return m_rows.eof(); }
-    QVariant value(const QString &field) const override { return m_rows.value(field); }
-    QVariant value(int fieldIndex) const override { return m_rows.value(fieldIndex); }
-
-private:
-    report::DataPipeline &m_rows;
-};
-
-} // namespace
+using previewfixture::UnhurriedRows;
 
 // The miniatures panel and the wheel that reads on across pages: miniatures follow the pages
 // laid out, are drawn from the pages' own state (the same drawing as the page, nothing kept
@@ -53,8 +33,6 @@ private slots:
     void wheelReadsOnAcrossPages();
 
 private:
-    void wheel(int delta);
-
     report::MemoryPipeline m_main, m_sub;
     std::unique_ptr<UnhurriedRows> m_rows;
     std::unique_ptr<PurchaseSummaryReport> m_summary;
@@ -152,15 +130,6 @@ void PageThumbnailsTest::drawnFromThePageStateAlone()
     QVERIFY(miniature.toImage() != model->data(model->index(third + 1), Qt::DecorationRole).value<QPixmap>().toImage());
 }
 
-void PageThumbnailsTest::wheel(int delta)
-{
-    QWidget *viewport = m_preview->ppViewer1->viewport();
-    const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
-    QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(viewport, &event);
-}
-
 void PageThumbnailsTest::wheelReadsOnAcrossPages_data()
 {
     QTest::addColumn<int>("page");
@@ -187,11 +156,11 @@ void PageThumbnailsTest::wheelReadsOnAcrossPages()
     QScrollBar *bar = viewer->verticalScrollBar();
     QVERIFY(bar->maximum() > 0);
     bar->setValue(atFoot ? bar->maximum() : 0);
-    wheel(delta);
+    previewfixture::wheel(m_preview->ppViewer1->viewport(), delta);
     QCOMPARE(viewer->absolutePageNo(), expectedPage);
     QCOMPARE(bar->value(), expectedAtHead ? 0 : bar->maximum());
     // Within a page the wheel scrolls as before.
-    wheel(expectedAtHead ? -120 : 120);
+    previewfixture::wheel(m_preview->ppViewer1->viewport(), expectedAtHead ? -120 : 120);
     QCOMPARE(viewer->absolutePageNo(), expectedPage);
     QVERIFY(bar->value() > 0 && bar->value() < bar->maximum());
 }

@@ -508,6 +508,17 @@ Attach this file to the message in your e-mail program.</translation>
     </message>
 </context>
 <context>
+    <name>TF_Preview</name>
+    <message>
+        <source>Páginas contínuas</source>
+        <translation>Continuous pages</translation>
+    </message>
+    <message>
+        <source>Páginas uma após a outra, lado a lado quando couberem</source>
+        <translation>Pages one after the other, side by side where they fit</translation>
+    </message>
+</context>
+<context>
     <name>TF_Print_Form5</name>
     <message>
         <source>Relatorio</source>

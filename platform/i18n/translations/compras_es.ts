@@ -508,6 +508,17 @@ Adjunte este archivo al mensaje desde su programa de correo electrónico.</trans
     </message>
 </context>
 <context>
+    <name>TF_Preview</name>
+    <message>
+        <source>Páginas contínuas</source>
+        <translation>Páginas continuas</translation>
+    </message>
+    <message>
+        <source>Páginas uma após a outra, lado a lado quando couberem</source>
+        <translation>Páginas una tras otra, lado a lado cuando caben</translation>
+    </message>
+</context>
+<context>
     <name>TF_Print_Form5</name>
     <message>
         <source>Relatorio</source>
