@@ -20,7 +20,7 @@ namespace {
 QString executavel(const QStringList &nomes)
 {
     for (const QString &nome : nomes) {
-        const QString path = QStandardPaths::findExecutable(nome);
+        QString path = QStandardPaths::findExecutable(nome);
         if (!path.isEmpty())
             return path;
     }

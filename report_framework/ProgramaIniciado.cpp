@@ -40,6 +40,7 @@ ProgramaIniciado::ProgramaIniciado(const QString &programa, const QStringList &a
     for (const QString &argumento : argumentos)
         textos.push_back(files::encodeName(argumento));
     std::vector<char *> argv;
+    argv.reserve(textos.size() + 1);
     for (QByteArray &texto : textos)
         argv.push_back(texto.data());
     argv.push_back(nullptr);
