@@ -101,7 +101,7 @@ QString TF_Erro::textOf(const std::exception_ptr &failure)
     }
 }
 
-void TF_Erro::Translate(QObject *, std::exception_ptr failure)
+void TF_Erro::Translate(QObject *, const std::exception_ptr &failure)
 {
     QString text = textOf(failure);
     if (text.contains(QStringLiteral("CTB_ONLINE"), Qt::CaseSensitive)) {

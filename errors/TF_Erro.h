@@ -16,7 +16,7 @@ public:
     explicit TF_Erro(QWidget *parent = nullptr);
 
     // Installed as the application-wide failure handler; returns when the user closed the window.
-    void Translate(QObject *sender, std::exception_ptr failure);
+    void Translate(QObject *sender, const std::exception_ptr &failure);
 
     QString sMensagemTecnica;
     QPlainTextEdit *Memo1 = nullptr;

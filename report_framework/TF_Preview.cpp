@@ -305,7 +305,7 @@ void TF_Preview::buildAdditionsMenu()
         action->setShortcut(shortcut);
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
-        ui::connectGuarded(action, &QAction::triggered, this, handler);
+        ui::connectGuarded(action, &QAction::triggered, this, std::move(handler));
         return action;
     };
     Localizar1 = item(QStringLiteral("Localizar1"), QStringLiteral("Localizar..."), QKeySequence(Qt::CTRL | Qt::Key_F),

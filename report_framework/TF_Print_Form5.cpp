@@ -91,7 +91,8 @@ TF_Print_Form5::TF_Print_Form5(QWidget *owner)
         return consumed;
     });
     i18n::ModuleTranslator::watch(this);
-    retranslate();
+    // This class's own texts; a derived window labels its own in its constructor.
+    TF_Print_Form5::retranslate();
 }
 
 TF_Print_Form5::~TF_Print_Form5() = default;

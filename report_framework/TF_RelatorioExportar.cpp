@@ -53,7 +53,7 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget *parent) : TF_Consult_Form5(p
 
 TF_RelatorioExportar::~TF_RelatorioExportar()
 {
-    FormDestroy();
+    TF_RelatorioExportar::FormDestroy();
 }
 
 void TF_RelatorioExportar::buildControls()

@@ -59,9 +59,8 @@ long double TNumEdit::ParseText(const QString &text) const
     const QChar sep = decimalSeparator();
     QString accumulator = QStringLiteral("0");
     for (const QChar c : text) {
-        if (c == sep && !accumulator.contains(sep))
-            accumulator += c;
-        else if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+        const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        if (digit || (c == sep && !accumulator.contains(sep)))
             accumulator += c;
     }
     if (accumulator.endsWith(sep))

@@ -28,7 +28,7 @@ namespace {
 // write files that large (ulimit -f). Empty when neither holds.
 QString scratchReason(const QByteArray &folder)
 {
-    constexpr unsigned long long Little = 1024 * 1024;
+    constexpr unsigned long long Little = 1024ULL * 1024;
     struct statvfs space {};
     if (::statvfs(folder.constData(), &space) == 0
         && static_cast<unsigned long long>(space.f_bavail) * space.f_frsize < Little)

@@ -78,7 +78,7 @@ void ServiceUnit::fail(const Row &row, const QString &why) const
 
 QStringView ServiceUnit::field(const Row &row, int index) const
 {
-    return m_fields[std::size_t(row.first + index)];
+    return m_fields[std::size_t(row.first) + std::size_t(index)];
 }
 
 void ServiceUnit::readRows(const QByteArray &data)

@@ -8,7 +8,8 @@
 #include <QString>
 #include <QVector>
 
-typedef struct _cairo_font_face cairo_font_face_t;
+#include <cairo.h>
+
 class QFont;
 
 namespace report {

@@ -15,7 +15,11 @@ namespace report {
 
 namespace {
 
-const QString Creator = QStringLiteral("Norva - Sistemas Corporativos");
+// A function, not a namespace-scope object: nothing of the module may run at load.
+QString creator()
+{
+    return QStringLiteral("Norva - Sistemas Corporativos");
+}
 
 void requireComplete(const Document &doc)
 {
@@ -50,7 +54,7 @@ void PdfDevice::writeWithCairo(const Document &doc, const QString &fileName, con
     files::OutputFile output(fileName);
     {
         CairoPdfSurface surface(output.device(), doc.page.paperSize(), Resolution);
-        surface.setTitle(title, Creator);
+        surface.setTitle(title, creator());
         const double pixelsPerMm = Resolution / 25.4;
         for (int i = 0; i < doc.pageCount(); ++i) {
             if (i > 0)
@@ -71,7 +75,7 @@ void PdfDevice::writeWithQt(const Document &doc, const QString &fileName, const 
     {
         QPdfWriter writer(&output.device());
         writer.setResolution(Resolution);
-        writer.setCreator(Creator);
+        writer.setCreator(creator());
         writer.setTitle(title);
         writer.setPageLayout(
             QPageLayout(QPageSize(doc.page.size), doc.page.orientation, QMarginsF(), QPageLayout::Millimeter));

@@ -18,6 +18,7 @@
 #include "tests/support/ModalWatch.h"
 #include "tests/support/TestErp.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -46,6 +47,15 @@ bool writePrevious(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(Previous) == Previous.size();
+}
+
+// The progress dialog of an export or a print under way, shown or not yet; null when none is.
+const QProgressDialog *outputProgress()
+{
+    for (const QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("OutputProgress"))
+            return qobject_cast<const QProgressDialog *>(w);
+    return nullptr;
 }
 
 // The report window, shown, on two years of all the companies; null when it never showed.
@@ -158,6 +168,17 @@ void TestPreviewExportProgress::cancelledExportKeepsThePreviousFile()
     QVERIFY(writePrevious(out.filePath(written)));
     const std::unique_ptr<TF_RResumo_Compras_Animais> form = twoYearsForm();
     QVERIFY(form);
+    // To be stopped at the pages, the export's pages are kept slow until their stage shows,
+    // whatever the machine's speed; the preview's own pages, before and after, are not.
+    bool pagesShown = false;
+    if (stage.startsWith(QStringLiteral("Gerando página")))
+        form->PP_Relatorio.report().setProgressHandler([&pagesShown](int) {
+            const QProgressDialog *progress = outputProgress();
+            if (!progress || pagesShown)
+                return;
+            pagesShown = progress->isVisible() && progress->labelText().startsWith(QStringLiteral("Gerando página"));
+            QThread::msleep(25);
+        });
 
     bool generatingWhenOpened = false;
     QStringList seen;
@@ -190,6 +211,7 @@ void TestPreviewExportProgress::cancelledExportKeepsThePreviousFile()
         });
     child<QToolButton>(form.get(), "B_Visualiza")->click();
     QVERIFY2(preview->done(), qPrintable(preview->failure()));
+    form->PP_Relatorio.report().setProgressHandler(nullptr);
 
     // The dialog did not wait for the pages.
     QVERIFY(generatingWhenOpened);
