@@ -1,6 +1,7 @@
 // Searching a report of ten thousand pages from the preview's panel: what is found (case and
 // accents aside, up to the last page), pages laid out after the search began, and Esc in the
 // panel closing the panel only.
+#include "tests/report/NumbersLayout.h"
 #include "platform/report/MemoryPipeline.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportViewer.h"
@@ -23,21 +24,6 @@ using namespace report;
 namespace {
 
 constexpr int Pages = 10000;
-
-// One row per page; every thousandth row is a female's, the last the grand total.
-ReportLayout onePerPage()
-{
-    ReportLayout l;
-    l.name = "pages";
-    l.pipeline = "main";
-    ItemDef n;
-    n.kind = ItemKind::DataText;
-    n.name = "n";
-    n.field = "N";
-    n.rect = QRectF(0, 0, 80, 0);
-    l.detail = BandDef{"detail", 200, {}, {n}};
-    return l;
-}
 
 QString printedOn(int page)
 {
@@ -110,7 +96,8 @@ void LongSearchTest::cleanup()
 void LongSearchTest::open(int delayUs)
 {
     m_slow = std::make_unique<SlowRows>(m_rows, delayUs);
-    m_report = std::make_unique<Report>(onePerPage());
+    // One row a page; every thousandth a female's, the last the grand total.
+    m_report = std::make_unique<Report>(tools::numbersLayout(200, 80));
     m_report->setPipeline("main", m_slow.get());
     m_preview->attach(*m_report);
     m_preview->show();

@@ -2,6 +2,7 @@
 // the report can be typed, and after a move the box shows the page on screen.
 #include "report_framework/TF_Preview.h"
 #include "report_framework/TNumEdit.h"
+#include "tests/report/NumbersLayout.h"
 #include "platform/report/MemoryPipeline.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportViewer.h"
@@ -19,21 +20,6 @@ using namespace report;
 using testsupport::child;
 
 namespace {
-
-// One record per page: a detail band taller than half the body.
-ReportLayout onePerPage()
-{
-    ReportLayout l;
-    l.name = "pages";
-    l.pipeline = "main";
-    ItemDef n;
-    n.kind = ItemKind::DataText;
-    n.name = "n";
-    n.field = "N";
-    n.rect = QRectF(0, 0, 40, 0);
-    l.detail = BandDef{"detail", 200, {}, {n}};
-    return l;
-}
 
 // Rows that take their time, as a long statement's do: the pages come a few at a time.
 class SlowRows final : public DataPipeline {
@@ -89,7 +75,7 @@ void PageBoxTest::typedPageIsThePageShown()
     main.setFields({"N"});
     for (int n = 1; n <= pages; ++n)
         main.addRow({n});
-    Report report(onePerPage());
+    Report report(tools::numbersLayout(200)); // one record a page
     report.setPipeline("main", &main);
     std::unique_ptr<TF_Preview> preview(new TF_Preview);
     preview->attach(report);
@@ -134,7 +120,7 @@ void PageBoxTest::pageTypedWhileLaidOut()
     for (int n = 1; n <= pages; ++n)
         rows.addRow({n});
     SlowRows main(rows);
-    Report report(onePerPage());
+    Report report(tools::numbersLayout(200)); // one record a page
     report.setPipeline("main", &main);
     std::unique_ptr<TF_Preview> preview(new TF_Preview);
     preview->attach(report);

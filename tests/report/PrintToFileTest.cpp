@@ -1,6 +1,7 @@
 // Printing to a file: the name offered lies in the desktop's documents folder, or in the
 // home folder when that folder is not there, a print that cannot write its file says why, and
 // a print stopped half-way leaves the previous file as it was.
+#include "NumbersLayout.h"
 #include "Tools.h"
 
 #include "platform/files/SystemError.h"
@@ -19,25 +20,6 @@
 #include <stdexcept>
 
 using namespace report;
-
-namespace {
-
-// One number a line, from the field N of the pipeline "main"; lines lineHeight mm tall.
-ReportLayout numbersLayout(double lineHeight)
-{
-    ReportLayout l;
-    l.name = "numbers";
-    l.pipeline = "main";
-    ItemDef n;
-    n.kind = ItemKind::DataText;
-    n.name = "n";
-    n.field = "N";
-    n.rect = QRectF(0, 0, 40, 0);
-    l.detail = BandDef{"detail", lineHeight, {}, {n}};
-    return l;
-}
-
-} // namespace
 
 class PrintToFileTest : public QObject {
     Q_OBJECT
@@ -90,7 +72,7 @@ void PrintToFileTest::failureSaysWhy()
     MemoryPipeline main;
     main.setFields({"N"});
     main.addRow({1});
-    Report r(numbersLayout(10));
+    Report r(tools::numbersLayout(10));
     r.setPipeline("main", &main);
     const Document &doc = r.generate();
     QTemporaryDir dir;
@@ -125,7 +107,7 @@ void PrintToFileTest::stoppedPrintKeepsThePreviousFile()
     main.setFields({"N"});
     for (int i = 0; i < 5; ++i)
         main.addRow({i});
-    Report r(numbersLayout(200)); // one line a page
+    Report r(tools::numbersLayout(200)); // one line a page
     r.setPipeline("main", &main);
     const Document &doc = r.generate();
     QCOMPARE(doc.pageCount(), 5);
