@@ -226,12 +226,17 @@ void OutputFile::discard()
     m_temporary.clear();
 }
 
+void OutputFile::checkWrites() const
+{
+    if (m_device && !m_device->failure().isEmpty())
+        fail(m_target, m_device->failure());
+}
+
 void OutputFile::commit()
 {
     // Writers that take a device leave their errors on it; libraries that write by name
     // check their own writes, and their file is this one.
-    if (!m_device->failure().isEmpty())
-        fail(m_target, m_device->failure());
+    checkWrites();
     m_device.reset();
     if (::fsync(m_descriptor) != 0)
         fail(m_target, SystemError::last());

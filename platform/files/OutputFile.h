@@ -50,6 +50,9 @@ public:
     // straight to the file and remembers any failed or short write, which the writer may
     // not check (QPdfWriter does not).
     QIODevice &device();
+    // Throws the failed write's own message, if a write to device() failed: for writers whose
+    // error only says that writing failed.
+    void checkWrites() const;
 
     void commit();
 

@@ -1,7 +1,10 @@
 #include "CairoPdfSurface.h"
 
+#include "CairoPaintDevice.h"
+
 #include <QGlyphRun>
 #include <QIODevice>
+#include <QPainter>
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -23,7 +26,8 @@ constexpr double PointsPerMm = 72 / 25.4;
 
 } // namespace
 
-CairoPdfSurface::CairoPdfSurface(QIODevice &out, QSizeF paperMm, int resolution) : m_resolution(resolution)
+CairoPdfSurface::CairoPdfSurface(QIODevice &out, QSizeF paperMm, int resolution)
+    : m_paperMm(paperMm), m_resolution(resolution)
 {
     m_surface = cairo_pdf_surface_create_for_stream(writeTo, &out, paperMm.width() * PointsPerMm,
                                                     paperMm.height() * PointsPerMm);
@@ -65,6 +69,24 @@ void CairoPdfSurface::newPage()
 {
     flush();
     cairo_show_page(m_cr);
+    check();
+}
+
+void CairoPdfSurface::paintWithPainter(const std::function<void(QPainter &)> &draw)
+{
+    flush();
+    // The painter's state lives inside this save: the surface's own colour, font and line
+    // width are the context's again afterwards.
+    cairo_save(m_cr);
+    {
+        CairoPaintDevice device(m_cr, m_fonts, m_paperMm, m_resolution);
+        QPainter painter;
+        if (!painter.begin(&device))
+            throw std::runtime_error(tr("Falha ao gravar o PDF (%1)").arg(QStringLiteral("QPainter")).toStdString());
+        draw(painter);
+        painter.end();
+    }
+    cairo_restore(m_cr);
     check();
 }
 

@@ -9,9 +9,11 @@
 
 #include <cairo.h>
 
+#include <functional>
 #include <vector>
 
 class QIODevice;
+class QPainter;
 
 namespace report {
 
@@ -30,6 +32,9 @@ public:
 
     void setTitle(const QString &title, const QString &creator);
     void newPage();
+    // Draws onto the current page with a QPainter, in the same device pixels: for a page of
+    // the caller's own (the chart's), which is not a report page.
+    void paintWithPainter(const std::function<void(QPainter &)> &draw);
     // Writes what is left and closes the document; throws when anything failed on the way.
     void finish();
 
@@ -51,6 +56,7 @@ private:
 
     cairo_surface_t *m_surface = nullptr;
     cairo_t *m_cr = nullptr;
+    QSizeF m_paperMm;
     int m_resolution;
     CairoFonts m_fonts;
     QRgb m_color = 0;

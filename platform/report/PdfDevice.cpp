@@ -32,10 +32,7 @@ void requireComplete(const Document &doc)
 void PdfDevice::write(const Document &doc, const QString &fileName, const QString &title, const Progress &progress,
                       const ExtraPage &extraPage)
 {
-    // Qt's writer still writes every file: the PDF with the chart's page (drawn with a QPainter)
-    // must read back as the plain one, and pdftotext lays cairo's narrower glyph widths out a
-    // space apart here and there. cairo goes live once that page is drawn on it too.
-    writeWithQt(doc, fileName, title, progress, extraPage);
+    writeWithCairo(doc, fileName, title, progress, extraPage);
 }
 
 void PdfDevice::written(const Document &doc, int page, const Progress &progress)
@@ -46,13 +43,13 @@ void PdfDevice::written(const Document &doc, int page, const Progress &progress)
 }
 
 void PdfDevice::writeWithCairo(const Document &doc, const QString &fileName, const QString &title,
-                               const Progress &progress)
+                               const Progress &progress, const ExtraPage &extraPage)
 {
     requireComplete(doc);
     // Pages go to a temporary file beside the target, which replaces the target only once
     // every page is written: a failure half-way leaves the user's previous file intact.
     files::OutputFile output(fileName);
-    {
+    try {
         CairoPdfSurface surface(output.device(), doc.page.paperSize(), Resolution);
         surface.setTitle(title, creator());
         const double pixelsPerMm = Resolution / 25.4;
@@ -62,7 +59,17 @@ void PdfDevice::writeWithCairo(const Document &doc, const QString &fileName, con
             PagePainter::paint(doc.content(i), doc.fonts, surface, pixelsPerMm);
             written(doc, i + 1, progress);
         }
+        if (extraPage) {
+            surface.newPage();
+            const QSizeF paper = doc.page.paperSize() * pixelsPerMm;
+            surface.paintWithPainter(
+                [&](QPainter &painter) { extraPage(painter, QRectF(QPointF(), paper), pixelsPerMm); });
+        }
         surface.finish();
+    } catch (const std::runtime_error &) {
+        // cairo only knows that writing failed; the file knows why (a full disk).
+        output.checkWrites();
+        throw;
     }
     output.commit();
 }

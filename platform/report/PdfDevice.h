@@ -15,9 +15,9 @@ namespace report {
 // no encryption. The file is replaced only by a complete PDF (files::OutputFile); failure to
 // write throws std::runtime_error.
 //
-// Two routes, both drawing the pages through the one PagePainter: Qt's PDF writer, which write()
-// takes, and cairo's PDF surface (writeWithCairo), faster and half the size, not yet taken
-// because a page drawn with a QPainter (the chart's) cannot go onto it.
+// Two routes, both drawing the pages through the one PagePainter: cairo's PDF surface, which
+// write() takes (faster than Qt's writer and under half its size), and Qt's PDF writer, kept
+// for comparison in the tests and benchmarks.
 class PdfDevice {
 public:
     static constexpr int Resolution = 1200;
@@ -35,7 +35,7 @@ public:
 
     // The two routes, for a caller (a test, a benchmark) that needs one of them.
     static void writeWithCairo(const Document &doc, const QString &fileName, const QString &title = QString(),
-                               const Progress &progress = {});
+                               const Progress &progress = {}, const ExtraPage &extraPage = {});
     static void writeWithQt(const Document &doc, const QString &fileName, const QString &title = QString(),
                             const Progress &progress = {}, const ExtraPage &extraPage = {});
 

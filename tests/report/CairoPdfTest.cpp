@@ -1,12 +1,17 @@
 // The report's pages written through cairo read back as the same pages written through Qt's
-// PDF writer: same text (accents and all), same paper, fonts embedded as subsets.
+// PDF writer: same text (accents and all), same paper, fonts embedded as subsets; and a page
+// drawn with a QPainter (the chart's) looks the same through both.
 
 #include "SummaryFixture.h"
 #include "Tools.h"
 
+#include "platform/report/PagePainter.h"
 #include "platform/report/PdfDevice.h"
 #include "reports/purchase_summary/PurchaseSummaryReport.h"
 
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,9 +23,12 @@ private slots:
     void readsAsQtsWriter_data();
     void readsAsQtsWriter();
     void fontsAreEmbeddedSubsets();
+    void painterPageLooksAlike();
 
 private:
     static QVector<fixture::Line> accented(int dates);
+    static void drawPainterPage(QPainter &painter, const QRectF &paper, double pixelsPerMm);
+    QImage lastPage(const QString &file, int page);
     QTemporaryDir m_dir;
 };
 
@@ -120,6 +128,104 @@ void CairoPdfTest::fontsAreEmbeddedSubsets()
     for (const char *style :
          {"LiberationSans", "LiberationSans-Bold", "LiberationSans-BoldItalic", "LiberationSans-Italic"})
         QVERIFY2(names.indexOf(QRegularExpression("[A-Z]{6}\\+" + QString(style))) >= 0, qPrintable(names.join(' ')));
+}
+
+// What a chart draws: fills, an ellipse, dashed pens, a path, aligned text, and a transform, in
+// millimetres of the page.
+void CairoPdfTest::drawPainterPage(QPainter &painter, const QRectF &paper, double pixelsPerMm)
+{
+    const double mm = pixelsPerMm;
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(120, 150, 190));
+    painter.drawRect(QRectF(20 * mm, 60 * mm, 60 * mm, 80 * mm));
+    painter.setBrush(QColor(200, 40, 40));
+    painter.drawEllipse(QPointF(150 * mm, 100 * mm), 25 * mm, 25 * mm);
+    QPen dashed(QColor(20, 120, 20), 2 * mm, Qt::DashLine);
+    painter.setPen(dashed);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawLine(QPointF(20 * mm, 170 * mm), QPointF(270 * mm, 170 * mm));
+    QPainterPath path;
+    path.moveTo(190 * mm, 150 * mm);
+    path.lineTo(230 * mm, 60 * mm);
+    path.cubicTo(240 * mm, 40 * mm, 260 * mm, 40 * mm, 270 * mm, 150 * mm);
+    painter.setPen(QPen(Qt::black, 1.5 * mm));
+    painter.drawPath(path);
+    painter.setPen(QPen(Qt::black, 0.5 * mm));
+    painter.drawRect(QRectF(10 * mm, 10 * mm, paper.width() - 20 * mm, paper.height() - 20 * mm));
+    painter.save();
+    painter.translate(100 * mm, 30 * mm);
+    painter.scale(2, 2);
+    painter.setPen(Qt::black);
+    painter.setFont(
+        report::PagePainter::font(report::FontSpec{QStringLiteral("Arial"), 12, true, false, Qt::black}, 12));
+    painter.drawText(QRectF(0, 0, 60 * mm, 10 * mm), Qt::AlignCenter, QStringLiteral("Média do período"));
+    painter.restore();
+}
+
+QImage CairoPdfTest::lastPage(const QString &file, int page)
+{
+    const QString prefix = file + QStringLiteral(".page");
+    tools::run(QStringLiteral("pdftoppm"), {"-f", QString::number(page), "-l", QString::number(page), "-r", "40",
+                                            "-png", "-singlefile", file, prefix});
+    // A tenth of a page's width a dot: the glyphs, whose edges each library renders its own
+    // way, blur into their surroundings, while a shape out of place still shows.
+    const QImage image(prefix + QStringLiteral(".png"));
+    return image.scaled(image.size() / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+void CairoPdfTest::painterPageLooksAlike()
+{
+    report::MemoryPipeline main, sub;
+    fixture::fill(main, sub, accented(3));
+    PurchaseSummaryReport summary(main, sub, [](const SummaryParameters &) {});
+    summary.setParameters(SummaryParameters::of(1, QDate(2023, 3, 1), QDate(2023, 3, 3)));
+    const report::Document &doc = summary.report().generate();
+    const QString cairo = m_dir.filePath(QStringLiteral("painter-cairo.pdf"));
+    const QString qt = m_dir.filePath(QStringLiteral("painter-qt.pdf"));
+    report::PdfDevice::writeWithCairo(doc, cairo, {}, {}, drawPainterPage);
+    report::PdfDevice::writeWithQt(doc, qt, {}, {}, drawPainterPage);
+    const int page = doc.pageCount() + 1;
+    QCOMPARE(tools::pdfPages(cairo), page);
+    QVERIFY(tools::pdfText(cairo, page, page).contains(QStringLiteral("Média do período")));
+
+    // The words where Qt's writer puts them (PDF points).
+    const QString words = tools::run(QStringLiteral("pdftotext"),
+                                     {"-f", QString::number(page), "-l", QString::number(page), "-bbox", cairo, "-"});
+    const QString qtWords = tools::run(QStringLiteral("pdftotext"),
+                                       {"-f", QString::number(page), "-l", QString::number(page), "-bbox", qt, "-"});
+    const QRegularExpression box(QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>([^<]+)<"));
+    QStringList placed, qtPlaced;
+    for (const QRegularExpressionMatch &m : box.globalMatch(words))
+        placed << m.captured(3) + QString::number(qRound(m.captured(1).toDouble())) + QLatin1Char(',')
+                      + QString::number(qRound(m.captured(2).toDouble()));
+    for (const QRegularExpressionMatch &m : box.globalMatch(qtWords))
+        qtPlaced << m.captured(3) + QString::number(qRound(m.captured(1).toDouble())) + QLatin1Char(',')
+                        + QString::number(qRound(m.captured(2).toDouble()));
+    QCOMPARE(placed.size(), 3);
+    QCOMPARE(placed, qtPlaced);
+
+    const QImage fromCairo = lastPage(cairo, page), fromQt = lastPage(qt, page);
+    QVERIFY(!fromCairo.isNull());
+    QCOMPARE(fromCairo.size(), fromQt.size());
+    // The fills where they were put, then the whole page alike (a dashed line drawn solid
+    // differs in 33 dots).
+    const double px = 10 / 25.4;
+    QCOMPARE(fromCairo.pixelColor(int(50 * px), int(100 * px)), QColor(120, 150, 190));
+    QCOMPARE(fromCairo.pixelColor(int(150 * px), int(100 * px)), QColor(200, 40, 40));
+    QCOMPARE(fromCairo.pixelColor(int(100 * px), int(100 * px)), QColor(Qt::white));
+    int differing = 0;
+    for (int y = 0; y < fromCairo.height(); ++y) {
+        for (int x = 0; x < fromCairo.width(); ++x) {
+            const QColor a = fromCairo.pixelColor(x, y), b = fromQt.pixelColor(x, y);
+            if (qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) > 96)
+                ++differing;
+        }
+    }
+    const int pixels = fromCairo.width() * fromCairo.height();
+    QVERIFY2(differing < pixels / 1000,
+             qPrintable(QStringLiteral("%1 of %2 pixels differ").arg(differing).arg(pixels)));
 }
 
 QTEST_MAIN(CairoPdfTest)
