@@ -5,7 +5,7 @@
 #include "platform/soap/TRemotableTypeRegistry.h"
 #include "webservices/CatalogueNamespaces.h"
 
-#include <QFile>
+#include <QResource>
 
 #include <stdexcept>
 
@@ -45,10 +45,16 @@ const RowShape *shapeOf(QStringView word)
 
 ServiceUnit::ServiceUnit(const ServiceUnitSource &source) : m_source(source)
 {
-    QFile file(m_source.dataResource());
-    if (!file.open(QIODevice::ReadOnly))
+    // Stored uncompressed (DATA_STORED), the file is read where the library holds it; a
+    // compressed one is inflated into a copy.
+    const QResource resource(m_source.dataResource());
+    if (!resource.isValid())
         throw std::runtime_error("catalogue data missing: " + m_source.dataResource().toStdString());
-    build(file.readAll());
+    if (resource.compressionAlgorithm() == QResource::NoCompression) {
+        build(QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), resource.size()));
+        return;
+    }
+    build(resource.uncompressedData());
 }
 
 ServiceUnit::ServiceUnit(const ServiceUnitSource &source, const QByteArray &data) : m_source(source)
@@ -78,14 +84,18 @@ void ServiceUnit::fail(const Row &row, const QString &why) const
 
 QStringView ServiceUnit::field(const Row &row, int index) const
 {
-    return m_fields[std::size_t(row.first) + std::size_t(index)];
+    const std::size_t at = std::size_t(row.first) + std::size_t(index);
+    const qsizetype begin = m_fieldStarts[at];
+    // A field ends at the tab before the next one, the last at the end of its line.
+    const qsizetype end = index + 1 < row.count ? m_fieldStarts[at + 1] - 1 : row.end;
+    return QStringView(m_text).mid(begin, end - begin);
 }
 
 void ServiceUnit::readRows(const QByteArray &data)
 {
     m_text = QString::fromUtf8(data);
-    // Sized once: grown row by row, the views were copied again and again into fresh pages.
-    m_fields.reserve(std::size_t(data.count('\t') + data.count('\n') + 1));
+    // Sized once: grown row by row, the offsets were copied again and again into fresh pages.
+    m_fieldStarts.reserve(std::size_t(data.count('\t') + data.count('\n') + 1));
     m_rows.reserve(std::size_t(data.count('\n') + 1));
     // Split by hand: the catalogue holds thousands of rows, and a list per line and per row
     // was most of the start-up's time.
@@ -95,20 +105,21 @@ void ServiceUnit::readRows(const QByteArray &data)
         qsizetype end = text.indexOf(QLatin1Char('\n'), start);
         if (end < 0)
             end = text.size();
+        const qsizetype lineStart = start;
         const QStringView l = text.mid(start, end - start);
         start = end + 1;
         ++line;
         if (l.isEmpty() || l.startsWith(QLatin1Char('#')))
             continue;
-        Row row{line, int(m_fields.size()), 0};
+        Row row{line, int(m_fieldStarts.size()), 0, int(end)};
         for (qsizetype from = 0;;) {
+            m_fieldStarts.push_back(int(lineStart + from));
             const qsizetype tab = l.indexOf(QLatin1Char('\t'), from);
-            m_fields.push_back(l.mid(from, (tab < 0 ? l.size() : tab) - from));
             if (tab < 0)
                 break;
             from = tab + 1;
         }
-        row.count = int(m_fields.size()) - row.first;
+        row.count = int(m_fieldStarts.size()) - row.first;
         const RowShape *shape = shapeOf(field(row, 0));
         if (!shape || shape->fields != row.count - 1)
             fail(row, QStringLiteral("unexpected row"));

@@ -34,11 +34,13 @@ public:
     QList<const soap::InterfaceInfo *> interfaces() const;
 
 private:
-    // A data row: views into m_text, so reading allocates nothing per field.
+    // A data row: its fields are spans of m_text, found by their start offsets, so reading
+    // allocates nothing per field and keeps four bytes for each.
     struct Row {
         int line = 0;
-        int first = 0;
+        int first = 0; // index of its first field in m_fieldStarts
         int count = 0;
+        int end = 0; // offset in m_text of the line's end
     };
 
     void build(const QByteArray &data);
@@ -57,7 +59,7 @@ private:
 
     ServiceUnitSource m_source;
     QString m_text;
-    std::vector<QStringView> m_fields;
+    std::vector<int> m_fieldStarts;
     std::vector<Row> m_rows;
     std::deque<soap::TypeInfo> m_types;
     std::deque<soap::InterfaceInfo> m_interfaces;
