@@ -87,8 +87,23 @@ void ServiceUnit::buildFromText()
     readRows();
     for (const Row &row : m_rows)
         declare(row);
-    for (const Row &row : m_rows)
-        describe(row);
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        if (kShapes[m_rows[i].shape].kind == RowKind::Class)
+            reserveMembers(i);
+        describe(m_rows[i]);
+    }
+}
+
+void ServiceUnit::reserveMembers(std::size_t classRow)
+{
+    // A class's members follow it: sized once, the list is not copied again and again as it
+    // grows (thousands of members, each a few strings).
+    const QStringView name = field(m_rows[classRow], 1);
+    std::size_t end = classRow + 1;
+    while (end < m_rows.size() && kShapes[m_rows[end].shape].kind == RowKind::Member && field(m_rows[end], 1) == name)
+        ++end;
+    if (end > classRow + 1)
+        typeNamed(m_rows[classRow], name).ownMembers.reserve(qsizetype(end - classRow - 1));
 }
 
 bool ServiceUnit::readInPlace() const
@@ -154,6 +169,7 @@ void ServiceUnit::readRows()
         const RowShape *shape = shapeOf(field(row, 0));
         if (!shape || shape->fields != row.count - 1)
             fail(row, QStringLiteral("unexpected row"));
+        row.shape = int(shape - kShapes); // named once: three passes go over every row
         m_rows.push_back(row);
     }
 }
@@ -178,7 +194,7 @@ int ServiceUnit::flags(const Row &row, int index) const
 
 void ServiceUnit::declare(const Row &row)
 {
-    const RowKind kind = shapeOf(field(row, 0))->kind;
+    const RowKind kind = kShapes[row.shape].kind;
     const QStringView name = field(row, 1);
     if (kind == RowKind::Interface) {
         if (m_interfaceByName.contains(name))
@@ -289,7 +305,7 @@ soap::OperationInfo ServiceUnit::parseOperation(const Row &row) const
 
 void ServiceUnit::describe(const Row &row)
 {
-    switch (shapeOf(field(row, 0))->kind) {
+    switch (kShapes[row.shape].kind) {
     case RowKind::Operation:
         interfaceNamed(row, field(row, 1)).operations.append(parseOperation(row));
         break;
@@ -347,7 +363,7 @@ void ServiceUnit::registerRow(const Row &row) const
     soap::TInvokableClassRegistry &inv = soap::InvRegistry();
     soap::TRemotableTypeRegistry &rem = soap::RemTypeRegistry();
     // Names are handed over as the descriptions hold them, so the registries share their text.
-    switch (shapeOf(field(row, 0))->kind) {
+    switch (kShapes[row.shape].kind) {
     case RowKind::Interface: {
         const soap::InterfaceInfo *info = &interfaceNamed(row, field(row, 1));
         inv.RegisterInterface(info, ns(field(row, 3)), held(field(row, 4)), QString(), QString());

@@ -46,12 +46,14 @@ private:
         int first = 0; // index of its first field in m_fieldStarts
         int count = 0;
         int end = 0; // offset in m_text of the line's end
+        int shape = 0; // what the row declares: its index in the table of row shapes
     };
 
     bool readCompiled();
     void build(const QByteArray &data);
     void buildFromText();
     void readRows();
+    void reserveMembers(std::size_t classRow);
     QString held(QStringView field) const;
     void declare(const Row &row);
     void describe(const Row &row);
