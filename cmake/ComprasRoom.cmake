@@ -11,11 +11,15 @@
 #     DATA
 #       NomeEmpresa.sql)
 #
+# COMPILED lists files the build writes from the data files (in the room's build folder, under
+# their own names there): a resource of their own, "<room>_compiled", stored uncompressed so
+# that a reader can take them in place (QResource::data), with nothing of odd size before them.
+#
 # Headers are included by their path from the source root ("platform/db/Query.h"), the public
 # include directory every room declares; which rooms a room may include is what it links
 # (DEPS, PUBLIC), and the include check tests/layers holds every #include to that.
 function(compras_room)
-  cmake_parse_arguments(R "" "TARGET;TYPE" "DEPS;SOURCES;DATA" ${ARGN})
+  cmake_parse_arguments(R "" "TARGET;TYPE" "DEPS;SOURCES;DATA;COMPILED" ${ARGN})
   if(NOT R_TYPE)
     set(R_TYPE STATIC)
   endif()
@@ -34,6 +38,12 @@ function(compras_room)
     file(RELATIVE_PATH prefix ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     qt_add_resources(${R_TARGET} "${R_TARGET}_data" PREFIX "/${prefix}" FILES ${R_DATA})
     set_property(GLOBAL APPEND PROPERTY COMPRAS_ROOM_RESOURCES "${R_TARGET}")
+  endif()
+  if(R_COMPILED)
+    file(RELATIVE_PATH prefix ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    qt_add_resources(${R_TARGET} "${R_TARGET}_compiled" PREFIX "/${prefix}" BASE ${CMAKE_CURRENT_BINARY_DIR}
+      OPTIONS --no-compress FILES ${R_COMPILED})
+    set_property(GLOBAL APPEND PROPERTY COMPRAS_ROOM_COMPILED_RESOURCES "${R_TARGET}")
   endif()
 endfunction()
 

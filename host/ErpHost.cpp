@@ -55,7 +55,7 @@ void ErpHost::runCatalog()
     ModuleLibrary module(ModuleLibrary::defaultPath());
     // Half a megabyte of UTF-8 goes out as it came: decoding and encoding it again cost
     // more than the rest of the listing.
-    const QByteArray listing = module.catalogListing();
+    const QByteArrayView listing = module.catalogListing();
     std::fwrite(listing.constData(), 1, std::size_t(listing.size()), stdout);
     std::fflush(stdout);
     module.libExit();

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <cstring>
 #include <dlfcn.h>
 #include <stdexcept>
 
@@ -96,12 +97,12 @@ void ModuleLibrary::setProgress(Progress callback, void *context)
     check(symbol<COMPRAS_LIBPROGRESSO_FN>("LibProgresso")(callback, context), "LibProgresso");
 }
 
-QByteArray ModuleLibrary::catalogListing()
+QByteArrayView ModuleLibrary::catalogListing()
 {
     const char *listing = symbol<COMPRAS_LIBCATALOGLISTING_FN>("LibCatalogListing")();
     if (!listing)
         check(COMPRAS_FALHA, "LibCatalogListing");
-    return QByteArray(listing);
+    return QByteArrayView(listing, qsizetype(std::strlen(listing)));
 }
 
 std::optional<QString> ModuleLibrary::pesquisa(const QString &sql, int campo, int busca, const QString &ordem)

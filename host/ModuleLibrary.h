@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <compras_animais/compras_animais.h>
 #include <cstdint>
@@ -29,7 +30,8 @@ public:
     // The export dialog for the summary of the session's working company; returns when it closes.
     void exportarRelatorio(const QString &de, const QString &ate);
     // The listing as the module gives it, UTF-8.
-    QByteArray catalogListing();
+    // The module's own text, valid until its next call: half a megabyte, not copied.
+    QByteArrayView catalogListing();
     // The lookup's chosen value; none when the user chose nothing.
     std::optional<QString> pesquisa(const QString &sql, int campo, int busca, const QString &ordem);
     void falha(const QString &texto);

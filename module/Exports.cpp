@@ -136,7 +136,7 @@ const char *LibCatalogListing()
     static QByteArray listing;
     const int status = runEntryPoint([] {
         ModuleLifecycle::ensureLoaded();
-        listing = WebServiceCatalogueListing().toUtf8();
+        listing = WebServiceCatalogueListingUtf8();
     });
     return status == 0 ? listing.constData() : nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace webservices {
@@ -8,6 +9,7 @@ namespace webservices {
 // tab-separated listing of `erp-host --catalog`.
 class CatalogueListing final {
 public:
+    static QByteArray utf8();
     static QString text();
 };
 

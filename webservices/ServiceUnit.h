@@ -18,6 +18,7 @@ namespace webservices {
 // The descriptions live as long as the unit: the registries point into them.
 class ServiceUnit final {
 public:
+    // Reads the unit's compiled form in place when the library holds it, else its data file.
     // Throws std::runtime_error, naming the unit and line, for a data file it cannot read.
     explicit ServiceUnit(const ServiceUnitSource &source);
     // The same from data given in place of the unit's data file (tools, fuzzing).
@@ -32,17 +33,28 @@ public:
     const soap::TypeInfo *findType(const QString &name) const;
     const soap::InterfaceInfo *findInterface(const QString &name) const;
     QList<const soap::InterfaceInfo *> interfaces() const;
+    // Types in declaration order.
+    QList<const soap::TypeInfo *> types() const;
+    // Whether the descriptions were read from the compiled form in place.
+    bool readInPlace() const;
 
 private:
-    // A data row: views into m_text, so reading allocates nothing per field.
+    // A data row: its fields are spans of m_text, found by their start offsets, so reading
+    // allocates nothing per field and keeps four bytes for each.
     struct Row {
         int line = 0;
-        int first = 0;
+        int first = 0; // index of its first field in m_fieldStarts
         int count = 0;
+        int end = 0; // offset in m_text of the line's end
+        int shape = 0; // what the row declares: its index in the table of row shapes
     };
 
+    bool readCompiled();
     void build(const QByteArray &data);
-    void readRows(const QByteArray &data);
+    void buildFromText();
+    void readRows();
+    void reserveMembers(std::size_t classRow);
+    QString held(QStringView field) const;
     void declare(const Row &row);
     void describe(const Row &row);
     void registerRow(const Row &row) const;
@@ -56,8 +68,10 @@ private:
     [[noreturn]] void fail(const Row &row, const QString &why) const;
 
     ServiceUnitSource m_source;
+    // The unit's text: the library's compiled form, in place, or decoded from the data file.
     QString m_text;
-    std::vector<QStringView> m_fields;
+    bool m_inPlace = false;
+    std::vector<int> m_fieldStarts;
     std::vector<Row> m_rows;
     std::deque<soap::TypeInfo> m_types;
     std::deque<soap::InterfaceInfo> m_interfaces;

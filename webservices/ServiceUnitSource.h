@@ -12,6 +12,8 @@ struct ServiceUnitSource {
     QHash<QString, QString> namespaces;
 
     QString dataResource() const;
+    // The data file's UTF-16 form, written by the build.
+    QString compiledResource() const;
 };
 
 ServiceUnitSource WS_CEP();

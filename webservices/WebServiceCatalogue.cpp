@@ -72,6 +72,11 @@ QString WebServiceCatalogueListing()
     return webservices::CatalogueListing::text();
 }
 
+QByteArray WebServiceCatalogueListingUtf8()
+{
+    return webservices::CatalogueListing::utf8();
+}
+
 QStringList WebServiceCatalogueUnitNames()
 {
     QStringList names;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,8 @@ void RegisterWebServiceCatalogue();
 void ReleaseWebServiceCatalogue();
 // What the registries hold, one tab-separated line per entry, in registration order.
 QString WebServiceCatalogueListing();
+// The same as UTF-8, as it goes out of the module.
+QByteArray WebServiceCatalogueListingUtf8();
 
 // The units in registration order, and a loaded unit by name (null before registration).
 QStringList WebServiceCatalogueUnitNames();
