@@ -8,9 +8,10 @@ namespace {
 // glibc's largest threshold for serving a block from the heap instead of its own mapping.
 constexpr int kLargestHeapBlock = 32 * 1024 * 1024;
 constexpr int kTrimAbove = 256 * 1024 * 1024;
-// Low on purpose: SQLite's caches then reuse their own pages instead of taking new ones;
-// 2 MB and 4 MB measured the same time, 2 MB the lower peak.
-constexpr sqlite3_int64 kSqliteSoftLimit = 2 * 1024 * 1024;
+// Above what a month's summary takes, so that a short report keeps its temporary tables in
+// memory and needs no room in the temporary folder; below a long one's. 2 MB took 2 MB more off
+// a ten-year export, but sent even a month's temporary tables to files.
+constexpr sqlite3_int64 kSqliteSoftLimit = 4 * 1024 * 1024;
 
 } // namespace
 
