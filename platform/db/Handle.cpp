@@ -79,22 +79,13 @@ bool isFolder(const QByteArray &native)
 // bound name would travel as UTF-16 text and lose any byte that is not UTF-8.
 // SQLite's default page cache is 2 MB a schema, and eight here. The report's long statements
 // read their pages through indexes, mostly once, and the operating system caches the files, so
-// 256 KB a schema costs them no time and keeps a ten-year export's peak 10 MB lower.
+// 256 KB a schema costs them no time and keeps a ten-year export's peak 10 MB lower. Main's
+// size does not bound the sorts below 250 of main's pages (1 MB each, six at once in the
+// report's statement); smaller pages for the empty main (2 KB) took 3 MB more off but cost the
+// ten-year exports 9 to 13 % more processor time in the extra runs to write and merge.
 void limitPageCache(QSqlQuery &query, const QString &schema)
 {
     execOrThrow(query, QStringLiteral("PRAGMA %1.cache_size = -256").arg(schema));
-}
-
-// Each sort of a statement fills up to 250 pages of main's page size in memory before it writes
-// a sorted run to a temporary file (main's cache_size bounds it only above that), and the
-// report's statement has six sorts under way at once (its windows, GROUP BYs and ORDER BY):
-// 1 MB each with SQLite's 4 KB pages. At 2 KB they keep 3 MB less of a ten-year export's peak
-// within the time's noise; at 1 KB 4.5 MB less, but the extra runs to write and merge cost 8 %
-// more processor time. Main holds no table (the schemas are attached, the session's table is
-// in temp), so its page size serves only that.
-void limitSortMemory(QSqlQuery &query)
-{
-    execOrThrow(query, QStringLiteral("PRAGMA main.page_size = 2048"));
 }
 
 QString sqliteUri(const QByteArray &nativeFile)
@@ -116,7 +107,6 @@ void openSqlite(QSqlDatabase &connection, const QString &folder, QList<QByteArra
         throw DatabaseError(connection.lastError().text());
 
     QSqlQuery query(connection);
-    limitSortMemory(query);
     for (const QString &schema : kErpSchemas) {
         const QByteArray file = native + '/' + schema.toLatin1() + ".db";
         if (::access(file.constData(), F_OK) != 0)
