@@ -37,6 +37,8 @@ int main(int argc, char **argv)
     g_previousHandler = qInstallMessageHandler(withoutDriverEchoes);
     // Qt's PDF writer takes and frees a large buffer per page: keep it on the heap.
     HeapTuning::keepLargeBlocks();
+    // The report's statement opens many temporary tables, each with a cache of its own.
+    HeapTuning::boundSqliteMemory();
     // Past a file-size limit (ulimit -f) the kernel would end the process in the middle of a
     // write, leaving the temporary file and no word; ignored, the write fails with EFBIG and
     // the export reports it like any other failed write.

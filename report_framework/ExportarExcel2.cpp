@@ -38,6 +38,12 @@ TipoCampo tipoDoValor(const QVariant &value)
     }
 }
 
+lxw_datetime dataHora(QDate day, QTime time)
+{
+    return lxw_datetime{day.year(),  day.month(),   day.day(),
+                        time.hour(), time.minute(), time.second() + time.msec() / 1000.0};
+}
+
 // Types from the first non-null value of each field, for drivers that return typed values.
 QVector<TipoCampo> tiposDosValores(db::Query &query)
 {
@@ -54,13 +60,24 @@ QVector<TipoCampo> tiposDosValores(db::Query &query)
     return tipos;
 }
 
+// The clock's fields as the database holds them, with no time zone between: converted to the
+// process's local time, a date whose midnight fell in a daylight-saving gap (Brazil's, until
+// 2019) began at 01:00 and a time inside the gap did not exist, and every conversion had the C
+// library look at the zone's file again (three date columns a row of the summary).
 lxw_datetime dataHora(const db::Field &field)
 {
-    const QDateTime moment = field.asDateTime();
-    const QDate day = moment.date();
-    const QTime time = moment.time();
-    return lxw_datetime{day.year(),  day.month(),   day.day(),
-                        time.hour(), time.minute(), time.second() + time.msec() / 1000.0};
+    const QVariant value = field.value();
+    if (value.typeId() == QMetaType::QDateTime)
+        return dataHora(value.toDateTime().date(), value.toDateTime().time());
+    // A date, or the date of a text that may go on with a time ("2024-03-10 12:30:00").
+    const QDate day = field.asDate();
+    const QString text = value.typeId() == QMetaType::QDate ? QString() : value.toString();
+    if (text.size() <= 10)
+        return dataHora(day, QTime(0, 0));
+    const QTime time = QTime::fromString(text.mid(11), Qt::ISODateWithMs);
+    if (!time.isValid() || (text.at(10) != QLatin1Char(' ') && text.at(10) != QLatin1Char('T')))
+        throw failure(QStringLiteral("'%1' não é uma data e hora válida para o campo %2").arg(text, field.name()));
+    return dataHora(day, time);
 }
 
 void check(lxw_error error)

@@ -77,10 +77,12 @@ bool isFolder(const QByteArray &native)
 
 // SQLite takes file names as bytes only through URIs ("%E9" is the byte 0xE9); a plain
 // bound name would travel as UTF-16 text and lose any byte that is not UTF-8.
-// SQLite's default page cache is 2 MB a schema, and eight here; main's size also bounds what
-// each of a statement's sorts keeps in memory before it spills. The report's long statements
+// SQLite's default page cache is 2 MB a schema, and eight here. The report's long statements
 // read their pages through indexes, mostly once, and the operating system caches the files, so
-// 256 KB a schema costs them no time and keeps a ten-year export's peak 10 MB lower.
+// 256 KB a schema costs them no time and keeps a ten-year export's peak 10 MB lower. Main's
+// size does not bound the sorts below 250 of main's pages (1 MB each, six at once in the
+// report's statement); smaller pages for the empty main (2 KB) took 3 MB more off but cost the
+// ten-year exports 9 to 13 % more processor time in the extra runs to write and merge.
 void limitPageCache(QSqlQuery &query, const QString &schema)
 {
     execOrThrow(query, QStringLiteral("PRAGMA %1.cache_size = -256").arg(schema));

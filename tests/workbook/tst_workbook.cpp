@@ -18,7 +18,9 @@
 #include <QTest>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <optional>
 
 using testsupport::TestErp;
@@ -40,6 +42,7 @@ private slots:
     void failureGivesTheSystemsReason();
     void failureHalfWayKeepsThePreviousWorkbook();
     void emptySheetsFollowTheReport();
+    void datesKeepTheirWallClockInAnyTimeZone();
 
 private:
     QTemporaryDir m_dir;
@@ -256,6 +259,37 @@ void TestWorkbook::emptySheetsFollowTheReport()
     QCOMPARE(readWorkbook(path).value(QStringLiteral("sheets")).toArray(),
              (QJsonArray{QStringLiteral("Relatório"), QStringLiteral("Sheet2"), QStringLiteral("Sheet3"),
                          QStringLiteral("Sheet4")}));
+}
+
+// Where midnight fell in a daylight-saving gap (Brazil, 4 November 2018) the local day began at
+// 01:00; a date or a date and time the database holds is written as it stands, whatever the
+// process's time zone.
+void TestWorkbook::datesKeepTheirWallClockInAnyTimeZone()
+{
+    const QByteArray zone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "America/Sao_Paulo");
+    ::tzset();
+    TestErp erp(QStringLiteral("sqlite"));
+    QVERIFY2(erp.isValid(), qPrintable(erp.errorText()));
+    db::Database base(QStringLiteral("Data_Base"));
+    base.attach(erp.handle());
+    db::Query query;
+    query.setSql(QStringLiteral("SELECT '2018-11-04' AS DIA, '2018-11-04 00:30:00' AS MOMENTO "
+                                "UNION ALL SELECT '2018-11-05', '2018-11-05T13:45:30.500'"));
+    query.open();
+    const QString path = m_dir.filePath(QStringLiteral("fuso.xlsx"));
+    exportarExcel2(query, path, {TipoCampo::Date, TipoCampo::Date});
+    if (hadZone)
+        qputenv("TZ", zone);
+    else
+        qunsetenv("TZ");
+    ::tzset();
+    const QJsonArray rows = rowsOf(readWorkbook(path), QStringLiteral("Relatório"));
+    QCOMPARE(cellOf(rows, 1, 0), (QJsonArray{QStringLiteral("date"), QStringLiteral("2018-11-04T00:00:00")}));
+    QCOMPARE(cellOf(rows, 1, 1), (QJsonArray{QStringLiteral("date"), QStringLiteral("2018-11-04T00:30:00")}));
+    QCOMPARE(cellOf(rows, 2, 0), (QJsonArray{QStringLiteral("date"), QStringLiteral("2018-11-05T00:00:00")}));
+    QCOMPARE(cellOf(rows, 2, 1), (QJsonArray{QStringLiteral("date"), QStringLiteral("2018-11-05T13:45:30.500000")}));
 }
 
 QTEST_GUILESS_MAIN(TestWorkbook)
