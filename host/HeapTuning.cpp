@@ -11,7 +11,7 @@ constexpr int kTrimAbove = 256 * 1024 * 1024;
 // Above what a month's summary takes, so that a short report keeps its temporary tables in
 // memory and needs no room in the temporary folder; below a long one's. 2 MB took 2 MB more off
 // a ten-year export, but sent even a month's temporary tables to files.
-constexpr sqlite3_int64 kSqliteSoftLimit = 4 * 1024 * 1024;
+constexpr sqlite3_int64 kSqliteSoftLimit = sqlite3_int64{4} * 1024 * 1024;
 
 } // namespace
 

@@ -63,9 +63,8 @@ bool ServiceUnit::readCompiled()
     // The build writes it with a byte-order mark in the machine's order; it is taken in place
     // only stored whole and aligned for its characters, else the data file is read.
     const QResource compiled(m_source.compiledResource());
-    if (!compiled.isValid() || compiled.compressionAlgorithm() != QResource::NoCompression
-        || compiled.size() % 2 != 0 || compiled.size() < 2
-        || reinterpret_cast<quintptr>(compiled.data()) % alignof(char16_t) != 0)
+    if (!compiled.isValid() || compiled.compressionAlgorithm() != QResource::NoCompression || compiled.size() % 2 != 0
+        || compiled.size() < 2 || reinterpret_cast<quintptr>(compiled.data()) % alignof(char16_t) != 0)
         return false;
     const auto *chars = reinterpret_cast<const QChar *>(compiled.data());
     if (chars[0] != QChar::ByteOrderMark)
@@ -373,17 +372,16 @@ void ServiceUnit::registerRow(const Row &row) const
         break;
     }
     case RowKind::Method:
-        inv.RegisterMethodInfo(&interfaceNamed(row, field(row, 1)), held(field(row, 2)), QString(),
-                               held(field(row, 3)), flags(row, 4));
+        inv.RegisterMethodInfo(&interfaceNamed(row, field(row, 1)), held(field(row, 2)), QString(), held(field(row, 3)),
+                               flags(row, 4));
         break;
     case RowKind::Param:
-        inv.RegisterParamInfo(&interfaceNamed(row, field(row, 1)), held(field(row, 2)), held(field(row, 3)),
-                              QString(), ns(field(row, 4)), flags(row, 5));
+        inv.RegisterParamInfo(&interfaceNamed(row, field(row, 1)), held(field(row, 2)), held(field(row, 3)), QString(),
+                              ns(field(row, 4)), flags(row, 5));
         break;
     case RowKind::Class: {
         const TypeInfo &t = typeNamed(row, field(row, 1));
-        rem.RegisterXSClass(&t, ns(field(row, 2)), t.name, held(field(row, 3)), false,
-                            soap::MultiRefOption::ocDefault);
+        rem.RegisterXSClass(&t, ns(field(row, 2)), t.name, held(field(row, 3)), false, soap::MultiRefOption::ocDefault);
         break;
     }
     case RowKind::ItemName: {

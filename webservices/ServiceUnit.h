@@ -45,7 +45,7 @@ private:
         int line = 0;
         int first = 0; // index of its first field in m_fieldStarts
         int count = 0;
-        int end = 0; // offset in m_text of the line's end
+        int end = 0;   // offset in m_text of the line's end
         int shape = 0; // what the row declares: its index in the table of row shapes
     };
 

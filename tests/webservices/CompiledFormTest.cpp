@@ -13,8 +13,18 @@ namespace {
 
 QList<ServiceUnitSource> sources()
 {
-    return {WS_CEP(), WSIntegracaoRavex(), WSIntegracaoSafeTrace(), WSCargas(), WSNFe(), WSCTe(),
-            WSMDFe(), InvoiceCareServices1(), WS_MDE(), U_RoterizacaoVisilogWS(), WS_PamCard(), U_AverbacaoSeguroATM()};
+    return {WS_CEP(),
+            WSIntegracaoRavex(),
+            WSIntegracaoSafeTrace(),
+            WSCargas(),
+            WSNFe(),
+            WSCTe(),
+            WSMDFe(),
+            InvoiceCareServices1(),
+            WS_MDE(),
+            U_RoterizacaoVisilogWS(),
+            WS_PamCard(),
+            U_AverbacaoSeguroATM()};
 }
 
 QString typeName(const TypeInfo *type)
@@ -46,7 +56,11 @@ QStringList described(const ServiceUnit &unit)
         for (const OperationInfo &op : i->operations) {
             QString params;
             for (const ParamInfo &p : op.params)
-                params += QStringLiteral("%1:%2:%3:%4,").arg(p.name).arg(int(p.kind)).arg(typeName(p.type)).arg(int(p.mode));
+                params += QStringLiteral("%1:%2:%3:%4,")
+                              .arg(p.name)
+                              .arg(int(p.kind))
+                              .arg(typeName(p.type))
+                              .arg(int(p.mode));
             lines << QStringLiteral("  operation %1 (%2) %3 %4 %5")
                          .arg(op.name, params)
                          .arg(op.hasResult)
