@@ -16,8 +16,18 @@ namespace {
 using webservices::ServiceUnit;
 using webservices::ServiceUnitSource;
 
-// The order in which the units initialise, which is also the order of registration.
-std::vector<ServiceUnitSource> unitSources()
+QBasicMutex g_mutex;
+
+// Kept out of static destruction: the module's release may run at process exit, after it.
+std::vector<std::unique_ptr<ServiceUnit>> &registeredUnits()
+{
+    static auto *units = new std::vector<std::unique_ptr<ServiceUnit>>;
+    return *units;
+}
+
+} // namespace
+
+std::vector<ServiceUnitSource> WebServiceCatalogueSources()
 {
     using namespace webservices;
     return {WS_CEP(),
@@ -34,24 +44,13 @@ std::vector<ServiceUnitSource> unitSources()
             U_AverbacaoSeguroATM()};
 }
 
-QBasicMutex g_mutex;
-
-// Kept out of static destruction: the module's release may run at process exit, after it.
-std::vector<std::unique_ptr<ServiceUnit>> &registeredUnits()
-{
-    static auto *units = new std::vector<std::unique_ptr<ServiceUnit>>;
-    return *units;
-}
-
-} // namespace
-
 void RegisterWebServiceCatalogue()
 {
     QMutexLocker lock(&g_mutex);
     if (!registeredUnits().empty())
         return;
     std::vector<std::unique_ptr<ServiceUnit>> units;
-    for (const ServiceUnitSource &source : unitSources())
+    for (const ServiceUnitSource &source : WebServiceCatalogueSources())
         units.push_back(std::make_unique<ServiceUnit>(source));
     // Every unit read before the first is filed: a damaged data file leaves the registries untouched.
     for (const std::unique_ptr<ServiceUnit> &unit : units)
@@ -80,7 +79,7 @@ QByteArray WebServiceCatalogueListingUtf8()
 QStringList WebServiceCatalogueUnitNames()
 {
     QStringList names;
-    for (const ServiceUnitSource &source : unitSources())
+    for (const ServiceUnitSource &source : WebServiceCatalogueSources())
         names.append(source.name);
     return names;
 }

@@ -1,12 +1,19 @@
 #pragma once
 
+#include "webservices/ServiceUnitSource.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace webservices {
 class ServiceUnit;
 }
+
+// The twelve units' sources, in the order they initialise and register.
+std::vector<webservices::ServiceUnitSource> WebServiceCatalogueSources();
 
 // Registers the twelve service units, in their order, with the SOAP registries; once per load
 // (a second call does nothing until the catalogue is released).

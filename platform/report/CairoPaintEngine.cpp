@@ -121,14 +121,13 @@ void CairoPaintEngine::setSource(const QColor &color)
     cairo_set_source_rgba(m_cr, color.redF(), color.greenF(), color.blueF(), color.alphaF());
 }
 
-bool CairoPaintEngine::fill(cairo_fill_rule_t rule)
+void CairoPaintEngine::fill(cairo_fill_rule_t rule)
 {
     if (m_brush.style() == Qt::NoBrush)
-        return false;
+        return;
     cairo_set_fill_rule(m_cr, rule);
     setSource(m_brush.color());
     cairo_fill_preserve(m_cr);
-    return true;
 }
 
 // Called inside the painter's transform: a pen of a width scales with it, a cosmetic pen is

@@ -37,7 +37,7 @@ public:
 private:
     void applyTransform();
     void setSource(const QColor &color);
-    bool fill(cairo_fill_rule_t rule);
+    void fill(cairo_fill_rule_t rule);
     void stroke();
     void fillAndStroke(cairo_fill_rule_t rule);
 

@@ -191,18 +191,17 @@ void CairoPdfTest::painterPageLooksAlike()
     QVERIFY(tools::pdfText(cairo, page, page).contains(QStringLiteral("Média do período")));
 
     // The words where Qt's writer puts them (PDF points).
-    const QString words = tools::run(QStringLiteral("pdftotext"),
-                                     {"-f", QString::number(page), "-l", QString::number(page), "-bbox", cairo, "-"});
-    const QString qtWords = tools::run(QStringLiteral("pdftotext"),
-                                       {"-f", QString::number(page), "-l", QString::number(page), "-bbox", qt, "-"});
-    const QRegularExpression box(QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>([^<]+)<"));
-    QStringList placed, qtPlaced;
-    for (const QRegularExpressionMatch &m : box.globalMatch(words))
-        placed << m.captured(3) + QString::number(qRound(m.captured(1).toDouble())) + QLatin1Char(',')
-                      + QString::number(qRound(m.captured(2).toDouble()));
-    for (const QRegularExpressionMatch &m : box.globalMatch(qtWords))
-        qtPlaced << m.captured(3) + QString::number(qRound(m.captured(1).toDouble())) + QLatin1Char(',')
-                        + QString::number(qRound(m.captured(2).toDouble()));
+    auto placedWords = [page](const QString &file) {
+        const QString words = tools::run(QStringLiteral("pdftotext"), {"-f", QString::number(page), "-l",
+                                                                       QString::number(page), "-bbox", file, "-"});
+        const QRegularExpression box(QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>([^<]+)<"));
+        QStringList placed;
+        for (const QRegularExpressionMatch &m : box.globalMatch(words))
+            placed << m.captured(3) + QString::number(qRound(m.captured(1).toDouble())) + QLatin1Char(',')
+                          + QString::number(qRound(m.captured(2).toDouble()));
+        return placed;
+    };
+    const QStringList placed = placedWords(cairo), qtPlaced = placedWords(qt);
     QCOMPARE(placed.size(), 3);
     QCOMPARE(placed, qtPlaced);
 

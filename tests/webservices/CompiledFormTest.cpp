@@ -2,6 +2,7 @@
 // place; the data file stays the source. Both must give the same descriptions.
 #include "webservices/ServiceUnit.h"
 #include "webservices/ServiceUnitSource.h"
+#include "webservices/WebServiceCatalogue.h"
 
 #include <QResource>
 #include <QtTest>
@@ -10,22 +11,6 @@ using namespace soap;
 using namespace webservices;
 
 namespace {
-
-QList<ServiceUnitSource> sources()
-{
-    return {WS_CEP(),
-            WSIntegracaoRavex(),
-            WSIntegracaoSafeTrace(),
-            WSCargas(),
-            WSNFe(),
-            WSCTe(),
-            WSMDFe(),
-            InvoiceCareServices1(),
-            WS_MDE(),
-            U_RoterizacaoVisilogWS(),
-            WS_PamCard(),
-            U_AverbacaoSeguroATM()};
-}
 
 QString typeName(const TypeInfo *type)
 {
@@ -80,7 +65,7 @@ private slots:
     void sameDescriptionsAsTheDataFile_data()
     {
         QTest::addColumn<QString>("unit");
-        for (const ServiceUnitSource &source : sources())
+        for (const ServiceUnitSource &source : WebServiceCatalogueSources())
             QTest::newRow(qPrintable(source.name)) << source.name;
     }
 
@@ -88,7 +73,7 @@ private slots:
     {
         QFETCH(QString, unit);
         ServiceUnitSource source;
-        for (const ServiceUnitSource &s : sources()) {
+        for (const ServiceUnitSource &s : WebServiceCatalogueSources()) {
             if (s.name == unit)
                 source = s;
         }
