@@ -41,10 +41,12 @@ CairoPdfSurface::CairoPdfSurface(QIODevice &out, QSizeF paperMm, int resolution)
     cairo_set_font_options(m_cr, options);
     cairo_font_options_destroy(options);
     check();
+    m_writer = std::make_unique<CairoPageWriter>(m_cr);
 }
 
 CairoPdfSurface::~CairoPdfSurface()
 {
+    m_writer.reset(); // its thread draws no more before the context goes
     cairo_destroy(m_cr);
     cairo_surface_destroy(m_surface);
 }
@@ -68,13 +70,27 @@ void CairoPdfSurface::setTitle(const QString &title, const QString &creator)
 void CairoPdfSurface::newPage()
 {
     flush();
-    cairo_show_page(m_cr);
+    handOver(true);
+}
+
+void CairoPdfSurface::handOver(bool showPage)
+{
+    m_page = m_writer->submit(std::move(m_page), showPage);
+    if (m_writer->failed())
+        takeBack();
+}
+
+void CairoPdfSurface::takeBack()
+{
+    m_writer->drain();
     check();
 }
 
 void CairoPdfSurface::paintWithPainter(const std::function<void(QPainter &)> &draw)
 {
     flush();
+    handOver(false);
+    takeBack();
     // The painter's state lives inside this save: the surface's own colour, font and line
     // width are the context's again afterwards.
     cairo_save(m_cr);
@@ -93,20 +109,18 @@ void CairoPdfSurface::paintWithPainter(const std::function<void(QPainter &)> &dr
 void CairoPdfSurface::finish()
 {
     flush();
+    handOver(false);
+    takeBack();
     cairo_surface_finish(m_surface);
     check();
 }
 
 void CairoPdfSurface::flush()
 {
-    if (m_pathHeld) {
-        cairo_stroke(m_cr);
-        m_pathHeld = false;
-    }
-    if (!m_glyphs.empty()) {
-        cairo_show_glyphs(m_cr, m_glyphs.data(), int(m_glyphs.size()));
-        m_glyphs.clear();
-    }
+    if (m_page.hasSegmentsHeld())
+        m_page.stroke();
+    if (m_page.hasGlyphsHeld())
+        m_page.showGlyphs();
 }
 
 QRawFont CairoPdfSurface::rawFont(const QFont &font)
@@ -127,7 +141,7 @@ void CairoPdfSurface::setColor(const QColor &color)
     flush();
     m_color = rgb;
     m_colorSet = true;
-    cairo_set_source_rgba(m_cr, qRed(rgb) / 255.0, qGreen(rgb) / 255.0, qBlue(rgb) / 255.0, qAlpha(rgb) / 255.0);
+    m_page.setColor(rgb);
 }
 
 void CairoPdfSurface::setFont(const QRawFont &raw)
@@ -139,45 +153,38 @@ void CairoPdfSurface::setFont(const QRawFont &raw)
         throw std::logic_error("glyph run of a font the PDF surface did not make");
     flush();
     m_font = raw;
-    cairo_set_font_face(m_cr, face);
-    cairo_set_font_size(m_cr, raw.pixelSize());
+    m_page.setFont(face, raw.pixelSize());
 }
 
 void CairoPdfSurface::drawLine(const QLineF &line, double width)
 {
     setColor(Qt::black);
-    if (!m_glyphs.empty() || width != m_lineWidth) {
+    if (m_page.hasGlyphsHeld() || width != m_lineWidth) {
         flush();
         m_lineWidth = width;
-        cairo_set_line_width(m_cr, width);
+        m_page.setLineWidth(width);
     }
-    cairo_move_to(m_cr, line.x1(), line.y1());
-    cairo_line_to(m_cr, line.x2(), line.y2());
-    m_pathHeld = true;
+    m_page.addSegment(line);
 }
 
 void CairoPdfSurface::drawGlyphRun(QPointF baseline, const QGlyphRun &run, const QColor &color, double xScale)
 {
     setColor(color);
     setFont(run.rawFont());
-    if (m_pathHeld)
+    if (m_page.hasSegmentsHeld())
         flush();
     const QVector<quint32> indexes = run.glyphIndexes();
     const QVector<QPointF> positions = run.positions();
     if (xScale == 1) {
         for (qsizetype i = 0; i < indexes.size(); ++i)
-            m_glyphs.push_back({indexes[i], baseline.x() + positions[i].x(), baseline.y() + positions[i].y()});
+            m_page.addGlyph({indexes[i], baseline.x() + positions[i].x(), baseline.y() + positions[i].y()});
         return;
     }
     // Narrowed runs are drawn from their baseline in a scaled space, on their own.
     flush();
     for (qsizetype i = 0; i < indexes.size(); ++i)
-        m_glyphs.push_back({indexes[i], positions[i].x(), positions[i].y()});
-    cairo_save(m_cr);
-    cairo_translate(m_cr, baseline.x(), baseline.y());
-    cairo_scale(m_cr, xScale, 1);
-    flush();
-    cairo_restore(m_cr);
+        m_page.addGlyph({indexes[i], positions[i].x(), positions[i].y()});
+    m_page.showGlyphsScaled(baseline, xScale);
 }
 
 } // namespace report

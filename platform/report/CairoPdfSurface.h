@@ -1,6 +1,8 @@
 #pragma once
 
 #include "CairoFonts.h"
+#include "CairoPage.h"
+#include "CairoPageWriter.h"
 #include "PageSurface.h"
 #include "platform/i18n/ModuleTranslator.h"
 
@@ -10,7 +12,7 @@
 #include <cairo.h>
 
 #include <functional>
-#include <vector>
+#include <memory>
 
 class QIODevice;
 class QPainter;
@@ -21,6 +23,9 @@ namespace report {
 // subsets the fonts it embeds and maps their glyphs back to text, so the file stays
 // searchable; it writes the same page about a third smaller and faster than Qt's writer.
 // Coordinates are device pixels at the given resolution, as for the other surfaces.
+//
+// A page is recorded as it is drawn and handed to a CairoPageWriter when the next one
+// starts: cairo draws it on its own thread while the caller lays out the next page.
 class CairoPdfSurface : public PageSurface {
     COMPRAS_TR_FUNCTIONS(CairoPdfSurface)
 
@@ -53,6 +58,11 @@ private:
     // replayed), so a page's 400 texts drawn one by one cost several times the same glyphs
     // drawn in a few calls; the order of the drawing is kept.
     void flush();
+    // Gives the page recorded so far to the writer (followed by a new page of the file when
+    // showPage); throws the context's error once the writer has failed.
+    void handOver(bool showPage);
+    // The writer has drawn everything given: the context is the caller's again.
+    void takeBack();
 
     cairo_surface_t *m_surface = nullptr;
     cairo_t *m_cr = nullptr;
@@ -62,9 +72,9 @@ private:
     QRgb m_color = 0;
     bool m_colorSet = false;
     QRawFont m_font;
-    std::vector<cairo_glyph_t> m_glyphs; // held, of m_font in m_color
     double m_lineWidth = -1;
-    bool m_pathHeld = false;
+    CairoPage m_page; // the calls of the page being drawn, not yet handed over
+    std::unique_ptr<CairoPageWriter> m_writer;
 };
 
 } // namespace report
