@@ -43,7 +43,7 @@ private:
         Kind kind;
         QRgb rgba = 0;
         cairo_font_face_t *face = nullptr;
-        double a = 0, b = 0, c = 0; // size; width; origin and scale
+        double a = 0, b = 0, c = 0;       // size; width; origin and scale
         std::size_t first = 0, count = 0; // of the segments or glyphs
     };
     void replayCall(cairo_t *cr, const Call &call) const;

@@ -2,7 +2,8 @@
 
 namespace report {
 
-CairoPageWriter::CairoPageWriter(cairo_t *cr) : m_cr(cr), m_thread([this] { run(); }) {}
+CairoPageWriter::CairoPageWriter(cairo_t *cr) : m_cr(cr), m_thread([this] { run(); })
+{}
 
 CairoPageWriter::~CairoPageWriter()
 {
