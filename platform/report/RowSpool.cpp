@@ -39,6 +39,7 @@ enum Tag : quint8 {
 constexpr quint8 Null = 0x80;
 constexpr quint32 NullText = 0xffffffff;
 constexpr QDataStream::Version StreamVersion = QDataStream::Qt_6_0;
+using Bytes = std::vector<char>;
 
 Tag tagOf(int type)
 {
@@ -72,9 +73,10 @@ int typeOf(quint8 tag)
 }
 
 template <typename T>
-void put(QByteArray &out, T value)
+void put(Bytes &out, T value)
 {
-    out.append(reinterpret_cast<const char *>(&value), qsizetype(sizeof value));
+    const auto *bytes = reinterpret_cast<const char *>(&value);
+    out.insert(out.end(), bytes, bytes + sizeof value);
 }
 
 template <typename T>
@@ -83,7 +85,7 @@ const T &held(const QVariant &value)
     return *static_cast<const T *>(value.constData());
 }
 
-void putStreamed(QByteArray &out, const QVariant &value)
+void putStreamed(Bytes &out, const QVariant &value)
 {
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
@@ -91,22 +93,23 @@ void putStreamed(QByteArray &out, const QVariant &value)
     stream << value;
     put(out, Streamed);
     put(out, qint64(bytes.size()));
-    out.append(bytes);
+    out.insert(out.end(), bytes.cbegin(), bytes.cend());
 }
 
-bool putText(QByteArray &out, const QString &text)
+bool putText(Bytes &out, const QString &text)
 {
     if (text.size() >= qsizetype(NullText))
         return false;
     put(out, Text);
     put(out, text.isNull() ? NullText : quint32(text.size()));
     // Not utf16(): on a null text it allocates, and the caller's value would no longer be null.
-    out.append(reinterpret_cast<const char *>(text.constData()), text.size() * qsizetype(sizeof(QChar)));
+    const auto *units = reinterpret_cast<const char *>(text.constData());
+    out.insert(out.end(), units, units + text.size() * qsizetype(sizeof(QChar)));
     return true;
 }
 
 // A moment in a named time zone keeps QDataStream's bytes: the zone is more than an offset.
-bool putDateTime(QByteArray &out, const QDateTime &moment)
+bool putDateTime(Bytes &out, const QDateTime &moment)
 {
     const Qt::TimeSpec spec = moment.timeSpec();
     if (!moment.isValid() || spec == Qt::TimeZone)
@@ -119,7 +122,7 @@ bool putDateTime(QByteArray &out, const QDateTime &moment)
     return true;
 }
 
-void encode(QByteArray &out, const QVariant &value)
+void encode(Bytes &out, const QVariant &value)
 {
     const Tag tag = tagOf(value.typeId());
     if (tag != NoValue && tag != Streamed && value.isNull())
@@ -285,11 +288,11 @@ void RowSpool::append(const Record &record)
     if (m_descriptor < 0)
         openFile();
     static const QVariant none;
-    const qsizetype before = m_pending.size();
+    const size_t before = m_pending.size();
     for (int column : m_columns)
         encode(m_pending, column < record.size() ? record.at(column) : none);
     m_offsets.push_back(m_written);
-    m_written += m_pending.size() - before;
+    m_written += qint64(m_pending.size() - before);
     if (m_pending.size() >= PendingBytes)
         flush();
     m_recent.push_back(kept(record));
@@ -311,10 +314,10 @@ RowSpool::Record RowSpool::kept(const Record &record) const
 // disk, a file-size limit), which a buffered QFile reports only later and in other words.
 void RowSpool::flush()
 {
-    const char *data = m_pending.constData();
-    qsizetype left = m_pending.size();
+    const char *data = m_pending.data();
+    size_t left = m_pending.size();
     while (left > 0) {
-        const ssize_t written = ::write(m_descriptor, data, size_t(left));
+        const ssize_t written = ::write(m_descriptor, data, left);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
@@ -323,9 +326,9 @@ void RowSpool::flush()
             fail(QStringLiteral("gravar"), m_fileName);
         }
         data += written;
-        left -= written;
+        left -= size_t(written);
     }
-    m_pending.resize(0); // keeps its memory for the next rows
+    m_pending.clear(); // keeps its memory for the next rows
 }
 
 RowSpool::Record RowSpool::at(qint64 row) const
@@ -344,8 +347,8 @@ RowSpool::Record RowSpool::decode(qint64 row) const
 {
     const qint64 start = m_offsets.at(size_t(row));
     const qint64 end = row + 1 < count() ? m_offsets.at(size_t(row + 1)) : m_written;
-    const qint64 inFile = m_written - m_pending.size();
-    const char *bytes = start >= inFile ? m_pending.constData() + (start - inFile) : fileBytes(start, end - start);
+    const qint64 inFile = m_written - qint64(m_pending.size());
+    const char *bytes = start >= inFile ? m_pending.data() + (start - inFile) : fileBytes(start, end - start);
     Cursor in{bytes, bytes + (end - start)};
     Record record(m_fieldCount);
     for (int column : m_columns)
@@ -363,7 +366,7 @@ const char *RowSpool::fileBytes(qint64 offset, qint64 size) const
 {
     if (offset >= m_blockStart && offset + size <= m_blockStart + qint64(m_block.size()))
         return m_block.data() + (offset - m_blockStart);
-    const qint64 inFile = m_written - m_pending.size();
+    const qint64 inFile = m_written - qint64(m_pending.size());
     const auto wanted = size_t(std::min(std::max(size, BlockBytes), inFile - offset));
     // A very long row needed a larger block once; the rows after it need no more than usual.
     if (wanted <= size_t(BlockBytes) && m_block.capacity() > size_t(4 * BlockBytes))

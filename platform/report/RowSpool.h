@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QVariant>
 #include <QVector>
 
@@ -50,8 +49,10 @@ private:
     mutable Record m_last;
     std::vector<qint64> m_offsets;
     qint64 m_written = 0; // bytes of rows appended, in the file or pending
-    QByteArray m_pending; // appended rows not yet in the file, read from here meanwhile
-    static constexpr qsizetype PendingBytes = qsizetype{64} * 1024;
+    // Appended rows not yet in the file, read from here meanwhile. Not a QByteArray: its
+    // append is a call into Qt for each value.
+    std::vector<char> m_pending;
+    static constexpr size_t PendingBytes = size_t{64} * 1024;
     // The last bytes read from the file: pages are laid out again row after row.
     mutable std::vector<char> m_block;
     mutable qint64 m_blockStart = 0;
