@@ -30,6 +30,7 @@
 
 #include "host/HeapTuning.h"
 #include "platform/report/CairoFonts.h"
+#include "platform/report/GlyphTable.h"
 #include "platform/report/PagePainter.h"
 #include "platform/files/WriteProgress.h"
 #include "platform/report/PdfDevice.h"
@@ -59,6 +60,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -117,9 +120,13 @@ qint64 relayoutMs(const report::Document &doc, const QVector<QRawFont> &fonts)
     t.start();
     qint64 glyphs = 0;
     for (int i = 0; i < doc.pageCount(); ++i) {
+        // As PagePainter::paint does for each page: the fonts' tables looked up, the runs made from them.
+        std::vector<std::shared_ptr<const report::GlyphTable>> tables;
+        for (const QRawFont &font : fonts)
+            tables.push_back(report::GlyphTable::of(font));
         for (const report::PageText &x : doc.content(i).texts) {
             double advance = 0;
-            glyphs += report::PagePainter::glyphRun(fonts[x.font], x.text, &advance).glyphIndexes().size();
+            glyphs += tables[size_t(x.font)]->run(fonts[x.font], x.text, &advance).glyphIndexes().size();
         }
     }
     return glyphs > 0 ? t.elapsed() : -1;

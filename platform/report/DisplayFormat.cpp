@@ -5,9 +5,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
-#include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace report {
 
@@ -119,46 +117,24 @@ DisplayFormat::DisplayFormat(const QString &picture, const QLocale &locale) : m_
         m_hasTime = m_qtDatePattern.contains(QLatin1String("HH"));
     } else {
         m_kind = Kind::Number;
-        const QStringList sections = picture.split(QLatin1Char(';'));
-        m_positive = parseSection(sections.value(0));
-        m_hasNegative = sections.size() > 1;
-        m_negative = m_hasNegative ? parseSection(sections.value(1)) : m_positive;
-        if (!m_hasNegative)
-            m_negative.prefix = QStringLiteral("-") + m_negative.prefix;
+        m_number = NumberPicture(picture, locale);
     }
-}
-
-DisplayFormat::Section DisplayFormat::parseSection(const QString &text)
-{
-    Section s;
-    const qsizetype firstDigit = text.indexOf(QRegularExpression(QStringLiteral("[#0,.]")));
-    if (firstDigit < 0) {
-        s.prefix = text;
-        return s;
-    }
-    qsizetype end = firstDigit;
-    while (end < text.size() && QStringLiteral("#0,.").contains(text[end]))
-        ++end;
-    s.prefix = text.left(firstDigit);
-    s.suffix = text.mid(end);
-    const QString body = text.mid(firstDigit, end - firstDigit);
-    const qsizetype dot = body.indexOf(QLatin1Char('.'));
-    const QString integral = dot < 0 ? body : body.left(dot);
-    const QString fraction = dot < 0 ? QString() : body.mid(dot + 1);
-    s.grouping = integral.contains(QLatin1Char(','));
-    s.minIntegerDigits = int(integral.count(QLatin1Char('0')));
-    s.minDecimals = int(fraction.count(QLatin1Char('0')));
-    s.maxDecimals = s.minDecimals + int(fraction.count(QLatin1Char('#')));
-    return s;
 }
 
 QString DisplayFormat::format(const QVariant &value) const
+{
+    if (m_kind == Kind::Number && !value.isNull() && value.isValid())
+        return formatNumberValue(value, true);
+    return formatGenerally(value);
+}
+
+QString DisplayFormat::formatGenerally(const QVariant &value) const
 {
     if (value.isNull() || !value.isValid())
         return {};
     switch (m_kind) {
     case Kind::Number:
-        return formatNumberValue(value);
+        return formatNumberValue(value, false);
     case Kind::Date:
         return formatDateValue(value);
     case Kind::Text:
@@ -169,29 +145,12 @@ QString DisplayFormat::format(const QVariant &value) const
     return value.toString();
 }
 
-QString DisplayFormat::formatNumberValue(const QVariant &value) const
+QString DisplayFormat::formatNumberValue(const QVariant &value, bool quickly) const
 {
     double number = 0;
     if (!toNumber(value, number))
         return value.toString();
-    // Not a number has no digits to show: the box stays empty. Infinity keeps its section,
-    // so negative infinity is not mistaken for a positive value.
-    if (std::isnan(number))
-        return {};
-    if (std::isinf(number)) {
-        const Section &section = number < 0 ? m_negative : m_positive;
-        return section.prefix + m_locale.toString(std::numeric_limits<double>::infinity()) + section.suffix;
-    }
-    const QString positive = formatNumber(std::fabs(number), m_positive.minDecimals, m_positive.maxDecimals,
-                                          m_positive.grouping, m_positive.minIntegerDigits, m_locale);
-    // A value that rounds to zero prints without a sign.
-    const bool roundsToZero = std::none_of(positive.begin(), positive.end(),
-                                           [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
-    if (number >= 0 || roundsToZero)
-        return m_positive.prefix + positive + m_positive.suffix;
-    const QString negative = formatNumber(std::fabs(number), m_negative.minDecimals, m_negative.maxDecimals,
-                                          m_negative.grouping, m_negative.minIntegerDigits, m_locale);
-    return m_negative.prefix + negative + m_negative.suffix;
+    return quickly ? m_number.format(number) : m_number.formatGenerally(number);
 }
 
 QString DisplayFormat::formatDateValue(const QVariant &value) const

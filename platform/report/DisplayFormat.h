@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NumberPicture.h"
+
 #include <QLocale>
 #include <QString>
 #include <QVariant>
@@ -21,6 +23,9 @@ public:
     explicit DisplayFormat(const QString &picture, const QLocale &locale = QLocale());
 
     QString format(const QVariant &value) const;
+    // The same value by the general paths alone, without the short ones format() takes: what
+    // format() must give for every value.
+    QString formatGenerally(const QVariant &value) const;
     Kind kind() const { return m_kind; }
     QString picture() const { return m_picture; }
 
@@ -29,24 +34,13 @@ public:
                                 const QLocale &locale);
 
 private:
-    struct Section {
-        QString prefix;
-        QString suffix;
-        int minDecimals = 0;
-        int maxDecimals = 0;
-        int minIntegerDigits = 0;
-        bool grouping = false;
-    };
-    static Section parseSection(const QString &text);
-    QString formatNumberValue(const QVariant &value) const;
+    QString formatNumberValue(const QVariant &value, bool quickly) const;
     QString formatDateValue(const QVariant &value) const;
 
     QString m_picture;
     Kind m_kind = Kind::Text;
     QLocale m_locale;
-    Section m_positive;
-    Section m_negative;
-    bool m_hasNegative = false;
+    NumberPicture m_number;
     QString m_qtDatePattern;
     bool m_hasTime = false;
 };

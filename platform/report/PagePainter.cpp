@@ -1,5 +1,6 @@
 #include "PagePainter.h"
 
+#include "GlyphTable.h"
 #include "PainterSurface.h"
 
 #include <QFontMetricsF>
@@ -8,6 +9,9 @@
 #include <QRawFont>
 #include <QPaintDevice>
 #include <QPainter>
+
+#include <memory>
+#include <vector>
 
 namespace report {
 
@@ -85,18 +89,22 @@ void PagePainter::paint(const Page &page, const QVector<FontSpec> &fontSpecs, Pa
     // of drawText lays every string out as a paragraph and costs several times more.
     QVector<QRawFont> rawFonts;
     QVector<double> ascents;
+    std::vector<std::shared_ptr<const GlyphTable>> glyphTables;
     rawFonts.reserve(fontSpecs.size());
     for (const FontSpec &spec : fontSpecs) {
         const QFont f = font(spec, spec.pointSize * pointScale);
         rawFonts.append(surface.rawFont(f));
         ascents.append(surface.ascent(f, rawFonts.last()));
+        glyphTables.push_back(GlyphTable::of(rawFonts.last()));
     }
     for (const PageText &t : page.texts) {
         if (t.text.isEmpty())
             continue;
         const QRectF r(origin + t.rect.topLeft() * pixelsPerMm, t.rect.size() * pixelsPerMm);
         double advance = 0;
-        const QGlyphRun run = glyphRun(rawFonts[t.font], t.text, &advance);
+        const GlyphTable *table = glyphTables[size_t(t.font)].get();
+        const QGlyphRun run
+            = table ? table->run(rawFonts[t.font], t.text, &advance) : glyphRun(rawFonts[t.font], t.text, &advance);
         const QColor &color = fontSpecs[t.font].color;
         const QPointF baseline(r.left(), r.top() + ascents[t.font]);
         if ((t.flags & PageText::ShrinkToFit) && r.width() > 0 && advance > r.width()) {

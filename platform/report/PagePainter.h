@@ -31,7 +31,8 @@ public:
     static QFont font(const FontSpec &spec, double pointSize);
     static QString family(const QString &requested);
 
-    // text as one run of font's glyphs, placed by their advances; *advance gets its width.
+    // text as one run of font's glyphs, placed by their advances; *advance gets its width. Each
+    // text asks the font: pages draw through GlyphTable, which gives the same runs from a table.
     static QGlyphRun glyphRun(const QRawFont &font, const QString &text, double *advance);
 };
 

@@ -1,0 +1,94 @@
+#include "GlyphTable.h"
+
+#include "PagePainter.h"
+
+#include <QGlyphRun>
+#include <QHash>
+#include <QMutex>
+#include <QRawFont>
+
+namespace report {
+
+namespace {
+
+// Sizes come and go with the preview's zoom: past this many fonts the tables start over (pages
+// being drawn keep theirs).
+constexpr qsizetype MostTables = 64;
+
+} // namespace
+
+GlyphTable::GlyphTable(const QRawFont &font)
+{
+    QChar chars[Size];
+    for (int c = 0; c < Size; ++c)
+        chars[c] = QChar(char16_t(c));
+    QList<quint32> glyphs(Size);
+    int count = Size;
+    font.glyphIndexesForChars(chars, Size, glyphs.data(), &count);
+    glyphs.resize(count);
+    // The same call, flags included, that a run asked of the font makes: the same advances.
+    const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs);
+    m_complete = count == Size && advances.size() == Size;
+    for (int c = 0; m_complete && c < Size; ++c) {
+        m_glyphs[size_t(c)] = glyphs.at(c);
+        m_advances[size_t(c)] = advances.at(c).x();
+    }
+}
+
+// The font's file by its header (checksum, dates, version), then what makes glyphs and advances
+// differ within one file: style, weight, size and hinting.
+QByteArray GlyphTable::keyOf(const QRawFont &font)
+{
+    QByteArray key = font.fontTable("head");
+    key += font.familyName().toUtf8() + '\0' + font.styleName().toUtf8() + '\0';
+    key += QByteArray::number(font.weight()) + ' ' + QByteArray::number(int(font.style())) + ' '
+           + QByteArray::number(font.pixelSize(), 'g', 17) + ' ' + QByteArray::number(int(font.hintingPreference()));
+    return key;
+}
+
+std::shared_ptr<const GlyphTable> GlyphTable::of(const QRawFont &font)
+{
+    if (!font.isValid())
+        return nullptr;
+    static QMutex mutex;
+    static QHash<QByteArray, std::shared_ptr<const GlyphTable>> tables;
+    const QByteArray key = keyOf(font);
+    const QMutexLocker lock(&mutex);
+    auto found = tables.constFind(key);
+    if (found != tables.constEnd())
+        return *found;
+    if (tables.size() >= MostTables)
+        tables.clear();
+    auto table = std::make_shared<const GlyphTable>(font);
+    tables.insert(key, table);
+    return table;
+}
+
+QGlyphRun GlyphTable::run(const QRawFont &font, const QString &text, double *advance) const
+{
+    const qsizetype count = text.size();
+    const QChar *chars = text.constData();
+    for (qsizetype i = 0; i < count; ++i) {
+        if (chars[i].unicode() >= Size || !m_complete)
+            return PagePainter::glyphRun(font, text, advance);
+    }
+    QList<quint32> glyphs(count);
+    QList<QPointF> positions(count);
+    quint32 *glyph = glyphs.data();
+    QPointF *position = positions.data();
+    double x = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const size_t c = chars[i].unicode();
+        glyph[i] = m_glyphs[c];
+        position[i] = QPointF(x, 0);
+        x += m_advances[c];
+    }
+    *advance = x;
+    QGlyphRun run;
+    run.setRawFont(font);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    return run;
+}
+
+} // namespace report
