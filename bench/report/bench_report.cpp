@@ -25,6 +25,7 @@
 #include "DrillDownStalls.h"
 #include "GeneratedPipeline.h"
 #include "SearchStalls.h"
+#include "TextPieces.h"
 #include "ThumbnailsMemory.h"
 #include "CairoFloor.h"
 
@@ -173,6 +174,17 @@ int engine(const QString &file, int dates, bool qt)
                 qt ? "Qt" : "cairo", data.main.rowCount(), doc.pageCount(), generated, total - generated, total,
                 doc.pageCount() * 1000.0 / total, cpu, relayout, 100.0 * double(generated + relayout) / double(total),
                 bytesPerPage(file, doc.pageCount()), peakMb(), heapName());
+    return 0;
+}
+
+int textPieces(int dates)
+{
+    Generated data(dates);
+    PurchaseSummaryReport summary(data.main, data.sub, [](const SummaryParameters &) {});
+    summary.parameters() = parameters(dates);
+    const report::Document &doc = summary.report().generate();
+    GeneratedPipeline rows(dates, PerDate);
+    timeTextPieces(doc, rows);
     return 0;
 }
 
@@ -493,6 +505,8 @@ int main(int argc, char **argv)
     const int dates = argc > 3 ? std::atoi(argv[3]) : Dates;
     if (mode == QLatin1String("engine") || mode == QLatin1String("engine-qt"))
         return engine(file, dates, mode == QLatin1String("engine-qt"));
+    if (mode == QLatin1String("pieces"))
+        return textPieces(argc > 2 ? std::atoi(argv[2]) : Dates);
     if (mode == QLatin1String("floor"))
         return cairoFloorRun(file, dates);
     if (mode == QLatin1String("floor-qt"))

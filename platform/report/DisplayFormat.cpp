@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace report {
@@ -57,6 +59,23 @@ QString toQtDatePattern(const QString &picture)
         }
     }
     return out;
+}
+
+constexpr std::array<QLatin1String, 3> TimeTokens = {QLatin1String("hh"), QLatin1String("nn"), QLatin1String("ss")};
+
+// A day as it comes from the database: a date, or its ISO text and nothing more. Read as a
+// moment it would print the same digits, after a trip through the local clock that costs more
+// than the printing.
+QDate plainDate(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate();
+    if (value.typeId() != QMetaType::QString)
+        return {};
+    const QString text = value.toString();
+    if (text.size() != 10 || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-'))
+        return {};
+    return QDate::fromString(text, Qt::ISODate);
 }
 
 QDateTime toDateTime(const QVariant &value)
@@ -114,7 +133,8 @@ DisplayFormat::DisplayFormat(const QString &picture, const QLocale &locale) : m_
     } else if (looksLikeDate(picture)) {
         m_kind = Kind::Date;
         m_qtDatePattern = toQtDatePattern(picture);
-        m_hasTime = m_qtDatePattern.contains(QLatin1String("HH"));
+        m_dateOnly = std::none_of(TimeTokens.begin(), TimeTokens.end(),
+                                  [&](QLatin1String token) { return picture.contains(token, Qt::CaseInsensitive); });
     } else {
         m_kind = Kind::Number;
         m_number = NumberPicture(picture, locale);
@@ -123,8 +143,15 @@ DisplayFormat::DisplayFormat(const QString &picture, const QLocale &locale) : m_
 
 QString DisplayFormat::format(const QVariant &value) const
 {
-    if (m_kind == Kind::Number && !value.isNull() && value.isValid())
+    if (value.isNull() || !value.isValid())
+        return {};
+    if (m_kind == Kind::Number)
         return formatNumberValue(value, true);
+    if (m_kind == Kind::Date && m_dateOnly) {
+        const QDate date = plainDate(value);
+        if (date.isValid())
+            return date.toString(m_qtDatePattern);
+    }
     return formatGenerally(value);
 }
 

@@ -42,7 +42,7 @@ private:
     QLocale m_locale;
     NumberPicture m_number;
     QString m_qtDatePattern;
-    bool m_hasTime = false;
+    bool m_dateOnly = false; // no hours, minutes or seconds in the picture
 };
 
 } // namespace report

@@ -7,6 +7,8 @@
 #include <QMutex>
 #include <QRawFont>
 
+#include <cstring>
+
 namespace report {
 
 namespace {
@@ -39,10 +41,17 @@ GlyphTable::GlyphTable(const QRawFont &font)
 // differ within one file: style, weight, size and hinting.
 QByteArray GlyphTable::keyOf(const QRawFont &font)
 {
+    const QString family = font.familyName();
+    const QString style = font.styleName();
+    qint64 pixelSize = 0;
+    const double size = font.pixelSize();
+    std::memcpy(&pixelSize, &size, sizeof size);
+    const std::array<qint64, 5> shape
+        = {pixelSize, font.weight(), qint64(font.style()), qint64(font.hintingPreference()), family.size()};
     QByteArray key = font.fontTable("head");
-    key += font.familyName().toUtf8() + '\0' + font.styleName().toUtf8() + '\0';
-    key += QByteArray::number(font.weight()) + ' ' + QByteArray::number(int(font.style())) + ' '
-           + QByteArray::number(font.pixelSize(), 'g', 17) + ' ' + QByteArray::number(int(font.hintingPreference()));
+    key.append(reinterpret_cast<const char *>(shape.data()), qsizetype(sizeof shape));
+    key.append(reinterpret_cast<const char *>(family.utf16()), family.size() * qsizetype(sizeof(char16_t)));
+    key.append(reinterpret_cast<const char *>(style.utf16()), style.size() * qsizetype(sizeof(char16_t)));
     return key;
 }
 

@@ -174,20 +174,22 @@ QString NumberPicture::compose(const Section &section, quint64 scaled) const
     while (digitCount < section.minIntegerDigits)
         digits[size_t(digitCount++)] = u'0';
 
-    QString text;
-    text.reserve(section.prefix.size() + 2 * digitCount + decimalCount + 1 + section.suffix.size());
-    text += section.prefix;
     const bool grouped = section.grouping && digitCount > 3;
+    const qsizetype separators = grouped ? (digitCount - 1) / 3 : 0;
+    QString text(section.prefix.size() + digitCount + separators + (decimalCount > 0 ? decimalCount + 1 : 0)
+                     + section.suffix.size(),
+                 Qt::Uninitialized);
+    QChar *out = std::copy(section.prefix.cbegin(), section.prefix.cend(), text.data());
     for (int i = digitCount - 1; i >= 0; --i) {
-        text += QChar(digits[size_t(i)]);
+        *out++ = QChar(digits[size_t(i)]);
         if (grouped && i > 0 && i % 3 == 0)
-            text += m_groupSeparator;
+            *out++ = m_groupSeparator;
     }
     if (decimalCount > 0) {
-        text += m_decimalPoint;
-        text += QStringView(decimals.data(), decimalCount);
+        *out++ = m_decimalPoint;
+        out = std::copy_n(decimals.cbegin(), decimalCount, out);
     }
-    text += section.suffix;
+    std::copy(section.suffix.cbegin(), section.suffix.cend(), out);
     return text;
 }
 

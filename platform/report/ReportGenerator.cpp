@@ -4,7 +4,6 @@
 #include "PagePainter.h"
 #include "Report.h"
 
-#include <QFontMetricsF>
 #include <QImage>
 
 #include <stdexcept>
@@ -621,8 +620,10 @@ double ReportGenerator::measure(const QString &text, const FontSpec &font) const
         img.setDotsPerMeterY(int(ReferenceDpi / 0.0254));
         return img;
     }();
-    const QFontMetricsF metrics(PagePainter::font(font, font.pointSize), &reference);
-    return metrics.horizontalAdvance(text) / reference.logicalDpiX() * 25.4;
+    auto metrics = m_metrics.constFind(&font);
+    if (metrics == m_metrics.constEnd())
+        metrics = m_metrics.insert(&font, QFontMetricsF(PagePainter::font(font, font.pointSize), &reference));
+    return metrics->horizontalAdvance(text) / reference.logicalDpiX() * 25.4;
 }
 
 } // namespace report

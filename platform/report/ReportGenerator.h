@@ -4,6 +4,7 @@
 #include "Document.h"
 #include "RowSpool.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QVariant>
 #include <QVector>
@@ -159,6 +160,9 @@ private:
     bool m_bodyHasContent = false;
     qint64 m_lastPlaced = -1;
     DisplayFormat m_dateTimeFormat;
+    // A font's metrics at the reference resolution, by the layout's font: resolving the font
+    // again for every text measured cost more than the measuring.
+    mutable QHash<const FontSpec *, QFontMetricsF> m_metrics;
 };
 
 } // namespace report

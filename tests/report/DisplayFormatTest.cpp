@@ -14,6 +14,8 @@ private slots:
     void formats();
     void kindFollowsThePicture_data();
     void kindFollowsThePicture();
+    void datesPrintAsTheGeneralPath_data();
+    void datesPrintAsTheGeneralPath();
 };
 
 namespace {
@@ -93,6 +95,39 @@ void DisplayFormatTest::kindFollowsThePicture()
     QFETCH(QString, picture);
     QFETCH(int, kind);
     QCOMPARE(int(DisplayFormat(picture).kind()), kind);
+}
+
+void DisplayFormatTest::datesPrintAsTheGeneralPath_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("day") << "dd/mm/yyyy";
+    QTest::newRow("short year") << "dd-mm-yy";
+    QTest::newRow("month and words") << "mm/yyyy 'de' dd";
+    QTest::newRow("with the time") << "dd/mm/yyyy hh:nn:ss";
+}
+
+// Days print the same whether read straight as days or as moments on the local clock, under a
+// zone whose summer time began at midnight (a day without 00:00) as well as the process's own.
+void DisplayFormatTest::datesPrintAsTheGeneralPath()
+{
+    QFETCH(QString, picture);
+    const QByteArray zone = qgetenv("TZ");
+    for (const char *tz : {"", "America/Sao_Paulo"}) {
+        if (*tz)
+            qputenv("TZ", tz);
+        const DisplayFormat format(picture, Brazil);
+        for (QDate day(1950, 1, 1); day.year() < 2051; day = day.addDays(1)) {
+            for (const QVariant &value : {QVariant(day), QVariant(day.toString(Qt::ISODate))}) {
+                const QString printed = format.format(value);
+                QVERIFY2(printed == format.formatGenerally(value) && printed.contains(day.toString("yy")),
+                         qPrintable(QStringLiteral("%1 in %2: %3").arg(value.toString(), tz, printed)));
+            }
+        }
+    }
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
 }
 
 QTEST_GUILESS_MAIN(DisplayFormatTest)
