@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -41,35 +42,19 @@ constexpr quint32 NullText = 0xffffffff;
 constexpr QDataStream::Version StreamVersion = QDataStream::Qt_6_0;
 using Bytes = std::vector<char>;
 
+// The types a tag of their own writes, in the order of their tags.
+constexpr int Typed[] = {QMetaType::UnknownType, QMetaType::Bool,    QMetaType::Int,   QMetaType::LongLong,
+                         QMetaType::Double,      QMetaType::QString, QMetaType::QDate, QMetaType::QDateTime};
+static_assert(std::size(Typed) == Streamed);
+
 Tag tagOf(int type)
 {
-    switch (type) {
-    case QMetaType::UnknownType:
-        return NoValue;
-    case QMetaType::Bool:
-        return Bool;
-    case QMetaType::Int:
-        return Int;
-    case QMetaType::LongLong:
-        return LongLong;
-    case QMetaType::Double:
-        return Double;
-    case QMetaType::QString:
-        return Text;
-    case QMetaType::QDate:
-        return Date;
-    case QMetaType::QDateTime:
-        return DateTime;
-    default:
-        return Streamed;
-    }
+    return Tag(std::find(std::begin(Typed), std::end(Typed), type) - std::begin(Typed)); // Streamed if none
 }
 
 int typeOf(quint8 tag)
 {
-    constexpr int types[] = {QMetaType::UnknownType, QMetaType::Bool,    QMetaType::Int,   QMetaType::LongLong,
-                             QMetaType::Double,      QMetaType::QString, QMetaType::QDate, QMetaType::QDateTime};
-    return tag < std::size(types) ? types[tag] : QMetaType::UnknownType;
+    return tag < std::size(Typed) ? Typed[tag] : QMetaType::UnknownType;
 }
 
 template <typename T>

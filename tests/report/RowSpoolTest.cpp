@@ -155,6 +155,9 @@ void RowSpoolTest::valueReadsBackExactly_data()
     const QTime last(23, 59, 59, 999);
     QTest::newRow("moment in UTC") << QVariant(QDateTime(day, last, Qt::UTC));
     QTest::newRow("moment in local time") << QVariant(QDateTime(day, last, Qt::LocalTime));
+    // Where the clock goes back, the second of two equal local times (under TZ=Europe/Berlin).
+    QTest::newRow("moment in the hour that repeats") << QVariant(QDateTime::fromMSecsSinceEpoch(
+        QDateTime(QDate(2024, 10, 27), QTime(1, 30), Qt::UTC).toMSecsSinceEpoch(), Qt::LocalTime));
     QTest::newRow("moment at an offset") << QVariant(QDateTime(day, last, Qt::OffsetFromUTC, -3 * 3600));
     QTest::newRow("moment in a zone") << QVariant(
         QDateTime(day, last, QTimeZone(QByteArrayLiteral("America/Sao_Paulo"))));
