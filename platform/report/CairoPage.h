@@ -26,7 +26,12 @@ public:
     void stroke();
     // The glyphs added since the last show draw in one call; with xScale other than 1, from
     // origin in a space narrowed horizontally by xScale (their positions relative to origin).
-    void addGlyph(const cairo_glyph_t &glyph) { m_glyphs.push_back(glyph); }
+    // Room for count glyphs at the end of those held, for the caller to fill in.
+    cairo_glyph_t *addGlyphs(std::size_t count)
+    {
+        m_glyphs.resize(m_glyphs.size() + count);
+        return m_glyphs.data() + m_glyphs.size() - count;
+    }
     void showGlyphs();
     void showGlyphsScaled(QPointF origin, double xScale);
 

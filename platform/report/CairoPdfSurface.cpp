@@ -15,21 +15,34 @@ namespace report {
 
 namespace {
 
-cairo_status_t writeTo(void *closure, const unsigned char *data, unsigned int length)
-{
-    auto *out = static_cast<QIODevice *>(closure);
-    return out->write(reinterpret_cast<const char *>(data), length) == qint64(length) ? CAIRO_STATUS_SUCCESS
-                                                                                      : CAIRO_STATUS_WRITE_ERROR;
-}
-
 constexpr double PointsPerMm = 72 / 25.4;
+
+constexpr std::size_t HeldBytes = std::size_t{64} * 1024;
 
 } // namespace
 
-CairoPdfSurface::CairoPdfSurface(QIODevice &out, QSizeF paperMm, int resolution)
-    : m_paperMm(paperMm), m_resolution(resolution)
+cairo_status_t CairoPdfSurface::Output::write(void *closure, const unsigned char *data, unsigned int length)
 {
-    m_surface = cairo_pdf_surface_create_for_stream(writeTo, &out, paperMm.width() * PointsPerMm,
+    auto *output = static_cast<Output *>(closure);
+    std::vector<char> &held = output->m_held;
+    if (held.size() + length > HeldBytes && !output->flush())
+        return CAIRO_STATUS_WRITE_ERROR;
+    held.insert(held.end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+bool CairoPdfSurface::Output::flush()
+{
+    const auto size = qint64(m_held.size());
+    const bool written = size == 0 || m_device.write(m_held.data(), size) == size;
+    m_held.clear();
+    return written;
+}
+
+CairoPdfSurface::CairoPdfSurface(QIODevice &out, QSizeF paperMm, int resolution)
+    : m_output(out), m_paperMm(paperMm), m_resolution(resolution)
+{
+    m_surface = cairo_pdf_surface_create_for_stream(Output::write, &m_output, paperMm.width() * PointsPerMm,
                                                     paperMm.height() * PointsPerMm);
     m_cr = cairo_create(m_surface);
     cairo_scale(m_cr, 72.0 / resolution, 72.0 / resolution);
@@ -113,6 +126,10 @@ void CairoPdfSurface::finish()
     takeBack();
     cairo_surface_finish(m_surface);
     check();
+    if (!m_output.flush())
+        throw std::runtime_error(tr("Falha ao gravar o PDF (%1)")
+                                     .arg(QString::fromUtf8(cairo_status_to_string(CAIRO_STATUS_WRITE_ERROR)))
+                                     .toStdString());
 }
 
 void CairoPdfSurface::flush()
@@ -175,16 +192,16 @@ void CairoPdfSurface::drawGlyphRun(QPointF baseline, const QGlyphRun &run, const
         flush();
     const QVector<quint32> indexes = run.glyphIndexes();
     const QVector<QPointF> positions = run.positions();
-    if (xScale == 1) {
-        for (qsizetype i = 0; i < indexes.size(); ++i)
-            m_page.addGlyph({indexes[i], baseline.x() + positions[i].x(), baseline.y() + positions[i].y()});
-        return;
-    }
     // Narrowed runs are drawn from their baseline in a scaled space, on their own.
-    flush();
+    const bool narrowed = xScale != 1;
+    if (narrowed)
+        flush();
+    const QPointF origin = narrowed ? QPointF() : baseline;
+    cairo_glyph_t *glyphs = m_page.addGlyphs(std::size_t(indexes.size()));
     for (qsizetype i = 0; i < indexes.size(); ++i)
-        m_page.addGlyph({indexes[i], positions[i].x(), positions[i].y()});
-    m_page.showGlyphsScaled(baseline, xScale);
+        glyphs[i] = {indexes[i], origin.x() + positions[i].x(), origin.y() + positions[i].y()};
+    if (narrowed)
+        m_page.showGlyphsScaled(baseline, xScale);
 }
 
 } // namespace report

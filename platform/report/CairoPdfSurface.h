@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QIODevice;
 class QPainter;
@@ -50,6 +51,19 @@ public:
     void drawGlyphRun(QPointF baseline, const QGlyphRun &run, const QColor &color, double xScale) override;
 
 private:
+    // What cairo writes, gathered into large writes: it hands over a few bytes at a time
+    // (a number, an operator), and the file takes each write straight to the system.
+    class Output {
+    public:
+        explicit Output(QIODevice &device) : m_device(device) {}
+        static cairo_status_t write(void *closure, const unsigned char *data, unsigned int length);
+        bool flush();
+
+    private:
+        QIODevice &m_device;
+        std::vector<char> m_held;
+    };
+
     void setColor(const QColor &color);
     void setFont(const QRawFont &raw);
     void check() const;
@@ -64,6 +78,7 @@ private:
     // The writer has drawn everything given: the context is the caller's again.
     void takeBack();
 
+    Output m_output;
     cairo_surface_t *m_surface = nullptr;
     cairo_t *m_cr = nullptr;
     QSizeF m_paperMm;
