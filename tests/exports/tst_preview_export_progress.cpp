@@ -168,17 +168,21 @@ void TestPreviewExportProgress::cancelledExportKeepsThePreviousFile()
     QVERIFY(writePrevious(out.filePath(written)));
     const std::unique_ptr<TF_RResumo_Compras_Animais> form = twoYearsForm();
     QVERIFY(form);
+    // The preview's own pages are slowed a little until the export dialog opens, so that the
+    // dialog opens while pages are still being laid out however fast the layout is; not after.
     // To be stopped at the pages, the export's pages are kept slow until their stage shows,
-    // whatever the machine's speed; the preview's own pages, before and after, are not.
-    bool pagesShown = false;
-    if (stage.startsWith(QStringLiteral("Gerando página")))
-        form->PP_Relatorio.report().setProgressHandler([&pagesShown](int) {
-            const QProgressDialog *progress = outputProgress();
-            if (!progress || pagesShown)
-                return;
-            pagesShown = progress->isVisible() && progress->labelText().startsWith(QStringLiteral("Gerando página"));
-            QThread::msleep(25);
-        });
+    // whatever the machine's speed.
+    bool pagesShown = !stage.startsWith(QStringLiteral("Gerando página"));
+    bool dialogOpened = false;
+    form->PP_Relatorio.report().setProgressHandler([&pagesShown, &dialogOpened](int) {
+        const QProgressDialog *progress = outputProgress();
+        if (!progress && !dialogOpened)
+            QThread::msleep(5);
+        if (!progress || pagesShown)
+            return;
+        pagesShown = progress->isVisible() && progress->labelText().startsWith(QStringLiteral("Gerando página"));
+        QThread::msleep(25);
+    });
 
     bool generatingWhenOpened = false;
     QStringList seen;
@@ -188,6 +192,7 @@ void TestPreviewExportProgress::cancelledExportKeepsThePreviousFile()
         [&](TF_Preview *p) {
             exporting = whenModal<TF_RelatorioExportar>(
                 QStringLiteral("the export dialog"), nullptr, [&](TF_RelatorioExportar *dialog) {
+                    dialogOpened = true;
                     generatingWhenOpened = p->ppViewer1->isGenerating();
                     progress = whenModal<QProgressDialog>(
                         QStringLiteral("the export's progress"),
