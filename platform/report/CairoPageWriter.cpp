@@ -12,14 +12,14 @@ CairoPageWriter::~CairoPageWriter()
         m_stop = true;
         m_waiting.clear();
     }
-    m_changed.notify_all();
+    m_work.notify_all();
     m_thread.join();
 }
 
 CairoPage CairoPageWriter::submit(CairoPage page, bool showPage)
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_waiting.size() < MaxWaiting; });
+    m_room.wait(lock, [this] { return m_waiting.size() < MaxWaiting; });
     m_waiting.push_back(Queued{std::move(page), showPage});
     CairoPage next;
     if (!m_spare.empty()) {
@@ -27,34 +27,37 @@ CairoPage CairoPageWriter::submit(CairoPage page, bool showPage)
         m_spare.pop_back();
     }
     lock.unlock();
-    m_changed.notify_all();
+    m_work.notify_one();
     return next;
 }
 
 void CairoPageWriter::drain()
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_waiting.empty() && !m_busy; });
+    m_room.wait(lock, [this] { return m_waiting.empty() && !m_busy; });
 }
 
 void CairoPageWriter::run()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [this] { return m_stop || !m_waiting.empty(); });
+        m_work.wait(lock, [this] { return m_stop || !m_waiting.empty(); });
         if (m_stop)
             return;
         Queued queued = std::move(m_waiting.front());
         m_waiting.pop_front();
         m_busy = true;
+        const bool roomToTell = m_waiting.size() <= MaxWaiting / 2;
         lock.unlock();
-        m_changed.notify_all(); // a place in the queue is free
+        if (roomToTell)
+            m_room.notify_all();
         draw(queued);
         queued.page.clear();
         lock.lock();
         m_spare.push_back(std::move(queued.page));
         m_busy = false;
-        m_changed.notify_all();
+        if (m_waiting.empty())
+            m_room.notify_all(); // for drain()
     }
 }
 

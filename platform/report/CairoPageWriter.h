@@ -44,11 +44,15 @@ private:
     void run();
     void draw(const Queued &queued);
 
-    static constexpr std::size_t MaxWaiting = 2;
+    // The caller is woken when the queue is down to half, not at every page drawn: woken at
+    // each page, both threads hand the processor to each other a page at a time and tend to
+    // share one core.
+    static constexpr std::size_t MaxWaiting = 8;
 
     cairo_t *m_cr;
     std::mutex m_mutex;
-    std::condition_variable m_changed;
+    std::condition_variable m_work; // pages to draw, or stop
+    std::condition_variable m_room; // room in the queue, or everything drawn
     std::deque<Queued> m_waiting;
     std::vector<CairoPage> m_spare; // drawn pages, their memory kept for the caller's next ones
     bool m_busy = false;
