@@ -29,22 +29,23 @@ void CairoPage::addSegment(const QLineF &line)
     m_segments.push_back(line);
 }
 
+CairoPage::Call CairoPage::held(Kind kind, std::size_t &shown, std::size_t size)
+{
+    Call call{kind};
+    call.first = shown;
+    call.count = size - shown;
+    shown = size;
+    return call;
+}
+
 void CairoPage::stroke()
 {
-    Call call{Kind::Stroke};
-    call.first = m_segmentsShown;
-    call.count = m_segments.size() - m_segmentsShown;
-    m_segmentsShown = m_segments.size();
-    m_calls.push_back(call);
+    m_calls.push_back(held(Kind::Stroke, m_segmentsShown, m_segments.size()));
 }
 
 void CairoPage::showGlyphs()
 {
-    Call call{Kind::Glyphs};
-    call.first = m_glyphsShown;
-    call.count = m_glyphs.size() - m_glyphsShown;
-    m_glyphsShown = m_glyphs.size();
-    m_calls.push_back(call);
+    m_calls.push_back(held(Kind::Glyphs, m_glyphsShown, m_glyphs.size()));
 }
 
 void CairoPage::showGlyphsScaled(QPointF origin, double xScale)

@@ -51,6 +51,8 @@ private:
         double a = 0, b = 0, c = 0;       // size; width; origin and scale
         std::size_t first = 0, count = 0; // of the segments or glyphs
     };
+    // A call drawing what was added since the last (from shown to size), shown moved past it.
+    static Call held(Kind kind, std::size_t &shown, std::size_t size);
     void replayCall(cairo_t *cr, const Call &call) const;
 
     std::vector<Call> m_calls;
