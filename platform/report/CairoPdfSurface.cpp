@@ -70,8 +70,13 @@ void CairoPdfSurface::check() const
     if (status == CAIRO_STATUS_SUCCESS)
         status = cairo_status(m_cr);
     if (status != CAIRO_STATUS_SUCCESS)
-        throw std::runtime_error(
-            tr("Falha ao gravar o PDF (%1)").arg(QString::fromUtf8(cairo_status_to_string(status))).toStdString());
+        fail(status);
+}
+
+void CairoPdfSurface::fail(cairo_status_t status)
+{
+    throw std::runtime_error(
+        tr("Falha ao gravar o PDF (%1)").arg(QString::fromUtf8(cairo_status_to_string(status))).toStdString());
 }
 
 void CairoPdfSurface::setTitle(const QString &title, const QString &creator)
@@ -90,19 +95,24 @@ void CairoPdfSurface::handOver(bool showPage)
 {
     m_page = m_writer->submit(std::move(m_page), showPage);
     if (m_writer->failed())
-        takeBack();
+        waitForWriter();
 }
 
-void CairoPdfSurface::takeBack()
+void CairoPdfSurface::waitForWriter()
 {
     m_writer->drain();
     check();
 }
 
-void CairoPdfSurface::paintWithPainter(const std::function<void(QPainter &)> &draw)
+void CairoPdfSurface::takeBack()
 {
     flush();
     handOver(false);
+    waitForWriter();
+}
+
+void CairoPdfSurface::paintWithPainter(const std::function<void(QPainter &)> &draw)
+{
     takeBack();
     // The painter's state lives inside this save: the surface's own colour, font and line
     // width are the context's again afterwards.
@@ -121,15 +131,11 @@ void CairoPdfSurface::paintWithPainter(const std::function<void(QPainter &)> &dr
 
 void CairoPdfSurface::finish()
 {
-    flush();
-    handOver(false);
     takeBack();
     cairo_surface_finish(m_surface);
     check();
     if (!m_output.flush())
-        throw std::runtime_error(tr("Falha ao gravar o PDF (%1)")
-                                     .arg(QString::fromUtf8(cairo_status_to_string(CAIRO_STATUS_WRITE_ERROR)))
-                                     .toStdString());
+        fail(CAIRO_STATUS_WRITE_ERROR);
 }
 
 void CairoPdfSurface::flush()

@@ -67,6 +67,7 @@ private:
     void setColor(const QColor &color);
     void setFont(const QRawFont &raw);
     void check() const;
+    [[noreturn]] static void fail(cairo_status_t status);
     // Draws what is held: the lines of one width as one path, the glyphs of one font and
     // colour in one call. cairo's cost is mostly per call (each is recorded, analysed and
     // replayed), so a page's 400 texts drawn one by one cost several times the same glyphs
@@ -76,6 +77,8 @@ private:
     // showPage); throws the context's error once the writer has failed.
     void handOver(bool showPage);
     // The writer has drawn everything given: the context is the caller's again.
+    void waitForWriter();
+    // Everything drawn so far handed over and drawn: for drawing on the context directly.
     void takeBack();
 
     Output m_output;

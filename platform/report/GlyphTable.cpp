@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <QRawFont>
 
+#include <algorithm>
 #include <cstring>
 
 namespace report {
@@ -77,10 +78,9 @@ QGlyphRun GlyphTable::run(const QRawFont &font, const QString &text, double *adv
 {
     const qsizetype count = text.size();
     const QChar *chars = text.constData();
-    for (qsizetype i = 0; i < count; ++i) {
-        if (chars[i].unicode() >= Size || !m_complete)
-            return PagePainter::glyphRun(font, text, advance);
-    }
+    const bool latin1 = std::all_of(chars, chars + count, [](QChar c) { return c.unicode() < Size; });
+    if (!m_complete || !latin1)
+        return PagePainter::glyphRun(font, text, advance);
     QList<quint32> glyphs(count);
     QList<QPointF> positions(count);
     quint32 *glyph = glyphs.data();
